@@ -1,0 +1,33 @@
+// The key script of keldrix-replay and of the whole-flow tests.
+//
+// A script is UTF-8 text; each character is one key press, except newline
+// and carriage return (ignored) and "<", which opens a token such as
+// <Enter>, <F1>, <C-Left>, <A-n>, <lt>, <wait 18> or <snap>. A character
+// with a code page 437 glyph (µ, Ω, ±) is typed as that code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keldrix {
+
+struct ScriptEvent {
+  enum class Kind { Key, Wait, Snap };
+  Kind kind = Kind::Key;
+  std::string key;  // Key: the PollKey text ("\0" + scan code for extended keys)
+  long waitTicks = 0;  // Wait: clock ticks with no key
+};
+
+struct ParsedScript {
+  std::vector<ScriptEvent> events;
+  std::string error;  // empty when the script is valid
+};
+
+ParsedScript ParseReplayScript(std::string_view utf8);
+
+// The PollKey text of an extended key with `scanCode`.
+std::string ExtendedKey(int scanCode);
+
+}  // namespace keldrix

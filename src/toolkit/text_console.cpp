@@ -1,0 +1,65 @@
+#include "toolkit/text_console.h"
+
+#include "toolkit/fault.h"
+
+namespace keldrix {
+
+TextConsole::TextConsole(Platform& platform) : platform_(platform) {
+  platform_.AttachScreen(&screen_);
+}
+
+TextConsole::~TextConsole() { platform_.AttachScreen(nullptr); }
+
+void TextConsole::ClearScreen() {
+  const CellWord blank = MakeCellWord(' ', attribute_);
+  for (int i = 0; i < (kScreenRowCount - 1) * kScreenColumnCount; ++i) screen_.cells[i] = blank;
+  screen_.cursorRow = 1;
+  screen_.cursorColumn = 1;
+}
+
+void TextConsole::SetTextColours(int foreground, int background) {
+  attribute_ = TextAttrOf(foreground, background);
+}
+
+void TextConsole::MoveCursor(int row, int column) {
+  if (row < 1 || row > kScreenRowCount || column < 1 || column > kScreenColumnCount) {
+    throw Fault(FaultKind::IllegalArgument);
+  }
+  screen_.cursorRow = row;
+  screen_.cursorColumn = column;
+}
+
+void TextConsole::SetCursorShape(bool visible, int firstLine, int lastLine) {
+  screen_.cursorVisible = visible;
+  screen_.cursorFirstLine = firstLine;
+  screen_.cursorLastLine = lastLine;
+}
+
+void TextConsole::WriteText(std::string_view text, bool lineEnd) {
+  for (char c : text) {
+    const long index = (screen_.cursorRow - 1L) * kScreenColumnCount + (screen_.cursorColumn - 1);
+    PutCell(index, MakeCellWord(static_cast<std::uint8_t>(c), attribute_));
+    if (screen_.cursorRow > kScreenRowCount) continue;  // off the screen: dropped
+    if (++screen_.cursorColumn > kScreenColumnCount) {
+      screen_.cursorColumn = 1;
+      ++screen_.cursorRow;
+    }
+  }
+  if (lineEnd && screen_.cursorRow <= kScreenRowCount) {
+    screen_.cursorColumn = 1;
+    ++screen_.cursorRow;
+  }
+}
+
+std::string TextConsole::PollKey() { return platform_.PollKey(); }
+
+void TextConsole::PutCell(long index, CellWord cell) {
+  if (index >= 0 && index < kScreenCellCount) screen_.cells[index] = cell;
+}
+
+CellWord TextConsole::CellAt(int row, int column) const {
+  if (row < 1 || row > kScreenRowCount || column < 1 || column > kScreenColumnCount) return 0;
+  return screen_.cells[(row - 1) * kScreenColumnCount + (column - 1)];
+}
+
+}  // namespace keldrix

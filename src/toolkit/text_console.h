@@ -1,0 +1,77 @@
+// TextConsole: the one text screen, its cursor and colours, and the keyboard.
+//
+// Console writes go at the cursor in the current colours, wrapping after
+// column 80; direct cell writes (FastPrint, windows, pictures, wipes) use
+// PutCell and leave the cursor and colours alone. Clearing the screen
+// blanks rows 1-24 only. No write ever lands outside the grid: cells past
+// the last one are dropped. The console also passes on the platform's
+// keys, clock and waits, and keeps the two bits of device state the
+// program defines: the tone queueing mode and the tick byte last seen by
+// PauseTicks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/screen_state.h"
+#include "toolkit/text_attr.h"
+
+namespace keldrix {
+
+class TextConsole {
+ public:
+  // Attaches the console's screen to `platform`, which outlives it.
+  explicit TextConsole(Platform& platform);
+  ~TextConsole();
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  // --- Console operations ------------------------------------------------
+  // Rows 1-24 become blanks in the current colours; row 25 keeps its
+  // content; the cursor goes to row 1, column 1.
+  void ClearScreen();
+  // foreground 0-31 (16 and up blink), background 0-7.
+  void SetTextColours(int foreground, int background);
+  // Row 1-25, column 1-80; anything else changes nothing and throws the
+  // illegal-argument Fault.
+  void MoveCursor(int row, int column);
+  void SetCursorShape(bool visible, int firstLine, int lastLine);
+  // Writes `text` (code page 437) from the cursor on in the current
+  // colours; after column 80 the cursor continues at column 1 of the next
+  // row. With `lineEnd` the cursor then goes to column 1 of the next row.
+  void WriteText(std::string_view text, bool lineEnd);
+  // The next key, or "" (never waits). See Platform::PollKey.
+  std::string PollKey();
+
+  // --- Direct cell access ------------------------------------------------
+  // Cell index 0-1999 in row-major order; other indices are dropped.
+  void PutCell(long index, CellWord cell);
+  CellWord CellAt(int row, int column) const;  // 0 outside the screen
+  const ScreenState& screen() const { return screen_; }
+  TextAttr currentAttribute() const { return attribute_; }
+  int cursorRow() const { return screen_.cursorRow; }
+  int cursorColumn() const { return screen_.cursorColumn; }
+
+  // --- Time and waiting (the screen is presented before every wait) -------
+  ClockReading ReadClock() { return platform_.ReadClock(); }
+  bool WaitForKey(std::int64_t deadlineNanos) { return platform_.WaitForKey(deadlineNanos); }
+  void SleepUntil(std::int64_t deadlineNanos) { platform_.SleepUntil(deadlineNanos); }
+  Platform& platform() { return platform_; }
+
+  // --- Device state ------------------------------------------------------
+  ToneMode toneMode() const { return toneMode_; }
+  void setToneMode(ToneMode mode) { toneMode_ = mode; }
+  std::uint8_t pauseTickByte() const { return pauseTickByte_; }
+  void setPauseTickByte(std::uint8_t value) { pauseTickByte_ = value; }
+
+ private:
+  Platform& platform_;
+  ScreenState screen_;
+  TextAttr attribute_ = TextAttrOf(7, 0);
+  ToneMode toneMode_ = ToneMode::Foreground;
+  std::uint8_t pauseTickByte_ = 0;
+};
+
+}  // namespace keldrix
