@@ -1,0 +1,38 @@
+// MenuClock and ReadMenuKey: the menus' key reader and their live clock.
+//
+// While a menu waits for a key the clock draws the time of day on row 22
+// once a second (tees at columns 33 and 47, the time from column 34). It is
+// drawn only here, between steps, never inside a toolkit routine.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/text_console.h"
+
+namespace keldrix {
+
+class MenuClock {
+ public:
+  // Runs the tick every second from now on; a tick held back while paused
+  // is drawn at once.
+  void Start(TextConsole& console);
+  void Stop();
+  // Ticks falling due while paused are held back (one is kept).
+  void Pause(TextConsole& console);
+  // Draws the tick if one is due; returns the monotonic deadline of the
+  // next one (INT64_MAX when the clock is not running).
+  std::int64_t DrawDueTick(TextConsole& console);
+
+  enum class State { Stopped, Running, Paused };
+  State state() const { return state_; }
+
+ private:
+  State state_ = State::Stopped;
+  std::int64_t nextTickNanos_ = 0;
+};
+
+// Waits for a key, letting the clock tick meanwhile, and returns the code
+// of the key's last character (the scan code of an extended key).
+int ReadMenuKey(TextConsole& console, MenuClock& clock);
+
+}  // namespace keldrix
