@@ -1,0 +1,82 @@
+// Data entry for one circuit: prompts in the window on the right, fields
+// edited by the engineering entry routines, echoes onto the schematic.
+#include "circuits/enter_circuit_values.h"
+
+#include <string>
+
+#include "circuits/circuit_presentation.h"
+#include "engvalues/enter_value.h"
+#include "help/panels.h"
+#include "platform/cp437.h"
+#include "toolkit/draw_window.h"
+#include "toolkit/fast_print.h"
+
+namespace keldrix {
+namespace {
+
+constexpr int kWindowTop = 13, kWindowLeft = 42, kWindowRight = 78;
+constexpr int kFrameStyle = 4, kFrameColour = 10, kBlack = 0;
+constexpr int kPromptColumn = 44, kPromptColour = 7;
+constexpr int kFieldColour = 14;
+constexpr int kEchoAttribute = 15;
+
+void PrintPrompt(TextConsole& console, int row, std::string_view prompt) {
+  console.SetTextColours(kPromptColour, kBlack);
+  console.MoveCursor(row, kPromptColumn);
+  console.WriteText(prompt, true);
+}
+
+// Runs the value's entry routine once. A fault inside it (a number beyond
+// the single range) abandons the entry: the value keeps what it held and
+// the text what was typed.
+void EnterOnce(ScreenContext& context, const ValueEntry& entry, int row, std::string& text,
+               float& number) {
+  context.steps.Run([&] {
+    if (entry.submultiple) {
+      EnterSubmultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
+                            kFieldColour, kBlack, number);
+    } else {
+      EnterMultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
+                         kFieldColour, kBlack, number);
+    }
+  });
+}
+
+}  // namespace
+
+void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs& inputs) {
+  TextConsole& console = context.console;
+  const CircuitPresentation& look = PresentationOf(kind);
+
+  DrawWindow(console, kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight, kFrameStyle,
+             kFrameColour, kBlack, "[ Data Entry ]");
+  DrawHelpPanel(console);
+
+  for (std::size_t k = 0; k < look.slots.size(); ++k) {
+    const ValueSlot& slot = look.slots[k];
+    const ValueEntry entry = EntryOf(slot.value, kind);
+    std::string& text = TextOf(inputs, slot.value);
+    float& number = NumberOf(inputs, slot.value);
+
+    PrintPrompt(console, slot.promptRow, Cp437FromUtf8(entry.prompt));
+    do {
+      EnterOnce(context, entry, slot.promptRow, text, number);
+    } while (slot.value == CircuitValue::Voltage && number > kMaximumVoltage);
+
+    FastPrint(console, text + Cp437FromUtf8(entry.unit), slot.echoRow, slot.echoColumn,
+              kEchoAttribute);
+    if (k + 1 < look.slots.size()) {
+      const int dividerRow = slot.promptRow + 1;
+      DrawDivider(console, dividerRow, kWindowLeft, dividerRow, kWindowRight, kFrameStyle,
+                  kFrameColour, kBlack);
+    }
+  }
+
+  if (IsSeries(kind)) {
+    DrawSeriesFormulae(console, context.scheme);
+  } else {
+    DrawParallelFormulae(console, context.scheme);
+  }
+}
+
+}  // namespace keldrix

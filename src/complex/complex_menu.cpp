@@ -1,0 +1,70 @@
+// The complex numbers menu: its window over the menu picture, the key loop
+// with the live clock, and the help page on F1.
+#include "complex/complex_menu.h"
+
+#include "effects/chime.h"
+#include "help/help_pages.h"
+#include "platform/cp437.h"
+#include "toolkit/draw_window.h"
+#include "toolkit/fast_print.h"
+#include "toolkit/show_screen_region.h"
+
+namespace keldrix {
+namespace {
+
+constexpr int kBlack = 0, kCyan = 3, kRed = 4, kYellow = 14, kBlinkingRed = 20;
+constexpr int kMenuAttribute = 52;  // red on cyan
+constexpr int kChoiceColumn = 30;
+// The menu's background picture, kept in the main library for the return
+// from the help page.
+constexpr int kMenuPictureWord = 3772;
+
+constexpr int kHelpKey = 59, kFirstChoiceKey = 49, kSecondChoiceKey = 50, kMainMenuKey = 51;
+
+void DrawMenu(TextConsole& console) {
+  DrawWindow(console, 6, 25, 14, 56, 2, kYellow, kCyan, "");
+  FastPrint(console, "COMPLEX NUMBERS", 7, 33, kMenuAttribute);
+  DrawDivider(console, 8, 25, 8, 56, 2, kYellow, kCyan);
+  FastPrint(console, Cp437FromUtf8("[1] Solve for R --► P"), 9, kChoiceColumn, kMenuAttribute);
+  FastPrint(console, Cp437FromUtf8("[2] Solve for P --► R"), 10, kChoiceColumn, kMenuAttribute);
+  FastPrint(console, "[3] Go To Main Menu", 11, kChoiceColumn, kMenuAttribute);
+  DrawDivider(console, 12, 25, 12, 56, 2, kYellow, kCyan);
+  FastPrint(console, "Select Response   [ ]", 13, 32, kMenuAttribute);
+  PrintAt(console, 13, 51, kBlinkingRed, kCyan, "_");
+  PrintAt(console, 24, 28, kRed, kBlack, Cp437FromUtf8("╡  Press <F1> for Help  ╞"));
+}
+
+}  // namespace
+
+ComplexMenuChoice ShowComplexMenu(ScreenContext& context, MenuClock& clock) {
+  TextConsole& console = context.console;
+  for (;;) {
+    DrawMenu(console);
+    clock.Start(console);
+    bool redraw = false;
+    while (!redraw) {
+      switch (ReadMenuKey(console, clock)) {
+        case kFirstChoiceKey:
+          clock.Stop();
+          return ComplexMenuChoice::RectangularToPolar;
+        case kSecondChoiceKey:
+          clock.Stop();
+          return ComplexMenuChoice::PolarToRectangular;
+        // The clock goes on running into the main menu, which starts it again.
+        case kMainMenuKey:
+          return ComplexMenuChoice::MainMenu;
+        case kHelpKey:
+          clock.Pause(console);
+          ShowHelpPage(context, HelpPage::ComplexMenuHelp);
+          ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.mainLibrary, kMenuPictureWord);
+          redraw = true;
+          break;
+        default:
+          PlayChime(console);
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace keldrix

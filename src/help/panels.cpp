@@ -1,0 +1,85 @@
+// The panel in the upper right beside circuit data entry: examples of what
+// may be typed, then the formulae of the circuit's arrangement.
+#include "help/panels.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "toolkit/draw_window.h"
+#include "toolkit/fast_print.h"
+
+namespace keldrix {
+namespace {
+
+constexpr int kTop = 2, kLeft = 42, kBottom = 9, kRight = 78;
+constexpr int kFrameStyle = 4, kFrameColour = 10, kBlack = 0;
+constexpr int kLabelAttribute = 7, kExampleAttribute = 14;
+constexpr int kFormulaColumn = 44, kFormulaColour = 0;
+
+// Read row by row the examples form one paragraph; "Enter" at the end of
+// row 5 belongs to "Capacitance:" on row 6.
+struct PanelText {
+  int row, column, attribute;
+  std::string_view text;
+};
+constexpr std::array<PanelText, 11> kHelpTexts = {{
+    {3, 45, kLabelAttribute, "Enter Resistance:"},
+    {3, 63, kExampleAttribute, "33, 470, 2.2k"},
+    {4, 45, kExampleAttribute, "100k, 2.2M."},
+    {4, 59, kLabelAttribute, "Enter Inductance:"},
+    {5, 45, kExampleAttribute, "10, 2.2m, 1.2u, 100u."},
+    {5, 71, kLabelAttribute, "Enter"},
+    {6, 45, kLabelAttribute, "Capacitance:"},
+    {6, 58, kExampleAttribute, ".1u .001u, 1u, 10u"},
+    {7, 45, kExampleAttribute, "470u, 1n, 3.3p, 22n, 470p 1000p"},
+    {8, 45, kLabelAttribute, "Enter Frequency:"},
+    {8, 62, kExampleAttribute, "100, 1.25k, 2M"},
+}};
+
+using FormulaLines = std::array<std::string_view, 6>;
+
+// Display text only: the computations are the circuits' own.
+constexpr FormulaLines kSeriesLines = {
+    " XL=2πFL ──────── Z=√R²+(XL-XC)² ", " XC=1÷(2πFC) ── I=V÷Z ─── VR=I∙R ",
+    " VL=I∙XL ─── VC=I∙XC ───── P=I²R ", " AP=I∙V ────────── PF=(P÷AP)∙100 ",
+    " PA=(XL÷Z)∙arcsin  FR=1÷(2π(LC)) ", " π=3.1415926 ───── √=square root ",
+};
+constexpr FormulaLines kParallelLines = {
+    " XL=2πFL ─────────── XC=1÷(2πFC) ", " IR=Vs÷R ── IC=Vs÷XC ── IL=Vs÷XL ",
+    " IT=√IR²+(IC-IL)² ────── Z=Vs÷IT ", " AP=IT∙Vs ─────── PF=cosφ(ZT÷RT) ",
+    " PA=(RT÷XT)∙arctan ─ FR=1÷(2πLC) ", " π=3.1415926 ───── √=square root ",
+};
+
+void DrawPanelFrame(TextConsole& console, std::string_view title) {
+  DrawWindow(console, kTop, kLeft, kBottom, kRight, kFrameStyle, kFrameColour, kBlack, title);
+}
+
+void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_view title,
+                  const FormulaLines& lines) {
+  DrawPanelFrame(console, title);
+  int row = kTop + 1;
+  for (std::string_view line : lines) {
+    int column = kFormulaColumn;
+    PrintAt(console, row++, column, kFormulaColour, scheme.formulaBackground, Cp437FromUtf8(line));
+  }
+}
+
+}  // namespace
+
+void DrawHelpPanel(TextConsole& console) {
+  DrawPanelFrame(console, "[ Help Screen ]");
+  for (const PanelText& text : kHelpTexts) {
+    FastPrint(console, text.text, text.row, text.column, text.attribute);
+  }
+}
+
+void DrawSeriesFormulae(TextConsole& console, const ColourScheme& scheme) {
+  DrawFormulae(console, scheme, "[ Formulae - Series ]", kSeriesLines);
+}
+
+void DrawParallelFormulae(TextConsole& console, const ColourScheme& scheme) {
+  DrawFormulae(console, scheme, "[ Formulae - Parallel ]", kParallelLines);
+}
+
+}  // namespace keldrix
