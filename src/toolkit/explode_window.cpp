@@ -90,24 +90,31 @@ void ExplodeWindow(TextConsole& console, int left, int top, int right, int botto
     box.Draw(left, top, right, bottom);
     return;
   }
+  for (const BoxInterior& step : ExplodeGrowthSteps(left, top, right, bottom)) {
+    box.Draw(step.left, step.top, step.right, step.bottom);
+  }
+}
+
+std::vector<BoxInterior> ExplodeGrowthSteps(int left, int top, int right, int bottom) {
+  left &= 0xFF, top &= 0xFF, right &= 0xFF, bottom &= 0xFF;
   const auto half = [](int from, int to) {  // floor((to - from) / 2)
     const int difference = to - from;
     return difference >= 0 ? difference / 2 : -((1 - difference) / 2);
   };
-  int currentLeft = left + half(left, right);
-  int currentRight = right - half(left, right);
-  int currentTop = top + half(top, bottom);
-  int currentBottom = bottom - half(top, bottom);
+  BoxInterior current{left + half(left, right), top + half(top, bottom),
+                      right - half(left, right), bottom - half(top, bottom)};
+  const BoxInterior target{left, top, right, bottom};
+  std::vector<BoxInterior> steps;
   do {
-    if (currentLeft != left) currentLeft = std::max(currentLeft - 3, left);
-    if (currentRight != right) currentRight = std::min(currentRight + 3, right);
+    if (current.left != left) current.left = std::max(current.left - 3, left);
+    if (current.right != right) current.right = std::min(current.right + 3, right);
     // Rows move one at a time in byte arithmetic, so even an interior given
     // upside down comes round to its target instead of growing for ever.
-    if (currentTop != top) currentTop = (currentTop - 1) & 0xFF;
-    if (currentBottom != bottom) currentBottom = (currentBottom + 1) & 0xFF;
-    box.Draw(currentLeft, currentTop, currentRight, currentBottom);
-  } while (currentLeft != left || currentRight != right || currentTop != top ||
-           currentBottom != bottom);
+    if (current.top != top) current.top = (current.top - 1) & 0xFF;
+    if (current.bottom != bottom) current.bottom = (current.bottom + 1) & 0xFF;
+    steps.push_back(current);
+  } while (!(current == target));
+  return steps;
 }
 
 }  // namespace keldrix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "toolkit/text_console.h"
 
@@ -14,5 +15,16 @@ namespace keldrix {
 void ExplodeWindow(TextConsole& console, int left, int top, int right, int bottom,
                    std::string_view title, int style, int mode, int foreground, int background,
                    int page);
+
+// The interior of a box: columns left-right, rows top-bottom.
+struct BoxInterior {
+  int left, top, right, bottom;
+  bool operator==(const BoxInterior&) const = default;
+};
+
+// The interiors a growing box is drawn with, in order, the last being the
+// one asked for: from the centre, three columns and one row more on each
+// side per step (columns 27-54, rows 9-15 take five steps).
+std::vector<BoxInterior> ExplodeGrowthSteps(int left, int top, int right, int bottom);
 
 }  // namespace keldrix
