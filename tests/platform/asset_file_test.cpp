@@ -1,0 +1,98 @@
+// Opening asset files: a missing file is created empty (never through a
+// symbolic link), a read-only one still reads, and nothing that is not a
+// regular file yields bytes, hangs or crashes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/asset_fixture.h"
+#include "platform/posix_asset_file.h"
+
+namespace keldrix {
+namespace {
+
+using testing::ChildResult;
+using testing::TempAssetDir;
+
+TEST(AssetFileTest, MissingFileIsCreatedEmpty) {
+  TempAssetDir dir;
+  auto file = OpenPosixAsset(dir.Path("SOLVE.BIN"));
+  ASSERT_NE(file, nullptr);
+  char buffer[8] = {};
+  EXPECT_EQ(file->Read(buffer, 8), 0);
+  struct stat info {};
+  ASSERT_EQ(::lstat(dir.Path("SOLVE.BIN").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_size, 0);
+}
+
+TEST(AssetFileTest, DanglingLinkIsNotFollowedWhenCreating) {
+  TempAssetDir dir;
+  dir.MakeDanglingLink("KELDRIX.PSL", "elsewhere");
+  auto file = OpenPosixAsset(dir.Path("KELDRIX.PSL"));
+  if (file) {
+    char buffer[8] = {};
+    EXPECT_LE(file->Read(buffer, 8), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("elsewhere")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("KELDRIX.PSL")));
+}
+
+TEST(AssetFileTest, ReadsSeeksAndShortReads) {
+  TempAssetDir dir;
+  const std::string bytes = testing::RandomBytes(700);
+  dir.Write("A.BIN", bytes);
+  auto file = OpenPosixAsset(dir.Path("A.BIN"));
+  ASSERT_NE(file, nullptr);
+  std::string buffer(1000, '\0');
+  ASSERT_TRUE(file->Seek(100));
+  EXPECT_EQ(file->Read(buffer.data(), 1000), 600);
+  EXPECT_EQ(buffer.substr(0, 600), bytes.substr(100));
+  EXPECT_EQ(file->Read(buffer.data(), 10), 0);  // at the end
+  ASSERT_TRUE(file->Seek(5000));                // past the end: nothing there
+  EXPECT_EQ(file->Read(buffer.data(), 10), 0);
+}
+
+TEST(AssetFileTest, NonRegularFilesReadAsNothing) {
+  TempAssetDir dir;
+  dir.MakeDirectory("COMPLEX.BIN");
+  dir.MakeFifo("COMPLEX2.BIN");  // opening must not wait for a writer
+  for (const char* name : {"COMPLEX.BIN", "COMPLEX2.BIN"}) {
+    SCOPED_TRACE(name);
+    auto file = OpenPosixAsset(dir.Path(name));
+    if (!file) continue;
+    char buffer[16] = {};
+    EXPECT_FALSE(file->Seek(3735));
+    EXPECT_EQ(file->Read(buffer, 16), -1);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("COMPLEX.BIN")));
+}
+
+TEST(AssetFileTest, PermissionsDecideWhatCanBeRead) {
+  TempAssetDir dir;
+  const std::string bytes = testing::RandomBytes(64);
+  dir.Write("WRITEONLY.BIN", bytes, 0222);
+  dir.Write("NOACCESS.BIN", bytes, 0000);
+  dir.Write("READONLY.BIN", bytes, 0444);
+  const ChildResult result = testing::RunWithoutPrivileges([&] {
+    char buffer[64] = {};
+    auto writeOnly = OpenPosixAsset(dir.Path("WRITEONLY.BIN"));
+    const bool writeOnlyReadsNothing = !writeOnly || writeOnly->Read(buffer, 64) == -1;
+    const bool noAccess = OpenPosixAsset(dir.Path("NOACCESS.BIN")) == nullptr;
+    auto readOnly = OpenPosixAsset(dir.Path("READONLY.BIN"));
+    const bool readOnlyReads = readOnly && readOnly->Read(buffer, 64) == 64 &&
+                               std::string(buffer, 64) == bytes;
+    return writeOnlyReadsNothing && noAccess && readOnlyReads;
+  });
+  if (result == ChildResult::CannotDropRights) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_EQ(result, ChildResult::Passed);
+  // Opening changed neither the files nor their modes.
+  EXPECT_EQ(std::filesystem::file_size(dir.Path("WRITEONLY.BIN")), 64u);
+  EXPECT_EQ(std::filesystem::status(dir.Path("READONLY.BIN")).permissions(),
+            std::filesystem::perms(0444));
+}
+
+}  // namespace
+}  // namespace keldrix
