@@ -1,2 +1,47 @@
-// Placeholder until the shell lands: the program's entry point.
-int main() { return 0; }
+// The keldrix command: the program on the real terminal.
+//
+// The terminal platform takes the terminal over and hands it back exactly
+// as it found it when it is destroyed, so every way out below destroys it
+// before anything is printed: a message written while the terminal is
+// still taken over would be lost or garble the screen.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/terminal/terminal_platform.h"
+#include "shell/start_program.h"
+
+namespace {
+
+constexpr int kNotATerminalStatus = 2;
+constexpr int kFatalErrorStatus = 1;
+
+int FatalError(std::unique_ptr<keldrix::Platform>& platform, const char* what) {
+  platform.reset();
+  std::fprintf(stderr, "keldrix: fatal error: %s\n", what);
+  return kFatalErrorStatus;
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  std::unique_ptr<keldrix::Platform> platform = keldrix::OpenTerminalPlatform(error);
+  if (!platform) {
+    std::fprintf(stderr, "keldrix: %s\n", error.c_str());
+    return kNotATerminalStatus;
+  }
+  int status = 0;
+  try {
+    status = keldrix::StartProgram(*platform);
+  } catch (const std::exception& failure) {
+    // A fault before the error recovery was installed, or a failure of
+    // the machine itself.
+    return FatalError(platform, failure.what());
+  } catch (...) {
+    return FatalError(platform, "unknown exception");
+  }
+  platform.reset();
+  return status;
+}

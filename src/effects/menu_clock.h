@@ -13,11 +13,13 @@ namespace keldrix {
 
 class MenuClock {
  public:
-  // Runs the tick every second from now on; a tick held back while paused
-  // is drawn at once.
+  // Runs the tick every second from now on, the first one a second from
+  // now. A tick held back while paused is due at once instead: ReadMenuKey
+  // draws it before it first waits, that is as soon as the menu is drawn.
   void Start(TextConsole& console);
   void Stop();
-  // Ticks falling due while paused are held back (one is kept).
+  // Ticks falling due while paused are held back (one is kept). Pausing a
+  // clock that is not running changes nothing.
   void Pause(TextConsole& console);
   // Draws the tick if one is due; returns the monotonic deadline of the
   // next one (INT64_MAX when the clock is not running).

@@ -1,0 +1,15 @@
+#include "shell/exit_program.h"
+
+namespace keldrix {
+
+void ExitProgram(ProgramState& state) {
+  TextConsole& console = state.console;
+  state.clock.Stop();
+  state.RunStep([&] { console.SetTextColours(7, 0); });
+  state.RunStep([&] { console.ClearScreen(); });
+  // Present the cleared screen: a sleep that is already over shows it
+  // without waiting.
+  console.SleepUntil(console.ReadClock().monotonicNanos);
+}
+
+}  // namespace keldrix

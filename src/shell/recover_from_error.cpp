@@ -1,0 +1,22 @@
+// The error line and its one-second wait. It keeps no state, so a fault can
+// be recovered from any number of times.
+#include "shell/recover_from_error.h"
+
+#include "toolkit/fast_print.h"
+#include "toolkit/waits.h"
+
+namespace keldrix {
+
+void RecoverFromError(TextConsole& console) {
+  // PrintAt leaves the current colours white on black, as the screens that
+  // go on after a fault expect.
+  PrintAt(console, 25, 14, 15, 0, kErrorMessage);
+  WaitSeconds(console, 1);
+}
+
+void InstallRecoverFromError(ProgramState& state) {
+  TextConsole& console = state.console;
+  state.steps.InstallRecovery([&console](const Fault&) { RecoverFromError(console); });
+}
+
+}  // namespace keldrix

@@ -1,0 +1,51 @@
+#include "shell/start_program.h"
+
+#include <memory>
+
+#include "effects/video_segment.h"
+#include "shell/next_screen.h"
+#include "shell/recover_from_error.h"
+#include "shell/screen_loop.h"
+#include "shell/title_sequence.h"
+#include "toolkit/screen_image.h"
+#include "toolkit/screen_library.h"
+
+namespace keldrix {
+
+void PrepareProgram(ProgramState& state) {
+  TextConsole& console = state.console;
+  Pictures& pictures = state.pictures;
+
+  state.screenRows = kScreenRowCount;
+  const ScreenState& screen = console.screen();
+  console.SetCursorShape(false, screen.cursorFirstLine, screen.cursorLastLine);
+  state.screenCells = static_cast<std::int16_t>(kScreenColumnCount * state.screenRows);
+
+  // Every file is read once, here; later screens paint from memory.
+  Platform& platform = console.platform();
+  LoadScreenImage(platform, "SOLVE.BIN", pictures.mainMenuImage);
+  LoadScreenImage(platform, "KELDRIX.BIN", pictures.circuitMenuImage);
+  LoadScreenImage(platform, "COMPLEX.BIN", pictures.complexMenuImage);
+  LoadScreenImage(platform, "COMPLEX2.BIN", pictures.complexScreenImage);
+  LoadScreenImage(platform, "KELDRI.BIN", pictures.titleImage);
+  LoadScreenLibrary(platform, "KELDRIX", pictures.mainLibrary);
+  LoadScreenLibrary(platform, "ACHELP", pictures.helpLibrary);
+
+  // Faults before this point end the program; from here on each one shows
+  // the error line and the program goes on.
+  InstallRecoverFromError(state);
+
+  state.RunStep([&] { DetectVideoSegment(console); });
+  state.scheme = ChooseColourScheme(platform.IsMonochrome());
+  state.RunStep([&] { console.ClearScreen(); });
+}
+
+int StartProgram(Platform& platform) {
+  // The pictures are some forty kilobytes: the state lives on the heap.
+  auto state = std::make_unique<ProgramState>(platform);
+  PrepareProgram(*state);
+  ShowTitleSequence(*state);
+  return RunScreenLoop(*state, ToMainMenu(MenuEntry::FromStart));
+}
+
+}  // namespace keldrix

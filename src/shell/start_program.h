@@ -1,0 +1,25 @@
+// StartProgram: the program from its first moment to its exit.
+//
+// It hides the cursor, loads the five screen images and the two screen
+// libraries from the current directory, installs the error recovery,
+// detects the display and chooses the colours, clears the screen, plays
+// the title sequence and runs the screens from the main menu until the
+// user leaves. A missing asset file is left behind empty and simply draws
+// black; nothing is reported.
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/program_state.h"
+
+namespace keldrix {
+
+// Runs the whole program on `platform`; returns the exit status (0) once
+// the exit has been shown.
+int StartProgram(Platform& platform);
+
+// The start-up before the title sequence: the screen geometry, the hidden
+// cursor, the seven pictures, the error recovery, the display kind and the
+// colour scheme, and the cleared screen.
+void PrepareProgram(ProgramState& state);
+
+}  // namespace keldrix

@@ -1,0 +1,96 @@
+// The run is watched through a thin platform in front of the virtual one:
+// it keeps a copy of the screen when the console lets go of it (the
+// program's state, console included, is gone by the time StartProgram has
+// returned or a script end has unwound it), notes the files opened, and
+// measures the stack at every call into the platform.
+#include "shell/virtual_run.h"
+
+#include <cstdint>
+
+#include "shell/start_program.h"
+
+namespace keldrix {
+namespace {
+
+class WatchingPlatform final : public Platform {
+ public:
+  WatchingPlatform(VirtualPlatform& inner, std::uintptr_t stackBase, VirtualRun& run)
+      : inner_(inner), stackBase_(stackBase), run_(run) {}
+
+  void AttachScreen(const ScreenState* screen) override {
+    if (screen == nullptr && attached_ != nullptr) run_.finalScreen = *attached_;
+    attached_ = screen;
+    inner_.AttachScreen(screen);
+  }
+  bool IsMonochrome() const override { return inner_.IsMonochrome(); }
+  std::string PollKey() override {
+    NoteStack();
+    return inner_.PollKey();
+  }
+  ClockReading ReadClock() override {
+    NoteStack();
+    return inner_.ReadClock();
+  }
+  bool WaitForKey(std::int64_t deadlineNanos) override {
+    NoteStack();
+    return inner_.WaitForKey(deadlineNanos);
+  }
+  void SleepUntil(std::int64_t deadlineNanos) override {
+    NoteStack();
+    inner_.SleepUntil(deadlineNanos);
+  }
+  void QueueTone(int hertz, double ticks, ToneMode mode) override {
+    NoteStack();
+    inner_.QueueTone(hertz, ticks, mode);
+  }
+  std::int64_t ToneQueueEndNanos() override { return inner_.ToneQueueEndNanos(); }
+  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
+    run_.openedAssets.push_back(name);
+    return inner_.OpenAsset(name);
+  }
+
+  // The screen still attached when the run ends without unwinding.
+  void KeepAttachedScreen() {
+    if (attached_ != nullptr) run_.finalScreen = *attached_;
+  }
+
+ private:
+  void NoteStack() {
+    volatile char here = 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(&here);
+    if (address < stackBase_ && stackBase_ - address > run_.deepestStackBytes) {
+      run_.deepestStackBytes = stackBase_ - address;
+    }
+  }
+
+  VirtualPlatform& inner_;
+  std::uintptr_t stackBase_;
+  VirtualRun& run_;
+  const ScreenState* attached_ = nullptr;
+};
+
+}  // namespace
+
+VirtualRun RunOnVirtualPlatform(const std::vector<ScriptEvent>& script,
+                                const VirtualRunOptions& options) {
+  VirtualRun run;
+  volatile char base = 0;
+  VirtualPlatform virtualPlatform(options.start, options.monochrome);
+  virtualPlatform.AppendEvents(script);
+  if (options.onSnap) virtualPlatform.OnSnap(options.onSnap);
+  WatchingPlatform platform(virtualPlatform, reinterpret_cast<std::uintptr_t>(&base), run);
+  try {
+    run.exitStatus = StartProgram(platform);
+    run.end = VirtualRunEnd::ProgramExit;
+  } catch (const ScriptExhausted&) {
+    run.end = VirtualRunEnd::ScriptUsedUp;
+  } catch (const VirtualTimeout&) {
+    run.end = VirtualRunEnd::Timeout;
+  }
+  platform.KeepAttachedScreen();
+  run.tones = virtualPlatform.Tones();
+  run.endNanos = virtualPlatform.NowNanos();
+  return run;
+}
+
+}  // namespace keldrix
