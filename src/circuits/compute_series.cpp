@@ -1,0 +1,101 @@
+// The step sequences of the four series kinds. Each kind has its own order
+// of steps and its own constants; the trailing numbers mark a step's place
+// in its kind's order. Products and quotients go left to right as written,
+// and every operand computed earlier is read back from its stored
+// single-precision value.
+#include <cmath>
+
+#include "circuits/compute_steps.h"
+
+namespace keldrix::circuit_steps {
+
+void ComputeSeriesRL(const CircuitInputs& in, CircuitResults& r, StepRunner& steps) {
+  const double R = in.resistance, L = in.inductance, V = in.voltage, F = in.frequency;
+  Store(steps, r.inductiveReactance, [&] { return F * kTwoPiSeriesRLLC * L; });  // 1
+  Store(steps, r.impedance,
+        [&] { return CheckedSquareRoot(Square(R) + Square(D(r.inductiveReactance))); });
+  Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });
+  Store(steps, r.resistorVoltageDrop, [&] { return D(r.totalCurrent) * R; });
+  Store(steps, r.inductorVoltageDrop,
+        [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });  // 5
+  Store(steps, r.truePower, [&] { return Square(D(r.totalCurrent)) * R; });
+  Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
+  Store(steps, r.powerFactor,
+        [&] { return CheckedDivide(D(r.truePower), D(r.apparentPower)) * kPercent; });
+  Store(steps, r.angleRadians,
+        [&] { return std::atan(CheckedDivide(D(r.inductiveReactance), R)); });
+  Store(steps, r.phaseAngle, [&] { return D(r.angleRadians) * kDegreesPerRadian; });  // 10
+}
+
+void ComputeSeriesRC(const CircuitInputs& in, CircuitResults& r, StepRunner& steps) {
+  const double R = in.resistance, C = in.capacitance, V = in.voltage, F = in.frequency;
+  Store(steps, r.capacitiveReactance, [&] { return CheckedDivide(kInverseTwoPi, F * C); });  // 1
+  Store(steps, r.impedance,
+        [&] { return CheckedSquareRoot(Square(R) + Square(D(r.capacitiveReactance))); });
+  Store(steps, r.angleRadians,
+        [&] { return std::atan(CheckedDivide(D(r.capacitiveReactance), R)); });
+  Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });
+  Store(steps, r.capacitorVoltageDrop,
+        [&] { return D(r.totalCurrent) * D(r.capacitiveReactance); });  // 5
+  Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
+  Store(steps, r.truePower, [&] { return Square(D(r.totalCurrent)) * R; });
+  Store(steps, r.resistorVoltageDrop, [&] { return D(r.totalCurrent) * R; });
+  Store(steps, r.powerFactor,
+        [&] { return CheckedDivide(D(r.truePower), D(r.apparentPower)) * kPercent; });
+  Store(steps, r.phaseAngle, [&] { return D(r.angleRadians) * kDegreesPerRadian; });  // 10
+}
+
+void ComputeSeriesLC(const CircuitInputs& in, CircuitResults& r, StepRunner& steps) {
+  const double L = in.inductance, C = in.capacitance, V = in.voltage, F = in.frequency;
+  Store(steps, r.inductiveReactance, [&] { return F * kTwoPiSeriesRLLC * L; });  // 1
+  Store(steps, r.capacitiveReactance, [&] { return CheckedDivide(kInverseTwoPi, F * C); });
+  Store(steps, r.impedance,
+        [&] { return std::fabs(D(r.inductiveReactance) - D(r.capacitiveReactance)); });
+  Store(steps, r.resonantFrequency,
+        [&] { return CheckedDivide(kInverseTwoPiSeriesLC, CheckedSquareRoot(L * C)); });
+  Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });  // 5
+  Store(steps, r.inductorVoltageDrop,
+        [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });
+  Store(steps, r.capacitorVoltageDrop,
+        [&] { return D(r.totalCurrent) * D(r.capacitiveReactance); });
+  Store(steps, r.truePower, [] { return 0.0; });
+  Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
+  Store(steps, r.powerFactor,
+        [&] { return CheckedDivide(D(r.truePower), D(r.apparentPower)) * kPercent; });  // 10
+  Store(steps, r.phaseAngle, [&] {
+    // An inductive circuit leads by a quarter turn, a capacitive one lags;
+    // at resonance the angle is 0.
+    double angle = r.inductiveReactance > r.capacitiveReactance ? kQuarterTurnDegrees
+                                                                 : -kQuarterTurnDegrees;
+    if (r.inductiveReactance == r.capacitiveReactance) angle = 0.0;
+    return angle;
+  });
+}
+
+void ComputeSeriesRLC(const CircuitInputs& in, CircuitResults& r, StepRunner& steps) {
+  const double R = in.resistance, L = in.inductance, C = in.capacitance;
+  const double V = in.voltage, F = in.frequency;
+  Store(steps, r.inductiveReactance, [&] { return kTwoPiSeriesRLC * F * L; });  // 1
+  Store(steps, r.capacitiveReactance, [&] { return CheckedDivide(kInverseTwoPi, F * C); });
+  Store(steps, r.reactanceDifference,
+        [&] { return std::fabs(D(r.inductiveReactance) - D(r.capacitiveReactance)); });
+  Store(steps, r.impedance,
+        [&] { return CheckedSquareRoot(Square(R) + Square(D(r.reactanceDifference))); });
+  Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });  // 5
+  Store(steps, r.capacitorVoltageDrop,
+        [&] { return D(r.totalCurrent) * D(r.capacitiveReactance); });
+  Store(steps, r.truePower, [&] { return Square(D(r.totalCurrent)) * R; });
+  Store(steps, r.resistorVoltageDrop, [&] { return D(r.totalCurrent) * R; });
+  Store(steps, r.angleRadians,
+        [&] { return std::atan(CheckedDivide(D(r.reactanceDifference), R)); });
+  Store(steps, r.phaseAngle, [&] { return D(r.angleRadians) * kDegreesPerRadian; });  // 10
+  Store(steps, r.inductorVoltageDrop,
+        [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });
+  Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
+  Store(steps, r.powerFactor,
+        [&] { return CheckedDivide(D(r.truePower), D(r.apparentPower)) * kPercent; });
+  Store(steps, r.resonantFrequency,
+        [&] { return CheckedDivide(kInverseTwoPi, CheckedSquareRoot(L * C)); });  // 14
+}
+
+}  // namespace keldrix::circuit_steps
