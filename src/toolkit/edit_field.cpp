@@ -28,19 +28,33 @@ constexpr int kLastScreenColumn = 80;
 
 // Scan codes of the extended keys the editor knows.
 enum ScanCode : unsigned char {
-  kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82, kDel = 83,
-  kCtrlLeft = 115, kCtrlRight = 116,
+  kHome = 71,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kIns = 82,
+  kDel = 83,
+  kCtrlLeft = 115,
+  kCtrlRight = 116,
 };
 // Codes of the control keys it knows.
 enum ControlCode : unsigned char {
-  kCtrlD = 4, kBackspace = 8, kEnter = 13, kCtrlT = 20, kEsc = 27,
+  kCtrlD = 4,
+  kBackspace = 8,
+  kEnter = 13,
+  kCtrlT = 20,
+  kEsc = 27,
 };
 
 class FieldEditor {
  public:
   FieldEditor(TextConsole& console, int row, int firstColumn, int width)
-      : console_(console), row_(row), firstColumn_(firstColumn),
-        lastColumn_(firstColumn + width - 1), width_(width), cursorColumn_(firstColumn) {}
+      : console_(console),
+        row_(row),
+        firstColumn_(firstColumn),
+        lastColumn_(firstColumn + width - 1),
+        width_(width),
+        cursorColumn_(firstColumn) {}
 
   void Start(std::string_view initial) {
     if (initial.empty()) return;
@@ -55,8 +69,7 @@ class FieldEditor {
   std::string Run() {
     for (;;) {
       console_.MoveCursor(row_, cursorColumn_);
-      console_.SetCursorShape(true, overtype_ ? kOvertypeTopLine : kInsertTopLine,
-                              kCursorLastLine);
+      console_.SetCursorShape(true, overtype_ ? kOvertypeTopLine : kInsertTopLine, kCursorLastLine);
       const std::string key = WaitForKeyPress(console_);
       console_.SetCursorShape(false, kInsertTopLine, kCursorLastLine);
       if (IsEnter(key)) break;

@@ -13,7 +13,9 @@ namespace {
 
 // The waits see their count as an unsigned 16-bit number, as the counter
 // arithmetic they stand for did: -1 means 65535 ticks.
-std::int64_t UnsignedCount(int n) { return static_cast<std::uint16_t>(n); }
+std::int64_t UnsignedCount(int n) {
+  return static_cast<std::uint16_t>(n);
+}
 
 constexpr std::int64_t kTicksPerWaitSecond = 18;  // a round 18, not 18.2
 
@@ -24,7 +26,9 @@ void SleepTickBoundaries(TextConsole& console, std::int64_t ticks) {
 
 }  // namespace
 
-void WaitTicks(TextConsole& console, int n) { SleepTickBoundaries(console, UnsignedCount(n)); }
+void WaitTicks(TextConsole& console, int n) {
+  SleepTickBoundaries(console, UnsignedCount(n));
+}
 
 void WaitSeconds(TextConsole& console, int n) {
   SleepTickBoundaries(console, kTicksPerWaitSecond * UnsignedCount(n));

@@ -83,8 +83,7 @@ const KeyCase kKeyCases[] = {
     {"Right onto the text", {}, "47<Home><Right><Enter>", {"47", 72, 0, "47  "}},
     {"Home and End in an empty field", {}, "<Home><End><Enter>", {"", 71, 2, "    "}},
     {"Home and End", {}, "47k<Home>1<End>2<Enter>", {"147k", 75, 1, "147k"}},
-    {"function and other keys", {}, "4<F1><F10><Up><PgDn><Tab><C-a><Enter>",
-     {"4", 72, 6, "4   "}},
+    {"function and other keys", {}, "4<F1><F10><Up><PgDn><Tab><C-a><Enter>", {"4", 72, 6, "4   "}},
     {"insert in the middle", {}, "4k<Left>7<Enter>", {"47k", 73, 0, "47k "}},
     {"insert into a full field", {}, "abcd<Left><Left>x<Enter>", {"abcd", 73, 1, "abcd"}},
     {"overtype", {}, "4k<Left><Ins>7<Enter>", {"47", 73, 0, "47  "}},
@@ -95,30 +94,47 @@ const KeyCase kKeyCases[] = {
     {"Backspace in the middle", {}, "47k<Left><BS><Enter>", {"4k", 72, 0, "4k  "}},
     {"Backspace at the first column", {}, "<BS>4<Left><BS><Enter>", {"4", 71, 2, "4   "}},
     {"Del", {}, "47k<Home><Del><Enter>", {"7k", 71, 0, "7k  "}},
-    {"Del of the only character empties the field", {}, "4<Left><Del>x<Enter>",
+    {"Del of the only character empties the field",
+     {},
+     "4<Left><Del>x<Enter>",
      {"x", 72, 0, "x   "}},
     {"Del at the end", {}, "47<Del><Enter>", {"47", 73, 1, "47  "}},
-    {"Ctrl+D from the second character", {}, "4.7u<Home><Right><C-d><Enter>",
-     {"4", 72, 0, "4   "}},
+    {"Ctrl+D from the second character", {}, "4.7u<Home><Right><C-d><Enter>", {"4", 72, 0, "4   "}},
     {"Ctrl+D at the start", {}, "4.7u<Home><C-d><Enter>", {"", 71, 0, "    "}},
-    {"Ctrl+T deletes a word and its blank", {"", 71, 8, ""}, "ab cd<Home><C-t><Enter>",
+    {"Ctrl+T deletes a word and its blank",
+     {"", 71, 8, ""},
+     "ab cd<Home><C-t><Enter>",
      {"cd", 71, 0, "cd      "}},
-    {"Ctrl+T without a blank acts as Ctrl+D", {"", 71, 8, ""}, "ab cd<Home><Right><Right><Right><C-t><Enter>",
+    {"Ctrl+T without a blank acts as Ctrl+D",
+     {"", 71, 8, ""},
+     "ab cd<Home><Right><Right><Right><C-t><Enter>",
      {"ab ", 74, 0, "ab      "}},
-    {"Ctrl+T in an empty field or past the end", {"", 71, 8, ""}, "<C-t>ab<C-t><Enter>",
+    {"Ctrl+T in an empty field or past the end",
+     {"", 71, 8, ""},
+     "<C-t>ab<C-t><Enter>",
      {"ab", 73, 2, "ab      "}},
-    {"Ctrl+Left to the start of the word", {"", 71, 8, ""}, "ab cd<C-Left>1<Enter>",
+    {"Ctrl+Left to the start of the word",
+     {"", 71, 8, ""},
+     "ab cd<C-Left>1<Enter>",
      {"ab 1cd", 75, 0, "ab 1cd  "}},
-    {"Ctrl+Left twice reaches the field start", {"", 71, 8, ""}, "ab cd<C-Left><C-Left>2<Enter>",
+    {"Ctrl+Left twice reaches the field start",
+     {"", 71, 8, ""},
+     "ab cd<C-Left><C-Left>2<Enter>",
      {"2ab cd", 72, 0, "2ab cd  "}},
-    {"Ctrl+Left too near the first column", {"", 71, 8, ""}, "a<C-Left><Enter>",
+    {"Ctrl+Left too near the first column",
+     {"", 71, 8, ""},
+     "a<C-Left><Enter>",
      {"a", 72, 1, "a       "}},
-    {"Ctrl+Right to the next word, then the end", {"", 71, 8, ""},
-     "ab cd<Home><C-Right>1<C-Right>2<Enter>", {"ab 1cd2", 78, 0, "ab 1cd2 "}},
+    {"Ctrl+Right to the next word, then the end",
+     {"", 71, 8, ""},
+     "ab cd<Home><C-Right>1<C-Right>2<Enter>",
+     {"ab 1cd2", 78, 0, "ab 1cd2 "}},
     {"Ctrl+Right past the end", {"", 71, 8, ""}, "ab<C-Right><Enter>", {"ab", 73, 1, "ab      "}},
     {"initial content", {"", 71, -4, "47"}, "k<Enter>", {"47k", 74, 0, "47k "}},
     // A field ending at column 80: the cursor stops at the last column.
-    {"the cursor stays on the screen", {"", 77, 4, ""}, "abcd<End>x<Left>y<Enter>",
+    {"the cursor stays on the screen",
+     {"", 77, 4, ""},
+     "abcd<End>x<Left>y<Enter>",
      {"abcd", 79, 2, "abcd"}},
 };
 
@@ -160,7 +176,9 @@ TEST(EditField, PromptLeavesOneCellBeforeTheMarker) {
   int column = 10, width = 4;
   std::string text;
   EditField(session.console, kRow, column, width, 14, 0, "Ab:=", text);
-  EXPECT_EQ(session.Cells(kRow, 10, 11), "Ab:=#\x10" "1   \x11");
+  EXPECT_EQ(session.Cells(kRow, 10, 11),
+            "Ab:=#\x10"
+            "1   \x11");
   EXPECT_EQ(session.console.CellAt(kRow, 14), MakeCellWord('#', 0x1F));
   EXPECT_EQ(text, "1");
 }
@@ -174,7 +192,9 @@ TEST(EditField, CentresOnColumnZeroAndStoresColumnAndWidthBack) {
   EditField(session.console, kRow, column, width, 14, 0, "Ab:=", text);
   EXPECT_EQ(column, 35);  // 40 - (4 + 6) / 2
   EXPECT_EQ(width, 4);
-  EXPECT_EQ(session.Cells(kRow, 35, 11), "Ab:= \x10" "2.2k\x11");
+  EXPECT_EQ(session.Cells(kRow, 35, 11),
+            "Ab:= \x10"
+            "2.2k\x11");
   EXPECT_EQ(text, "2.2k");
 }
 

@@ -47,8 +47,8 @@ TEST(Waits, TicksAndSecondsCountTickBoundaries) {
     std::int64_t boundaries;
   };
   const Case cases[] = {
-      {false, 1, 1}, {false, 7, 7}, {false, -1, 65535},  // -1 is 65535 as unsigned 16-bit
-      {true, 1, 18}, {true, 10, 180},                    // 18 a second, not 18.2
+      {false, 1, 1}, {false, 7, 7},   {false, -1, 65535},  // -1 is 65535 as unsigned 16-bit
+      {true, 1, 18}, {true, 10, 180},                      // 18 a second, not 18.2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.seconds ? "WaitSeconds " : "WaitTicks ") << c.n);
