@@ -32,8 +32,7 @@ std::string ClockTimeText(int hours, int minutes, int seconds) {
   if (hours > 12) hours -= 12;
   if (hours == 0) hours = 12;
   if (hours < 10) suffix.insert(0, " ");
-  return " " + std::to_string(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) +
-         suffix;
+  return " " + std::to_string(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) + suffix;
 }
 
 void ShowClockTime(TextConsole& console, int row, int column, int foreground, int background) {

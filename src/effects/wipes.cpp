@@ -28,7 +28,9 @@ constexpr PatternStyle kPatternStyles[9] = {
 // whichever way it runs, and once more at its end.
 constexpr int kSweepPauseDivisor = 479;
 
-bool IsOdd(int direction) { return direction % 2 != 0; }
+bool IsOdd(int direction) {
+  return direction % 2 != 0;
+}
 
 void PaintCell(TextConsole& console, const ScreenImage& image, int cell) {
   console.PutCell(cell, image.cells[cell]);
@@ -51,7 +53,9 @@ void PaintPass(TextConsole& console, const PatternStyle& style, int pass,
   if ((2 * pass + 1) % style.pauseDivisor == 0) PauseTicks(console, 1);
 }
 
-int CellOf(int row, int column) { return (row - 1) * kScreenColumnCount + (column - 1); }
+int CellOf(int row, int column) {
+  return (row - 1) * kScreenColumnCount + (column - 1);
+}
 
 }  // namespace
 
