@@ -14,6 +14,7 @@ std::string ClockTimeText(int hours, int minutes, int seconds);
 void ShowClockTime(TextConsole& console, int row, int column, int foreground, int background);
 
 // " December 10, 1995 ": the month name with its blanks, then the tail.
+// A month outside 1-12 throws the illegal-argument Fault.
 std::string DateText(int year, int month, int day);
 // The date in the text colours with a tee on either side in the frame colours.
 void ShowDate(TextConsole& console, int textForeground, int textBackground, int frameForeground,
