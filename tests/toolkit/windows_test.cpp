@@ -160,7 +160,10 @@ TEST_F(WindowTest, StyleZeroIsAPlainRectangle) {
 }
 
 TEST_F(WindowTest, NarrowWindowsFaultAfterTheShadow) {
-  DrawWindow(console, 2, 5, 4, 6, 1, 7, 0, "");  // two columns: corners only
+  DrawWindow(console, 2, 5, 4, 6, 5, 7, 0, "");  // two columns: corners only
+  Expect(3, 4, ' ', 0);
+  Expect(4, 4, ' ', 0);
+  Expect(5, 4, ' ', 0);  // a shadow row of one cell
   for (int row = 2; row <= 4; ++row) ExpectRun(row, 5, 2, ' ', 7);
   Expect(2, 5, Code("╔"), 7);
   Expect(2, 6, Code("╗"), 7);
