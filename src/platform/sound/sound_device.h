@@ -10,6 +10,9 @@
 
 namespace keldrix {
 
+// The device plays signed 16-bit mono samples at this rate.
+inline constexpr int kSoundSampleRate = 48000;
+
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
