@@ -7,6 +7,7 @@
 #include "toolkit/explode_window.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "toolkit/text_attr.h"
@@ -18,14 +19,17 @@ struct BoxCharacters {
   char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
+// Box characters by style 0-3; entry 4 serves every other style.
+constexpr std::array<BoxCharacters, 5> kBoxFrames = {{
+    {' ', ' ', ' ', ' ', ' ', ' '},
+    {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // single
+    {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},  // double
+    {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'},  // double sides
+    {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},  // double top and bottom
+}};
+
 BoxCharacters BoxFrame(int style) {
-  switch (style) {
-    case 0: return {' ', ' ', ' ', ' ', ' ', ' '};
-    case 1: return {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};  // single
-    case 2: return {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};  // double
-    case 3: return {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'};  // double sides
-    default: return {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'};  // double top and bottom
-  }
+  return kBoxFrames[style >= 0 && style <= 3 ? style : 4];
 }
 
 struct Box {
@@ -101,8 +105,8 @@ std::vector<BoxInterior> ExplodeGrowthSteps(int left, int top, int right, int bo
     const int difference = to - from;
     return difference >= 0 ? difference / 2 : -((1 - difference) / 2);
   };
-  BoxInterior current{left + half(left, right), top + half(top, bottom),
-                      right - half(left, right), bottom - half(top, bottom)};
+  BoxInterior current{left + half(left, right), top + half(top, bottom), right - half(left, right),
+                      bottom - half(top, bottom)};
   const BoxInterior target{left, top, right, bottom};
   std::vector<BoxInterior> steps;
   do {

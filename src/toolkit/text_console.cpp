@@ -1,3 +1,5 @@
+// The console: console writes at the cursor, the cell store every direct
+// write goes through, and the cursor state a platform shows.
 #include "toolkit/text_console.h"
 
 #include "toolkit/fault.h"
@@ -8,7 +10,9 @@ TextConsole::TextConsole(Platform& platform) : platform_(platform) {
   platform_.AttachScreen(&screen_);
 }
 
-TextConsole::~TextConsole() { platform_.AttachScreen(nullptr); }
+TextConsole::~TextConsole() {
+  platform_.AttachScreen(nullptr);
+}
 
 void TextConsole::ClearScreen() {
   const CellWord blank = MakeCellWord(' ', attribute_);
@@ -51,7 +55,9 @@ void TextConsole::WriteText(std::string_view text, bool lineEnd) {
   }
 }
 
-std::string TextConsole::PollKey() { return platform_.PollKey(); }
+std::string TextConsole::PollKey() {
+  return platform_.PollKey();
+}
 
 void TextConsole::PutCell(long index, CellWord cell) {
   if (index >= 0 && index < kScreenCellCount) screen_.cells[index] = cell;

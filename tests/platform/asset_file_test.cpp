@@ -2,7 +2,6 @@
 // symbolic link), a read-only one still reads, and nothing that is not a
 // regular file yields bytes, hangs or crashes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -82,8 +81,8 @@ TEST(AssetFileTest, PermissionsDecideWhatCanBeRead) {
     const bool writeOnlyReadsNothing = !writeOnly || writeOnly->Read(buffer, 64) == -1;
     const bool noAccess = OpenPosixAsset(dir.Path("NOACCESS.BIN")) == nullptr;
     auto readOnly = OpenPosixAsset(dir.Path("READONLY.BIN"));
-    const bool readOnlyReads = readOnly && readOnly->Read(buffer, 64) == 64 &&
-                               std::string(buffer, 64) == bytes;
+    const bool readOnlyReads =
+        readOnly && readOnly->Read(buffer, 64) == 64 && std::string(buffer, 64) == bytes;
     return writeOnlyReadsNothing && noAccess && readOnlyReads;
   });
   if (result == ChildResult::CannotDropRights) GTEST_SKIP() << "cannot run as an ordinary user";

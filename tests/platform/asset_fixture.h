@@ -22,7 +22,8 @@ namespace keldrix::testing {
 class TempAssetDir {
  public:
   TempAssetDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "keldrix-assets-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "keldrix-assets-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
     // Other users may enter, so that an unprivileged child can open files here.
@@ -41,7 +42,9 @@ class TempAssetDir {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     std::filesystem::permissions(Path(name), std::filesystem::perms(mode));
   }
-  void MakeDirectory(const std::string& name) const { std::filesystem::create_directory(Path(name)); }
+  void MakeDirectory(const std::string& name) const {
+    std::filesystem::create_directory(Path(name));
+  }
   void MakeDanglingLink(const std::string& name, const std::string& target) const {
     std::filesystem::create_symlink(Path(target), Path(name));
   }

@@ -1,9 +1,9 @@
 // Code page 437: every code has its own glyph and comes back from it.
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/cp437.h"
 
 namespace keldrix {
 namespace {
@@ -35,7 +35,8 @@ TEST(Cp437Test, GlyphsTheProgramPrints) {
       {227, U'π'}, {230, U'µ'}, {233, U'Θ'}, {234, U'Ω'}, {237, U'φ'}, {241, U'±'},
       {246, U'÷'}, {248, U'°'}, {249, U'∙'}, {251, U'√'}, {253, U'²'}, {255, U'\u00A0'},
   };
-  for (const Case& c : cases) EXPECT_EQ(GlyphOf(static_cast<std::uint8_t>(c.code)), c.glyph) << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(GlyphOf(static_cast<std::uint8_t>(c.code)), c.glyph) << c.code;
 }
 
 TEST(Cp437Test, TextConversion) {
@@ -44,11 +45,15 @@ TEST(Cp437Test, TextConversion) {
     std::string cp437;
   };
   const Case cases[] = {
-      {"10 kΩ ±5%", "10 k\xEA \xF1" "5%"},
-      {"μF Ω ß", "\xE6" "F \xEA \xE1"},  // Greek mu, ohm sign and sharp s look alike
-      {"€", "?"},                        // not in the code page
-      {"a\xFFz", "a?z"},                 // malformed
-      {"\xE2\x95", "??"},                // cut short
+      {"10 kΩ ±5%",
+       "10 k\xEA \xF1"
+       "5%"},
+      {"μF Ω ß",
+       "\xE6"
+       "F \xEA \xE1"},     // Greek mu, ohm sign and sharp s look alike
+      {"€", "?"},          // not in the code page
+      {"a\xFFz", "a?z"},   // malformed
+      {"\xE2\x95", "??"},  // cut short
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.cp437) << c.utf8;

@@ -1,12 +1,14 @@
 // The key script: every token, plain and code page 437 characters, errors.
-#include <gtest/gtest.h>
-
 #include "platform/replay_script.h"
+
+#include <gtest/gtest.h>
 
 namespace keldrix {
 namespace {
 
-std::string Ordinary(int code) { return std::string(1, static_cast<char>(code)); }
+std::string Ordinary(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 TEST(ReplayScriptTest, EachTokenIsOneKey) {
   struct Case {
@@ -14,22 +16,38 @@ TEST(ReplayScriptTest, EachTokenIsOneKey) {
     std::string key;
   };
   const Case cases[] = {
-      {"<Enter>", Ordinary(13)},        {"<Esc>", Ordinary(27)},
-      {"<BS>", Ordinary(8)},            {"<Tab>", Ordinary(9)},
-      {"<F1>", ExtendedKey(59)},        {"<F2>", ExtendedKey(60)},
-      {"<F9>", ExtendedKey(67)},        {"<F10>", ExtendedKey(68)},
-      {"<Up>", ExtendedKey(72)},        {"<Down>", ExtendedKey(80)},
-      {"<Left>", ExtendedKey(75)},      {"<Right>", ExtendedKey(77)},
-      {"<Home>", ExtendedKey(71)},      {"<End>", ExtendedKey(79)},
-      {"<PgUp>", ExtendedKey(73)},      {"<PgDn>", ExtendedKey(81)},
-      {"<Ins>", ExtendedKey(82)},       {"<Del>", ExtendedKey(83)},
-      {"<C-Left>", ExtendedKey(115)},   {"<C-Right>", ExtendedKey(116)},
-      {"<C-a>", Ordinary(1)},           {"<C-z>", Ordinary(26)},
-      {"<A-a>", ExtendedKey(30)},       {"<A-n>", ExtendedKey(49)},
-      {"<A-q>", ExtendedKey(16)},       {"<A-z>", ExtendedKey(44)},
-      {"<lt>", "<"},                    {"x", "x"},
-      {">", ">"},                       {"µ", Ordinary(230)},
-      {"Ω", Ordinary(234)},             {"±", Ordinary(241)},
+      {"<Enter>", Ordinary(13)},
+      {"<Esc>", Ordinary(27)},
+      {"<BS>", Ordinary(8)},
+      {"<Tab>", Ordinary(9)},
+      {"<F1>", ExtendedKey(59)},
+      {"<F2>", ExtendedKey(60)},
+      {"<F9>", ExtendedKey(67)},
+      {"<F10>", ExtendedKey(68)},
+      {"<Up>", ExtendedKey(72)},
+      {"<Down>", ExtendedKey(80)},
+      {"<Left>", ExtendedKey(75)},
+      {"<Right>", ExtendedKey(77)},
+      {"<Home>", ExtendedKey(71)},
+      {"<End>", ExtendedKey(79)},
+      {"<PgUp>", ExtendedKey(73)},
+      {"<PgDn>", ExtendedKey(81)},
+      {"<Ins>", ExtendedKey(82)},
+      {"<Del>", ExtendedKey(83)},
+      {"<C-Left>", ExtendedKey(115)},
+      {"<C-Right>", ExtendedKey(116)},
+      {"<C-a>", Ordinary(1)},
+      {"<C-z>", Ordinary(26)},
+      {"<A-a>", ExtendedKey(30)},
+      {"<A-n>", ExtendedKey(49)},
+      {"<A-q>", ExtendedKey(16)},
+      {"<A-z>", ExtendedKey(44)},
+      {"<lt>", "<"},
+      {"x", "x"},
+      {">", ">"},
+      {"µ", Ordinary(230)},
+      {"Ω", Ordinary(234)},
+      {"±", Ordinary(241)},
   };
   for (const Case& c : cases) {
     const ParsedScript parsed = ParseReplayScript(c.script);
@@ -58,9 +76,8 @@ TEST(ReplayScriptTest, SequencesWaitsAndSnaps) {
 
 TEST(ReplayScriptTest, BadScriptsAreRefused) {
   for (const char* script :
-       {"<Enter", "ab<", "<>", "<enter>", "<F0>", "<F11>", "<C-A>", "<C-1>", "<A-ab>",
-        "<wait>", "<wait >", "<wait -1>", "<wait 1x>", "<wait 999999999999>", "<lt", "€",
-        "\xFF", "a\xC3"}) {
+       {"<Enter", "ab<", "<>", "<enter>", "<F0>", "<F11>", "<C-A>", "<C-1>", "<A-ab>", "<wait>",
+        "<wait >", "<wait -1>", "<wait 1x>", "<wait 999999999999>", "<lt", "€", "\xFF", "a\xC3"}) {
     EXPECT_NE(ParseReplayScript(script).error, "") << script;
   }
 }

@@ -1,11 +1,11 @@
 // The tick clock: ticks from the time of day, tick boundaries as deadlines,
 // and waits that keep their length across midnight.
+#include "platform/tick_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "platform/tick_clock.h"
 
 namespace keldrix {
 namespace {

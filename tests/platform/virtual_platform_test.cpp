@@ -1,10 +1,11 @@
 // The virtual platform: its calendar clock, scripted keys and waits,
 // snapshots and the tone queue.
+#include "platform/virtual_platform.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/replay_script.h"
 #include "platform/tick_clock.h"
-#include "platform/virtual_platform.h"
 
 namespace keldrix {
 namespace {

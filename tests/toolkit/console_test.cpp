@@ -25,8 +25,8 @@ TEST(TextAttrTest, ColourNumbersBecomeAttributes) {
     int attribute;
   };
   const Case cases[] = {
-      {7, 0, 0x07},  {15, 1, 0x1F},  {0, 7, 0x70},  {20, 3, 180},
-      {16, 0, 0x80}, {31, 7, 0xFF},  {12, 7, 124},  {14, 8, 0x0E},  // background 8 is black
+      {7, 0, 0x07},  {15, 1, 0x1F}, {0, 7, 0x70}, {20, 3, 180},
+      {16, 0, 0x80}, {31, 7, 0xFF}, {12, 7, 124}, {14, 8, 0x0E},  // background 8 is black
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TextAttrOf(c.foreground, c.background), c.attribute)
@@ -40,7 +40,8 @@ TEST_F(ConsoleTest, ClearScreenBlanksRowsOneToTwentyFourInTheCurrentColours) {
   console.SetTextColours(14, 1);
   console.ClearScreen();
   for (int column = 1; column <= 80; ++column) {
-    for (int row = 1; row <= 24; ++row) ASSERT_EQ(console.CellAt(row, column), MakeCellWord(' ', 0x1E));
+    for (int row = 1; row <= 24; ++row)
+      ASSERT_EQ(console.CellAt(row, column), MakeCellWord(' ', 0x1E));
     EXPECT_EQ(console.CellAt(25, column), kMark) << column;
   }
   EXPECT_EQ(console.cursorRow(), 1);

@@ -1,10 +1,11 @@
 // FastPrint (direct cells) and PrintAt (colours, centring, cursor).
+#include "toolkit/fast_print.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/virtual_platform.h"
-#include "toolkit/fast_print.h"
 #include "toolkit/fault.h"
 
 namespace keldrix {
@@ -20,7 +21,8 @@ class PrintTest : public ::testing::Test {
   // The characters of `length` cells from (row, column).
   std::string Text(int row, int column, int length) const {
     std::string text;
-    for (int k = 0; k < length; ++k) text += static_cast<char>(CharacterOf(console.CellAt(row, column + k)));
+    for (int k = 0; k < length; ++k)
+      text += static_cast<char>(CharacterOf(console.CellAt(row, column + k)));
     return text;
   }
   int ChangedCells() const {
@@ -61,7 +63,7 @@ TEST_F(PrintTest, PrintAtCentresAndStoresTheColumn) {
     int start;  // computed and stored back
   };
   const Case cases[] = {
-      {0, 5, 38},  {0, 4, 38},    {0, 79, 1},   {0, 0, 40}, {0, 1, 40},
+      {0, 5, 38},    {0, 4, 38},    {0, 79, 1}, {0, 0, 40},  {0, 1, 40},
       {-60, 10, 55}, {-60, 11, 55}, {-1, 1, 1}, {12, 6, 12},
   };
   for (const Case& c : cases) {

@@ -116,9 +116,9 @@ TEST_F(RegionTest, SchematicFillsItsRectangleRowByRow) {
 TEST_F(RegionTest, RunLongerThanTheRowIsCutAtTheRowEnd) {
   Place(10, {kRunMarker, 6, W('x', 2), W('a', 3), W('b', 3), W('c', 3), W('d', 3)});
   ShowScreenRegion(console, 7, 77, 8, 80, library, 10);
-  ExpectScreen(7, 77, 8, 80,
-               {W('x', 2), W('x', 2), W('x', 2), W('x', 2), W('a', 3), W('b', 3), W('c', 3),
-                W('d', 3)});
+  ExpectScreen(
+      7, 77, 8, 80,
+      {W('x', 2), W('x', 2), W('x', 2), W('x', 2), W('a', 3), W('b', 3), W('c', 3), W('d', 3)});
 }
 
 TEST_F(RegionTest, DataPastTheLastWordReadsAsZero) {
@@ -162,7 +162,8 @@ TEST_F(PictureFileTest, ReadFileBlockCounts) {
   EXPECT_EQ(buffer[0], 0xAA);
   ReadFileBlock(*file, buffer.data(), 10600, result);
   EXPECT_EQ(result, 600);  // from the start: the zero count read nothing
-  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 600), ::keldrix::testing::RandomBytes(600));
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 600),
+            ::keldrix::testing::RandomBytes(600));
   ReadFileBlock(*file, buffer.data(), 10, result);
   EXPECT_EQ(result, 0);
 
@@ -192,8 +193,8 @@ TEST_F(PictureFileTest, LibraryWordsStartAfterTheSkippedBytes) {
   ScreenLibrary library;
   LoadScreenLibrary(platform, dir.Path("ACHELP"), library);
   EXPECT_EQ(library.Word(1), 0x1F41);
-  EXPECT_EQ(library.Word(2), static_cast<std::uint8_t>(bytes[3737]) |
-                                 static_cast<std::uint8_t>(bytes[3738]) << 8);
+  EXPECT_EQ(library.Word(2),
+            static_cast<std::uint8_t>(bytes[3737]) | static_cast<std::uint8_t>(bytes[3738]) << 8);
   EXPECT_EQ(library.Word(5300), 0x1234);
   EXPECT_EQ(library.Word(0), 0);
   EXPECT_EQ(library.Word(5301), 0);
@@ -230,7 +231,10 @@ const std::vector<OddFile>& OddFiles() {
   static const std::vector<OddFile> files = {
       {"missing", [](const TempAssetDir&, const std::string&) { return std::string(); }},
       {"empty",
-       [](const TempAssetDir& d, const std::string& n) { d.Write(n, ""); return std::string(); }},
+       [](const TempAssetDir& d, const std::string& n) {
+         d.Write(n, "");
+         return std::string();
+       }},
       {"shorter than the skipped bytes",
        [](const TempAssetDir& d, const std::string& n) {
          d.Write(n, RandomBytes(100));
@@ -247,14 +251,20 @@ const std::vector<OddFile>& OddFiles() {
          return RandomBytes(20000);
        }},
       {"a directory",
-       [](const TempAssetDir& d, const std::string& n) { d.MakeDirectory(n); return std::string(); }},
+       [](const TempAssetDir& d, const std::string& n) {
+         d.MakeDirectory(n);
+         return std::string();
+       }},
       {"a dangling link",
        [](const TempAssetDir& d, const std::string& n) {
          d.MakeDanglingLink(n, "gone");
          return std::string();
        }},
       {"a FIFO",
-       [](const TempAssetDir& d, const std::string& n) { d.MakeFifo(n); return std::string(); }},
+       [](const TempAssetDir& d, const std::string& n) {
+         d.MakeFifo(n);
+         return std::string();
+       }},
   };
   return files;
 }

@@ -82,11 +82,16 @@ TEST_F(WindowTest, EveryWindowStyleDrawsItsFrameShadowAndBlankInterior) {
     bool shadow;
   };
   const Case cases[] = {
-      {1, &kDoubleFrame, false},      {2, &kDoubleAcrossFrame, false},
-      {3, &kDoubleDownFrame, false},  {4, &kSingleFrame, false},
-      {5, &kDoubleFrame, true},       {6, &kDoubleAcrossFrame, true},
-      {7, &kDoubleDownFrame, true},   {8, &kSingleFrame, true},
-      {9, nullptr, true},             {12, nullptr, true},
+      {1, &kDoubleFrame, false},
+      {2, &kDoubleAcrossFrame, false},
+      {3, &kDoubleDownFrame, false},
+      {4, &kSingleFrame, false},
+      {5, &kDoubleFrame, true},
+      {6, &kDoubleAcrossFrame, true},
+      {7, &kDoubleDownFrame, true},
+      {8, &kSingleFrame, true},
+      {9, nullptr, true},
+      {12, nullptr, true},
       {-1, nullptr, false},
   };
   const int top = 4, left = 10, bottom = 9, right = 30;
