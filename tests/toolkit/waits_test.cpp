@@ -7,6 +7,7 @@
 
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
+#include "toolkit/wait_key.h"
 
 namespace keldrix {
 namespace {
@@ -64,8 +65,9 @@ TEST(Waits, TicksAndSecondsCountTickBoundaries) {
   }
 }
 
-// The counter starts again from 0 at midnight, so a wait that crosses it
-// cannot end on a counter value: it ends after its length in tick periods.
+// The counter starts again from 0 at midnight, and the day's last tick is
+// a short one, so a wait that crosses midnight cannot be pinned to counter
+// values: it must end, within about a period of its length.
 TEST(Waits, LastTheirLengthAcrossMidnight) {
   const struct {
     VirtualStartTime start;
@@ -86,7 +88,7 @@ TEST(Waits, LastTheirLengthAcrossMidnight) {
       WaitTicks(f.console, c.n);
     }
     const double periods = (f.platform.NowNanos() - startNanos) / kNanosPerTick;
-    EXPECT_GT(periods, c.periods - 1);
+    EXPECT_GT(periods, c.periods - 2);
     EXPECT_LE(periods, c.periods + 1e-6);
     EXPECT_NE(f.platform.ReadClock().day, c.start.day);  // it did cross midnight
   }
@@ -106,6 +108,21 @@ TEST(Waits, SecondsClockStepsOncePerTick) {
   platform.Advance(1);
   EXPECT_NEAR(SecondsClock(platform.ReadClock()) - atTickStart, 65536.0 / 1193180.0, 1e-5);
   EXPECT_NEAR(atTickStart, 10.0, 0.055);
+}
+
+// The key wait sleeps until a key comes and hands an extended key back
+// whole, so its scan code is never read as a key of its own.
+TEST(WaitForKeyPress, SleepsUntilTheKeyAndTakesExtendedKeysWhole) {
+  VirtualPlatform platform;
+  TextConsole console(platform);
+  platform.AppendWait(5);
+  platform.AppendKey(std::string("\0;", 2));  // F1
+  platform.AppendKeys("x");
+  EXPECT_EQ(WaitForKeyPress(console), std::string("\0;", 2));
+  EXPECT_EQ(platform.NowNanos(), NanosOfTicks(5));
+  EXPECT_GE(platform.PresentCount(), 1);  // the screen was shown before the wait
+  EXPECT_EQ(WaitForKeyPress(console), "x");
+  EXPECT_TRUE(platform.ScriptDone());
 }
 
 }  // namespace
