@@ -55,9 +55,10 @@ class WatchingPlatform final : public Platform {
   }
 
  private:
+  // Frame addresses, not addresses of locals: a sanitizer may keep locals
+  // off the machine stack.
   void NoteStack() {
-    volatile char here = 0;
-    const auto address = reinterpret_cast<std::uintptr_t>(&here);
+    const auto address = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     if (address < stackBase_ && stackBase_ - address > run_.deepestStackBytes) {
       run_.deepestStackBytes = stackBase_ - address;
     }
@@ -74,11 +75,11 @@ class WatchingPlatform final : public Platform {
 VirtualRun RunOnVirtualPlatform(const std::vector<ScriptEvent>& script,
                                 const VirtualRunOptions& options) {
   VirtualRun run;
-  volatile char base = 0;
   VirtualPlatform virtualPlatform(options.start, options.monochrome);
   virtualPlatform.AppendEvents(script);
   if (options.onSnap) virtualPlatform.OnSnap(options.onSnap);
-  WatchingPlatform platform(virtualPlatform, reinterpret_cast<std::uintptr_t>(&base), run);
+  WatchingPlatform platform(virtualPlatform,
+                            reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)), run);
   try {
     run.exitStatus = StartProgram(platform);
     run.end = VirtualRunEnd::ProgramExit;
