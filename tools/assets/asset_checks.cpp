@@ -50,14 +50,10 @@ std::vector<OverwrittenCells> EchoFields(int first) {
   auto l = [](int row, int column) { return OverwrittenCells{row, column, 5, "inductance echo"}; };
   auto c = [](int row, int column) { return OverwrittenCells{row, column, 6, "capacitance echo"}; };
   static const std::map<int, std::vector<OverwrittenCells>> fields = {
-      {2, {r(14, 19), l(20, 19)}},
-      {244, {r(14, 19), c(20, 19)}},
-      {486, {l(20, 19), c(14, 19)}},
-      {728, {r(14, 19), l(17, 24), c(20, 19)}},
-      {979, {r(17, 13), l(17, 26)}},
-      {1257, {r(17, 13), c(17, 25)}},
-      {1535, {l(17, 12), c(17, 25)}},
-      {1809, {r(17, 10), l(17, 18), c(17, 25)}},
+      {2, {r(14, 19), l(20, 19)}},    {244, {r(14, 19), c(20, 19)}},
+      {486, {l(20, 19), c(14, 19)}},  {728, {r(14, 19), l(17, 24), c(20, 19)}},
+      {979, {r(17, 13), l(17, 26)}},  {1257, {r(17, 13), c(17, 25)}},
+      {1535, {l(17, 12), c(17, 25)}}, {1809, {r(17, 10), l(17, 18), c(17, 25)}},
   };
   const auto found = fields.find(first);
   if (found == fields.end()) return {};
@@ -98,16 +94,16 @@ std::vector<std::string> CheckHelpPage(const Picture& page, const std::string& n
 std::vector<std::string> CheckAssetDirectory(const std::filesystem::path& directory) {
   std::vector<std::string> problems;
   std::map<std::string, std::vector<std::uint8_t>> files;
-  for (const char* name : {"SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN",
-                           "KELDRI.BIN", "KELDRIX.PSL", "ACHELP.PSL"}) {
+  for (const char* name : {"SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN", "KELDRI.BIN",
+                           "KELDRIX.PSL", "ACHELP.PSL"}) {
     try {
       files[name] = ReadBytes(directory / name);
     } catch (const AssetError& error) {
       problems.push_back(error.what());
       continue;
     }
-    const std::size_t want = std::string(name).ends_with(".BIN") ? kImageFileBytes
-                                                                 : kLibraryFileBytes;
+    const std::size_t want =
+        std::string(name).ends_with(".BIN") ? kImageFileBytes : kLibraryFileBytes;
     if (files[name].size() != want) {
       problems.push_back(std::string(name) + ": " + std::to_string(files[name].size()) +
                          " bytes, expected " + std::to_string(want));
@@ -137,8 +133,8 @@ std::vector<std::string> CheckAssetDirectory(const std::filesystem::path& direct
     const std::string name = std::string(p.library) + " " + p.what;
     Picture picture;
     try {
-      picture = DecodePicture([&](int k) { return words[k - 1]; }, p.first, p.rows, p.columns,
-                              stop).picture;
+      picture = DecodePicture([&](int k) { return words[k - 1]; }, p.first, p.rows, p.columns, stop)
+                    .picture;
     } catch (const AssetError& error) {
       problems.push_back(name + ": " + error.what());
       continue;

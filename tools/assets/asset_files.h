@@ -19,7 +19,7 @@ namespace keldrix {
 
 inline constexpr int kImageFileBytes = 4000;
 
-std::vector<std::uint8_t> ImageBytes(const Picture& picture);  // refuses all but 25 x 80
+std::vector<std::uint8_t> ImageBytes(const Picture& picture);         // refuses all but 25 x 80
 Picture PictureOfImageBytes(const std::vector<std::uint8_t>& bytes);  // missing bytes are 0
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);

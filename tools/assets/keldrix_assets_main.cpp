@@ -84,8 +84,8 @@ int View(std::vector<std::string> arguments) {
   } else if (extension == ".PSL" || extension == ".psl") {
     const auto bytes = ReadBytes(path);
     if (arguments.size() == 1) {
-      std::string header(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(),
-                                                                              kLibraryHeader));
+      std::string header(bytes.begin(),
+                         bytes.begin() + std::min<std::size_t>(bytes.size(), kLibraryHeader));
       header.erase(header.find_last_not_of(' ') + 1);
       std::cout << header;
       return 0;

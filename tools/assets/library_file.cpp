@@ -27,8 +27,8 @@ std::string TableOfContents(const std::string& name, const std::vector<PlacedPic
     for (char& c : title) {
       if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
     }
-    text += Line("%6d %6d %6d %6d %5d %4d  %s\r\n", p.first, p.first + p.wordsUsed - 1,
-                 p.wordsUsed, p.budget, p.rows, p.columns, title.substr(0, 40).c_str());
+    text += Line("%6d %6d %6d %6d %5d %4d  %s\r\n", p.first, p.first + p.wordsUsed - 1, p.wordsUsed,
+                 p.budget, p.rows, p.columns, title.substr(0, 40).c_str());
   }
   text += "\r\n";
   if (text.size() > kLibraryHeader) throw AssetError(name + ": table of contents too long");
@@ -46,8 +46,8 @@ LibraryFile BuildLibrary(const std::string& name, std::vector<LibraryEntry> entr
   file.name = name;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LibraryEntry& entry = entries[i];
-    const std::string who = name + ": " + entry.source + " (first word " +
-                            std::to_string(entry.first) + ")";
+    const std::string who =
+        name + ": " + entry.source + " (first word " + std::to_string(entry.first) + ")";
     if (entry.first < 2 || entry.first > kLibraryWords) {
       throw AssetError(who + ": a picture starts at word 2 to 5300; word 1 is unused");
     }
@@ -66,9 +66,8 @@ LibraryFile BuildLibrary(const std::string& name, std::vector<LibraryEntry> entr
                                    entries[i + 1].source + " starts"));
     }
     std::copy(code.begin(), code.end(), words.begin() + entry.first);
-    file.placed.push_back({entry.first, static_cast<int>(code.size()), budget,
-                           entry.picture.rows, entry.picture.columns, entry.picture.title,
-                           entry.source});
+    file.placed.push_back({entry.first, static_cast<int>(code.size()), budget, entry.picture.rows,
+                           entry.picture.columns, entry.picture.title, entry.source});
   }
   const std::string header = TableOfContents(name, file.placed);
   file.bytes.assign(header.begin(), header.end());

@@ -13,9 +13,9 @@ namespace keldrix {
 namespace {
 
 constexpr std::array<const char*, 16> kColourNames = {
-    "black",    "blue",      "green",      "cyan",      "red",      "magenta",
-    "brown",    "lightgrey", "darkgrey",   "lightblue", "lightgreen", "lightcyan",
-    "lightred", "lightmagenta", "yellow",  "white"};
+    "black",    "blue",         "green",    "cyan",      "red",        "magenta",
+    "brown",    "lightgrey",    "darkgrey", "lightblue", "lightgreen", "lightcyan",
+    "lightred", "lightmagenta", "yellow",   "white"};
 
 int ColourNumber(const std::string& word, int highest, const std::string& where) {
   for (int n = 0; n <= highest; ++n) {
@@ -30,8 +30,11 @@ std::vector<char32_t> CodePoints(std::string_view text, const std::string& where
   std::vector<char32_t> points;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2
-                                                        : (lead >> 3) == 30 ? 3 : -1;
+    const int extra = lead < 0x80         ? 0
+                      : (lead >> 5) == 6  ? 1
+                      : (lead >> 4) == 14 ? 2
+                      : (lead >> 3) == 30 ? 3
+                                          : -1;
     if (extra < 0 || i + extra >= text.size()) {
       throw AssetError(where + ": malformed UTF-8");
     }
@@ -59,8 +62,7 @@ std::uint8_t AttributeOfPhrase(const std::string& phrase, const std::string& whe
   std::istringstream words(phrase);
   std::string foreground, on, background, blink, extra;
   words >> foreground >> on >> background >> blink >> extra;
-  if (on != "on" || background.empty() || !(blink.empty() || blink == "blink") ||
-      !extra.empty()) {
+  if (on != "on" || background.empty() || !(blink.empty() || blink == "blink") || !extra.empty()) {
     throw AssetError(where + ": write a colour as '<foreground> on <background> [blink]'");
   }
   const int attribute =
@@ -86,7 +88,8 @@ Picture ParsePictureSource(std::string_view text, const std::string& name) {
       throw AssetError(where(n) + ": the " + std::string(layer) + " need " +
                        std::to_string(picture.rows) + " lines; the file ends first");
     }
-    std::vector<std::string> layerLines(lines.begin() + n + 1, lines.begin() + n + 1 + picture.rows);
+    std::vector<std::string> layerLines(lines.begin() + n + 1,
+                                        lines.begin() + n + 1 + picture.rows);
     const std::size_t firstLine = n + 1;
     n += picture.rows;
     return std::pair{layerLines, firstLine};
@@ -111,7 +114,8 @@ Picture ParsePictureSource(std::string_view text, const std::string& name) {
       if (letter.size() != 1 || letter[0] == ' ' || equals != "=") {
         throw AssetError(where(n) + ": write 'colour <letter> = <foreground> on <background>'");
       }
-      if (legend.count(letter[0])) throw AssetError(where(n) + ": '" + letter + "' is defined twice");
+      if (legend.count(letter[0]))
+        throw AssetError(where(n) + ": '" + letter + "' is defined twice");
       legend[letter[0]] = AttributeOfPhrase(phrase, where(n));
     } else if (keyword == "glyphs") {
       auto [layer, firstLine] = takeLayer("glyphs");

@@ -30,8 +30,8 @@ std::vector<std::uint16_t> EncodePicture(const Picture& picture) {
   return words;
 }
 
-DecodedPicture DecodePicture(const std::function<std::uint16_t(int)>& wordAt, int first,
-                             int rows, int columns, int stopBefore) {
+DecodedPicture DecodePicture(const std::function<std::uint16_t(int)>& wordAt, int first, int rows,
+                             int columns, int stopBefore) {
   DecodedPicture result;
   result.picture = BlankPicture(rows, columns, 0);
   int k = first;
@@ -59,8 +59,7 @@ DecodedPicture DecodePicture(const std::function<std::uint16_t(int)>& wordAt, in
         throw AssetError("an end item stops the drawing at " + where);
       }
       if (column + count - 1 > columns) {
-        throw AssetError("a run of " + std::to_string(count) + " passes the row's end at " +
-                         where);
+        throw AssetError("a run of " + std::to_string(count) + " passes the row's end at " + where);
       }
       for (int n = 0; n < count; ++n) result.picture.At(row, column++) = value;
     }

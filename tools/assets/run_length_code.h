@@ -31,7 +31,7 @@ struct DecodedPicture {
 // given by `wordAt(k)`. Refuses (AssetError) an end item, a run that passes
 // its row's end and data that reaches word `stopBefore`: what a picture that
 // is drawn in full must never do.
-DecodedPicture DecodePicture(const std::function<std::uint16_t(int)>& wordAt, int first,
-                             int rows, int columns, int stopBefore);
+DecodedPicture DecodePicture(const std::function<std::uint16_t(int)>& wordAt, int first, int rows,
+                             int columns, int stopBefore);
 
 }  // namespace keldrix
