@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +38,24 @@ std::size_t CodePoints(const std::string& utf8) {
   return count;
 }
 
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A number with exactly three decimals, such as 0.050.
+bool IsThreeDecimals(const std::string& text) {
+  const std::size_t point = text.find('.');
+  return point != std::string::npos && IsDigits(text.substr(0, point)) &&
+         text.size() == point + 4 && IsDigits(text.substr(point + 1));
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 // The indices of the "-- screen N" lines.
 std::vector<std::size_t> ScreenStarts(const std::vector<std::string>& lines) {
   std::vector<std::size_t> starts;
@@ -59,7 +76,6 @@ TEST_F(ReplayTool, PrintsEachScreenWithItsBlocksThenTheSounds) {
   ASSERT_EQ(result.status, 0);
   const std::vector<std::string>& lines = result.lines;
   ASSERT_EQ(ScreenStarts(lines), (std::vector<std::size_t>{0, 53}));
-  const std::regex hexLine("[0-9a-f]{160}");
   for (std::size_t start : {0u, 53u}) {
     EXPECT_EQ(lines[start], "-- screen " + std::to_string(start == 0 ? 1 : 2));
     for (std::size_t row = 1; row <= 25; ++row) {
@@ -67,7 +83,9 @@ TEST_F(ReplayTool, PrintsEachScreenWithItsBlocksThenTheSounds) {
     }
     EXPECT_EQ(lines[start + 26], "-- attrs");
     for (std::size_t row = 27; row <= 51; ++row) {
-      EXPECT_TRUE(std::regex_match(lines[start + row], hexLine)) << lines[start + row];
+      const std::string& hex = lines[start + row];
+      EXPECT_TRUE(hex.size() == 160 && hex.find_first_not_of("0123456789abcdef") == std::string::npos)
+          << hex;
     }
   }
   // Row 6 of the main menu: its title in glyphs, red on cyan (34) over the
@@ -76,14 +94,20 @@ TEST_F(ReplayTool, PrintsEachScreenWithItsBlocksThenTheSounds) {
   EXPECT_NE(lines[5].find("╒═"), std::string::npos);
   EXPECT_EQ(lines[26 + 6].substr(0, 2), "1e");
   EXPECT_EQ(lines[26 + 6].substr(2 * 29, 2), "34");
-  EXPECT_TRUE(std::regex_match(lines[52], std::regex("-- cursor \\d+ \\d+ hidden")))
-      << lines[52];
+  const std::vector<std::string> cursor = Words(lines[52]);
+  ASSERT_EQ(cursor.size(), 5u) << lines[52];
+  EXPECT_EQ(cursor[0] + cursor[1], "--cursor");
+  EXPECT_TRUE(IsDigits(cursor[2]) && IsDigits(cursor[3])) << lines[52];
+  EXPECT_EQ(cursor[4], "hidden");
 
   ASSERT_GT(lines.size(), 107u);
   EXPECT_EQ(lines[106], "-- sounds");
-  const std::regex toneLine("\\d+\\.\\d{3} \\d+ \\d+\\.\\d{3} (fg|bg)");
   for (std::size_t i = 107; i < lines.size(); ++i) {
-    EXPECT_TRUE(std::regex_match(lines[i], toneLine)) << lines[i];
+    const std::vector<std::string> tone = Words(lines[i]);
+    ASSERT_EQ(tone.size(), 4u) << lines[i];
+    EXPECT_TRUE(IsThreeDecimals(tone[0]) && IsDigits(tone[1]) && IsThreeDecimals(tone[2]))
+        << lines[i];
+    EXPECT_TRUE(tone[3] == "fg" || tone[3] == "bg") << lines[i];
   }
   // The title's first click: a silence of 0.05 ticks, then 600 Hz, in
   // foreground mode.
@@ -110,7 +134,10 @@ TEST_F(ReplayTool, StartTimeSetsTheDateAndTheClock) {
   ASSERT_EQ(result.lines.size(), 26u);
   const std::string& row22 = result.lines[22];
   EXPECT_NE(row22.find("╡ December 10, 1995 ╞"), std::string::npos) << row22;
-  EXPECT_TRUE(std::regex_search(row22, std::regex("╡ 1:45:\\d\\d  PM ╞"))) << row22;
+  const std::size_t clock = row22.find("╡ 1:45:");
+  ASSERT_NE(clock, std::string::npos) << row22;
+  EXPECT_TRUE(IsDigits(row22.substr(clock + 9, 2))) << row22;  // the tee is 3 bytes
+  EXPECT_EQ(row22.substr(clock + 11, 8), "  PM ╞") << row22;
 }
 
 TEST_F(ReplayTool, ExitStatusTellsHowTheRunEnded) {
