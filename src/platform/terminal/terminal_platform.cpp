@@ -1,1 +1,271 @@
-// Placeholder until the terminal platform lands.
+// The terminal platform: the curses screen, the keyboard through the key
+// decoder, the wall clock, tones on the sound device (or the bell) and the
+// asset files, with the terminal handed back as it was found on every way
+// out.
+//
+// Waiting is poll() on standard input and the signal pipe with a timeout
+// to the deadline, so a waiting program sleeps in the kernel. Signal
+// requests are acted on at the next wait or key poll: an ending signal
+// hands the terminal back and ends the process with status 128 + the
+// signal's number.
+#include "platform/terminal/terminal_platform.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/posix_asset_file.h"
+#include "platform/sound/sound_device.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/curses_wide.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/tone_queue.h"
+
+namespace keldrix {
+namespace {
+
+constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+constexpr int kHangUpStatus = 128 + SIGHUP;
+// Standard input said it was readable this many times in a row and gave
+// nothing: the terminal has gone (a closed pseudo-terminal reads as end of
+// file), and waiting on it again would spin.
+constexpr int kEmptyReadsOfAGoneTerminal = 3;
+
+std::int64_t MonotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
+}
+
+// The glyphs need a UTF-8 character type; only LC_CTYPE is touched, so that
+// numbers are still read and printed the same way everywhere.
+void UseUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Without flow control, so that Ctrl+S cannot freeze the screen; the
+// library is told, so that it restores these modes after a suspension.
+void DisableFlowControl() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  }
+  def_prog_mode();
+}
+
+class TerminalPlatform final : public Platform {
+ public:
+  TerminalPlatform(SCREEN* screen, const termios& found, ColourDepth depth,
+                   std::unique_ptr<SoundDevice> sound)
+      : screen_(screen),
+        found_(found),
+        depth_(depth),
+        display_(depth),
+        decoder_(SetUpKeyboard(), kEscapeWindowNanos),
+        sound_(std::move(sound)) {
+    DisableFlowControl();
+    ArmEmergencyRestore(found_, display_.ExitSequence());
+  }
+
+  ~TerminalPlatform() override { HandBack(); }
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  void AttachScreen(const ScreenState* screen) override {
+    attached_ = screen;
+    display_.Invalidate();
+  }
+  bool IsMonochrome() const override { return depth_ == ColourDepth::Monochrome; }
+
+  std::string PollKey() override {
+    ServiceSignals();
+    ReadKeyboard(0);
+    return decoder_.TakeKey();
+  }
+
+  ClockReading ReadClock() override {
+    timespec real{};
+    ClockReading reading;
+    reading.monotonicNanos = MonotonicNow();
+    clock_gettime(CLOCK_REALTIME, &real);
+    tm local{};
+    localtime_r(&real.tv_sec, &local);
+    reading.year = local.tm_year + 1900;
+    reading.month = local.tm_mon + 1;
+    reading.day = local.tm_mday;
+    // A leap second (tm_sec 60) is held at the day's last second.
+    const std::int64_t seconds =
+        std::min<std::int64_t>(86'399, local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    reading.nanosSinceMidnight = seconds * kNanosPerSecond + real.tv_nsec;
+    return reading;
+  }
+
+  bool WaitForKey(std::int64_t deadlineNanos) override { return Wait(deadlineNanos, true); }
+  void SleepUntil(std::int64_t deadlineNanos) override { Wait(deadlineNanos, false); }
+
+  void QueueTone(int hertz, double ticks, ToneMode) override {
+    const QueuedTone tone = tones_.Queue(MonotonicNow(), hertz, ticks);
+    if (sound_) {
+      sound_->Append(hertz, tone.durationNanos);
+    } else if (tone.ringsBell) {
+      beep();
+    }
+  }
+  std::int64_t ToneQueueEndNanos() override { return tones_.EndNanos(); }
+
+  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
+    return OpenPosixAsset(name);
+  }
+
+ private:
+  void Present() {
+    if (attached_ != nullptr) display_.Present(*attached_);
+  }
+
+  // Presents the screen, then sleeps until the deadline, or a key when
+  // `forKey`, reading keys and acting on signals meanwhile.
+  bool Wait(std::int64_t deadline, bool forKey) {
+    ServiceSignals();
+    Present();
+    for (;;) {
+      ServiceSignals();
+      ReadKeyboard(0);
+      if (forKey && decoder_.HasKey()) return true;
+      const std::int64_t now = MonotonicNow();
+      if (now >= deadline) return false;
+      std::int64_t wake = deadline;
+      if (const auto expiry = decoder_.ExpiryDeadline()) wake = std::min(wake, *expiry);
+      ReadKeyboard(std::max<std::int64_t>(0, wake - now));
+    }
+  }
+
+  // Waits up to `timeoutNanos` for input or a signal, then feeds whatever
+  // the keyboard has to the decoder and lets a pending Esc expire.
+  void ReadKeyboard(std::int64_t timeoutNanos) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+    const timespec timeout{static_cast<time_t>(timeoutNanos / kNanosPerSecond),
+                           static_cast<long>(timeoutNanos % kNanosPerSecond)};
+    if (ppoll(watched, 2, &timeout, nullptr) > 0) {
+      const short events = watched[0].revents;
+      if ((events & POLLIN) != 0) {
+        if (DrainKeyboard(decoder_, MonotonicNow) > 0) {
+          emptyReads_ = 0;
+        } else if (++emptyReads_ >= kEmptyReadsOfAGoneTerminal) {
+          End(kHangUpStatus);
+        }
+      } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        End(kHangUpStatus);
+      }
+    }
+    decoder_.Expire(MonotonicNow());
+  }
+
+  void ServiceSignals() {
+    if (!SignalsPending()) return;
+    const SignalRequests requests = TakeSignalRequests();
+    if (requests.endSignal != 0) End(128 + requests.endSignal);
+    if (requests.suspend) Suspend();
+    if (requests.resized || requests.resumed) TakeNewSize();
+  }
+
+  // Hands the terminal back and ends the process.
+  [[noreturn]] void End(int status) {
+    sound_.reset();
+    HandBack();
+    std::exit(status);
+  }
+
+  void Suspend() {
+    DisarmEmergencyRestore();
+    endwin();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &found_);
+    StopProcessForSuspension();
+    // Continued: the next update takes the terminal over again.
+    TakeNewSize();
+  }
+
+  // Reads the terminal's size (it may have changed while we were stopped
+  // or when a resize was signalled) and draws everything again.
+  void TakeNewSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resize_term(size.ws_row, size.ws_col);
+    }
+    display_.Resize(LINES, COLS);
+    Present();
+    ArmEmergencyRestore(found_, display_.ExitSequence());
+  }
+
+  void HandBack() {
+    if (screen_ == nullptr) return;
+    DisarmEmergencyRestore();
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &found_);
+    RemoveSignalHandlers();
+  }
+
+  SCREEN* screen_;
+  termios found_;
+  ColourDepth depth_;
+  TerminalDisplay display_;
+  KeyDecoder decoder_;
+  const ScreenState* attached_ = nullptr;
+  ToneQueue tones_;
+  std::unique_ptr<SoundDevice> sound_;
+  int emptyReads_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "keldrix: standard input and output must be a terminal";
+    return nullptr;
+  }
+  termios found{};
+  if (tcgetattr(STDIN_FILENO, &found) != 0) {
+    error = "keldrix: cannot read the terminal's settings";
+    return nullptr;
+  }
+  UseUtf8Characters();
+  // Opened first, so that anything the audio library prints lands before
+  // the screen is taken over.
+  std::unique_ptr<SoundDevice> sound = OpenSoundDevice();
+  // The handlers go in before the curses library starts, so that it keeps
+  // its own hands off these signals.
+  if (!InstallSignalHandlers()) {
+    error = "keldrix: cannot set up signal handling";
+    return nullptr;
+  }
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    RemoveSignalHandlers();
+    const char* type = std::getenv("TERM");
+    error = std::string("keldrix: unknown terminal type \"") + (type ? type : "") + "\"";
+    return nullptr;
+  }
+  set_term(screen);
+  intrflush(stdscr, FALSE);
+  const ColourDepth depth =
+      ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"), std::getenv("NO_COLOR"));
+  return std::make_unique<TerminalPlatform>(screen, found, depth, std::move(sound));
+}
+
+}  // namespace keldrix

@@ -1,0 +1,222 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace keldrix {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kDelete = 127;
+constexpr int kBackspace = 8;
+// An escape sequence longer than this is not one a keyboard sends; it is
+// cut off and refused so that a stream of garbage cannot hold keys back.
+constexpr int kLongestSequence = 32;
+
+// Scan codes of the letters a to z on the PC keyboard.
+constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr int kAltOneScanCode = 120;   // Alt+1 to Alt+9 are 120 to 128
+constexpr int kAltZeroScanCode = 129;  // Alt+0 follows Alt+9
+
+bool IsParameterOrIntermediate(int c) { return c >= 0x20 && c <= 0x3F; }
+bool IsFinalByte(int c) { return c >= 0x40 && c <= 0x7E; }
+bool IsContinuation(int c) { return (c & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character a lead byte begins and the bits it
+// carries; length 0 for a byte that cannot begin one.
+std::pair<int, int> Utf8Lead(int byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, byte & 0x1F};
+  if (byte >= 0xE0 && byte <= 0xEF) return {3, byte & 0x0F};
+  if (byte >= 0xF0 && byte <= 0xF4) return {4, byte & 0x07};
+  return {0, 0};
+}
+
+// The smallest code point each length may carry (shorter forms are
+// malformed).
+constexpr int kSmallestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+
+}  // namespace
+
+std::optional<int> AltScanCodeOf(int c) {
+  if (c >= 'a' && c <= 'z') return kLetterScanCodes[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetterScanCodes[c - 'A'];
+  if (c >= '1' && c <= '9') return kAltOneScanCode + (c - '1');
+  if (c == '0') return kAltZeroScanCode;
+  return std::nullopt;
+}
+
+std::string KeyOfCharacter(int codePoint) {
+  if (codePoint == 0) return ExtendedKey(3);  // Ctrl+@ gives 0, 3 on the PC
+  if (codePoint == kDelete) return OrdinaryKey(kBackspace);
+  if (codePoint > 0 && codePoint < 0x80) return OrdinaryKey(codePoint);
+  if (codePoint < 0 || codePoint > 0x10FFFF) return RefusedKey();
+  if (const auto code = CodeOfGlyph(static_cast<char32_t>(codePoint))) return OrdinaryKey(*code);
+  return RefusedKey();
+}
+
+KeyDecoder::KeyDecoder(std::map<int, std::string> keyCodes, std::int64_t escapeWindowNanos)
+    : keyCodes_(std::move(keyCodes)), escapeWindow_(escapeWindowNanos) {}
+
+void KeyDecoder::Feed(TerminalInput input, std::int64_t nowNanos) {
+  Expire(nowNanos);
+  bool taken = false;
+  switch (state_) {
+    case State::Ground:
+      break;
+    case State::Escape:
+      taken = FeedAfterEscape(input);
+      break;
+    case State::Utf8:
+      taken = FeedUtf8(input);
+      break;
+    default:
+      taken = FeedInSequence(input);
+      break;
+  }
+  if (!taken) FeedGround(input);
+  lastItemNanos_ = nowNanos;
+}
+
+void KeyDecoder::Expire(std::int64_t nowNanos) {
+  const auto deadline = ExpiryDeadline();
+  if (!deadline || nowNanos < *deadline) return;
+  switch (state_) {
+    case State::Escape:
+      Finish(OrdinaryKey(kEscape));
+      break;
+    case State::SingleShift:  // Esc O on its own is Alt+O
+      Finish(ExtendedKey(*AltScanCodeOf('O')));
+      break;
+    default:  // Alt+[ or a sequence that never ended
+      Finish(RefusedKey());
+      break;
+  }
+}
+
+std::optional<std::int64_t> KeyDecoder::ExpiryDeadline() const {
+  if (state_ == State::Ground) return std::nullopt;
+  return lastItemNanos_ + escapeWindow_;
+}
+
+std::string KeyDecoder::TakeKey() {
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::FeedGround(TerminalInput input) {
+  if (input.kind == TerminalInput::Kind::KeyCode) {
+    const auto found = keyCodes_.find(input.value);
+    if (found == keyCodes_.end()) {
+      Emit(RefusedKey());
+    } else if (!found->second.empty()) {
+      Emit(found->second);
+    }
+    return;
+  }
+  const int byte = input.value;
+  if (byte == kEscape) {
+    state_ = State::Escape;
+    return;
+  }
+  if (byte < 0x80) {
+    Emit(KeyOfCharacter(byte));
+    return;
+  }
+  const auto [length, bits] = Utf8Lead(byte);
+  if (length == 0) {
+    Emit(RefusedKey());  // a stray continuation byte, or one UTF-8 never uses
+    return;
+  }
+  StartUtf8(length, bits, false);
+}
+
+void KeyDecoder::StartUtf8(int length, int bits, bool afterEscape) {
+  state_ = State::Utf8;
+  utf8Length_ = length;
+  utf8Missing_ = length - 1;
+  codePoint_ = bits;
+  altered_ = afterEscape;
+}
+
+bool KeyDecoder::FeedUtf8(TerminalInput input) {
+  if (input.kind != TerminalInput::Kind::Byte || !IsContinuation(input.value)) {
+    Finish(RefusedKey());  // cut short; the item starts afresh
+    return false;
+  }
+  codePoint_ = codePoint_ << 6 | (input.value & 0x3F);
+  if (--utf8Missing_ > 0) return true;
+  const bool malformed = codePoint_ < kSmallestOfLength[utf8Length_] || codePoint_ > 0x10FFFF ||
+                         (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
+  Finish(malformed || altered_ ? RefusedKey() : KeyOfCharacter(codePoint_));
+  return true;
+}
+
+bool KeyDecoder::FeedAfterEscape(TerminalInput input) {
+  if (input.kind == TerminalInput::Kind::Byte) {
+    const int c = input.value;
+    if (c == kEscape) {  // Esc pressed twice: the first stands alone
+      Emit(OrdinaryKey(kEscape));
+      return true;  // still in the escape state, for the second
+    }
+    if (c == '[') {
+      state_ = State::ControlSequence;
+      sequenceLength_ = 0;
+      return true;
+    }
+    if (c == 'O') {
+      state_ = State::SingleShift;
+      return true;
+    }
+    if (const auto scan = AltScanCodeOf(c)) {
+      Finish(ExtendedKey(*scan));
+      return true;
+    }
+    if (const auto [length, bits] = Utf8Lead(c); length > 0) {
+      StartUtf8(length, bits, true);  // Alt with a character: refused once whole
+      return true;
+    }
+  }
+  // Alt with anything else (a function key, punctuation, Enter): one key
+  // that nothing accepts.
+  Finish(RefusedKey());
+  return true;
+}
+
+bool KeyDecoder::FeedInSequence(TerminalInput input) {
+  const bool character = input.kind == TerminalInput::Kind::Byte;
+  const int c = input.value;
+  if (state_ == State::SingleShift || state_ == State::LinuxFunction) {
+    if (character && c >= 0x20 && c <= 0x7E) {
+      Finish(RefusedKey());
+      return true;
+    }
+    Finish(RefusedKey());  // the sequence broke off; the item starts afresh
+    return false;
+  }
+  // A control sequence: parameters and intermediates, then one final byte.
+  if (character && c == '[' && sequenceLength_ == 0) {  // the Linux console's Esc [ [ x
+    state_ = State::LinuxFunction;
+    return true;
+  }
+  if (character && IsParameterOrIntermediate(c)) {
+    if (++sequenceLength_ >= kLongestSequence) Finish(RefusedKey());
+    return true;
+  }
+  Finish(RefusedKey());
+  // A final byte ends the sequence; anything else broke it off and starts
+  // afresh.
+  return character && IsFinalByte(c);
+}
+
+void KeyDecoder::Emit(std::string key) { keys_.push_back(std::move(key)); }
+
+void KeyDecoder::Finish(std::string key) {
+  Emit(std::move(key));
+  state_ = State::Ground;
+}
+
+}  // namespace keldrix

@@ -1,0 +1,59 @@
+// Signals while the terminal platform holds the terminal.
+//
+// Handlers do almost nothing: the ones for ending (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT), suspending (SIGTSTP), continuing (SIGCONT) and resizing
+// (SIGWINCH) note the request in an atomic flag and write a byte to a pipe,
+// so that a wait in poll() wakes at once; the platform acts on the requests
+// in its own time, at its next wait or key poll. A second ending signal
+// while the first is still unanswered (a program that no longer waits)
+// ends the process at once after the emergency restore.
+//
+// The crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) get the
+// emergency restore: a write-only hand-back that runs at most once
+// (tcsetattr of the terminal modes found at the start, then the saved exit
+// sequence), after which the signal is raised again with its default
+// action. The same restore runs at exit() if the platform was never closed.
+//
+// This is the one place with process-wide state: a signal handler can
+// reach nothing else.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace keldrix {
+
+struct SignalRequests {
+  int endSignal = 0;  // the first ending signal received, 0 for none
+  bool suspend = false;
+  bool resumed = false;
+  bool resized = false;
+};
+
+// Installs the handlers (keeping the previous ones for RemoveSignalHandlers)
+// and opens the wake-up pipe. Returns false when the pipe cannot be made.
+bool InstallSignalHandlers();
+// Puts the previous handlers back and closes the pipe.
+void RemoveSignalHandlers();
+
+// Readable whenever a request is waiting.
+int SignalWakeDescriptor();
+// True when any request is waiting (cheap: one atomic read each).
+bool SignalsPending();
+// Takes the waiting requests and empties the pipe.
+SignalRequests TakeSignalRequests();
+
+// Arms the emergency restore with the terminal modes to put back and the
+// bytes that end the terminal's full-screen mode. Re-arming replaces both.
+void ArmEmergencyRestore(const termios& modes, const std::string& exitSequence);
+// Disarms it (after an orderly hand-back, or before a suspension).
+void DisarmEmergencyRestore();
+// Runs the emergency restore if armed, and disarms it. Async-signal-safe.
+void EmergencyRestore();
+
+// Lets the default action of SIGTSTP stop the process, then puts the
+// handler back once it continues.
+void StopProcessForSuspension();
+
+}  // namespace keldrix

@@ -1,0 +1,173 @@
+// The key decoder on its own: what an Esc means depending on what follows
+// and when, unknown sequences as one refused key, typed UTF-8 characters,
+// and a seeded fuzz of random input.
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace keldrix {
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kWindow = 5 * kMs;
+constexpr int kLeftCode = 400;
+constexpr int kResizeCode = 401;
+
+std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string Ord(int code) { return std::string(1, static_cast<char>(code)); }
+
+// Feeds items at given moments and collects every key once all has expired.
+struct Feeder {
+  KeyDecoder decoder{{{kLeftCode, Ext(75)}, {kResizeCode, ""}}, kWindow};
+  std::int64_t now = 1000 * kMs;
+
+  Feeder& Bytes(std::string_view bytes, std::int64_t gap = 0) {
+    for (char c : bytes) {
+      now += gap;
+      decoder.Feed(TerminalInput::Byte(static_cast<unsigned char>(c)), now);
+    }
+    return *this;
+  }
+  Feeder& Code(int code, std::int64_t gap = 0) {
+    now += gap;
+    decoder.Feed(TerminalInput::KeyCode(code), now);
+    return *this;
+  }
+  std::vector<std::string> Keys() {
+    decoder.Expire(now + 1000 * kMs);
+    std::vector<std::string> keys;
+    while (decoder.HasKey()) keys.push_back(decoder.TakeKey());
+    return keys;
+  }
+};
+
+using Keys = std::vector<std::string>;
+
+TEST(KeyDecoder, EscapeMeaningDependsOnWhatFollowsWithinTheWindow) {
+  const std::int64_t inside = kWindow / 2, outside = kWindow + kMs;
+  EXPECT_EQ(Feeder().Bytes("\x1b").Keys(), Keys{Ord(27)});
+  EXPECT_EQ(Feeder().Bytes("\x1b" "a").Keys(), Keys{Ext(30)});           // Alt+A
+  EXPECT_EQ(Feeder().Bytes("\x1b" "N").Keys(), Keys{Ext(49)});           // Alt+N, shifted
+  EXPECT_EQ(Feeder().Bytes("\x1b" "0").Keys(), Keys{Ext(129)});          // Alt+0
+  EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", inside).Keys(), Keys{Ext(30)});
+  // A key typed after the window is a key of its own, never merged.
+  EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", outside).Keys(), (Keys{Ord(27), "a"}));
+  EXPECT_EQ(Feeder().Bytes("\x1b\x1b").Keys(), (Keys{Ord(27), Ord(27)}));
+  EXPECT_EQ(Feeder().Bytes("\x1b\x1b" "a").Keys(), (Keys{Ord(27), Ext(30)}));
+  // Esc with a function key or punctuation: one key nobody accepts.
+  EXPECT_EQ(Feeder().Bytes("\x1b").Code(kLeftCode).Keys(), Keys{Ext(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1b!").Keys(), Keys{Ext(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1bO").Keys(), Keys{Ext(24)});  // Alt+O alone
+}
+
+TEST(KeyDecoder, LoneEscapeIsReadyOnlyOnceTheWindowHasPassed) {
+  KeyDecoder decoder({}, kWindow);
+  decoder.Feed(TerminalInput::Byte(27), 10 * kMs);
+  ASSERT_EQ(decoder.ExpiryDeadline(), 10 * kMs + kWindow);
+  decoder.Expire(10 * kMs + kWindow - 1);
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Expire(10 * kMs + kWindow);
+  EXPECT_EQ(decoder.TakeKey(), Ord(27));
+  EXPECT_FALSE(decoder.ExpiryDeadline().has_value());
+  EXPECT_EQ(decoder.TakeKey(), "");
+}
+
+TEST(KeyDecoder, UnknownSequencesAreOneRefusedKeyEach) {
+  EXPECT_EQ(Feeder().Bytes("\x1b[1;3A").Keys(), Keys{Ext(0)});        // Alt+Up
+  EXPECT_EQ(Feeder().Bytes("\x1b[25~\x1b[99;99;99~").Keys(), (Keys{Ext(0), Ext(0)}));
+  EXPECT_EQ(Feeder().Bytes("\x1bOx" "b").Keys(), (Keys{Ext(0), "b"}));
+  EXPECT_EQ(Feeder().Bytes("\x1b[[F" "c").Keys(), (Keys{Ext(0), "c"}));
+  // A sequence cut short by another key, and one that never ends.
+  EXPECT_EQ(Feeder().Bytes("\x1b[12").Code(kLeftCode).Keys(), (Keys{Ext(0), Ext(75)}));
+  EXPECT_EQ(Feeder().Bytes("\x1b[12").Keys(), Keys{Ext(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1b[").Keys(), Keys{Ext(0)});
+  // An endless run of parameters is cut off instead of holding keys back.
+  Feeder endless;
+  endless.Bytes("\x1b[");
+  for (int k = 0; k < 100; ++k) endless.Bytes("1");
+  const Keys keys = endless.Keys();
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), Ext(0));
+  EXPECT_LT(keys.size(), 100u);
+}
+
+TEST(KeyDecoder, TypedCharactersAndKeyCodes) {
+  struct Case {
+    std::string typed;
+    Keys keys;
+  } cases[] = {
+      {"7", {"7"}},
+      {"k", {"k"}},
+      {"\r", {Ord(13)}},
+      {"\x7f", {Ord(8)}},  // Backspace as most terminals send it
+      {"\b", {Ord(8)}},
+      {"\x04", {Ord(4)}},
+      {"\x14", {Ord(20)}},
+      {"\t", {Ord(9)}},
+      {std::string(1, '\0'), {Ext(3)}},
+      {"µ", {Ord(230)}},
+      {"Ω", {Ord(234)}},
+      {"±", {Ord(241)}},
+      {"°", {Ord(248)}},
+      {"½", {Ord(171)}},
+      {"é", {Ord(130)}},
+      {"█", {Ord(219)}},
+      {"€", {Ext(0)}},  // no glyph in the code page
+      {"中", {Ext(0)}},
+      {"\U0001F600", {Ext(0)}},
+      {"\x1bµ", {Ext(0)}},  // Alt+µ: one key
+      // Malformed UTF-8: cut short, overlong, a surrogate, stray bytes.
+      {"\xC2", {Ext(0)}},
+      {"\xC2" "a", {Ext(0), "a"}},
+      {"\xE2\x82" "b", {Ext(0), "b"}},
+      {"\xE0\x80\x80", {Ext(0)}},
+      {"\xED\xA0\x80", {Ext(0)}},
+      {"\x80", {Ext(0)}},
+      {"\xFF" "c", {Ext(0), "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
+    EXPECT_EQ(Feeder().Bytes(c.typed).Keys(), c.keys);
+  }
+  EXPECT_EQ(Feeder().Code(kLeftCode).Keys(), Keys{Ext(75)});
+  EXPECT_EQ(Feeder().Code(kResizeCode).Keys(), Keys{});
+  EXPECT_EQ(Feeder().Code(999).Keys(), Keys{Ext(0)});
+}
+
+bool WellFormed(const std::string& key) {
+  return (key.size() == 1 && key[0] != '\0') || (key.size() == 2 && key[0] == '\0');
+}
+
+TEST(KeyDecoder, RandomInputGivesWellFormedKeysAndRecovers) {
+  std::mt19937 random(20260105);
+  const int alphabet[] = {27,   27,   27, '[', 'O', '1', '5',  ';',  '~',  'A', 'z',
+                          '[',  0,    127, 13,  0xC2, 0xB5, 0xE2, 0x82, 0xAC, 0xFF};
+  for (int round = 0; round < 500; ++round) {
+    Feeder feeder;
+    int items = 0;
+    const int length = std::uniform_int_distribution<int>(1, 40)(random);
+    for (int k = 0; k < length; ++k, ++items) {
+      const std::int64_t gap = std::uniform_int_distribution<std::int64_t>(0, 2 * kWindow)(random);
+      const int pick = std::uniform_int_distribution<int>(0, std::size(alphabet))(random);
+      if (pick == static_cast<int>(std::size(alphabet))) {
+        feeder.Code(random() % 2 ? kLeftCode : 777, gap);
+      } else {
+        feeder.Bytes(std::string(1, static_cast<char>(alphabet[pick])), gap);
+      }
+    }
+    feeder.Bytes("\x1b", 1000 * kMs).Bytes("z", 1000 * kMs);  // a lone Esc, then z
+    const Keys keys = feeder.Keys();
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_LE(keys.size(), static_cast<std::size_t>(items + 2));
+    for (const std::string& key : keys) EXPECT_TRUE(WellFormed(key)) << round;
+    EXPECT_EQ(keys[keys.size() - 2], Ord(27)) << round;
+    EXPECT_EQ(keys.back(), "z") << round;
+  }
+}
+
+}  // namespace
+}  // namespace keldrix
