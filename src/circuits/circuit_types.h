@@ -37,6 +37,8 @@ struct CircuitInputs {
   std::string frequencyText;
 };
 
+// Every computation starts from all zeros; a quantity that the kind does
+// not produce, or whose step faulted, stays zero.
 struct CircuitResults {
   float inductiveReactance = 0;    // XL
   float capacitiveReactance = 0;   // XC

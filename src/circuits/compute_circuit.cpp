@@ -10,14 +10,30 @@ CircuitResults ComputeCircuit(CircuitKind kind, const CircuitInputs& inputs, Ste
   using namespace circuit_steps;
   CircuitResults results{};
   switch (kind) {
-    case CircuitKind::SeriesRL: ComputeSeriesRL(inputs, results, steps); break;
-    case CircuitKind::SeriesRC: ComputeSeriesRC(inputs, results, steps); break;
-    case CircuitKind::SeriesLC: ComputeSeriesLC(inputs, results, steps); break;
-    case CircuitKind::SeriesRLC: ComputeSeriesRLC(inputs, results, steps); break;
-    case CircuitKind::ParallelRL: ComputeParallelRL(inputs, results, steps); break;
-    case CircuitKind::ParallelRC: ComputeParallelRC(inputs, results, steps); break;
-    case CircuitKind::ParallelLC: ComputeParallelLC(inputs, results, steps); break;
-    case CircuitKind::ParallelRLC: ComputeParallelRLC(inputs, results, steps); break;
+    case CircuitKind::SeriesRL:
+      ComputeSeriesRL(inputs, results, steps);
+      break;
+    case CircuitKind::SeriesRC:
+      ComputeSeriesRC(inputs, results, steps);
+      break;
+    case CircuitKind::SeriesLC:
+      ComputeSeriesLC(inputs, results, steps);
+      break;
+    case CircuitKind::SeriesRLC:
+      ComputeSeriesRLC(inputs, results, steps);
+      break;
+    case CircuitKind::ParallelRL:
+      ComputeParallelRL(inputs, results, steps);
+      break;
+    case CircuitKind::ParallelRC:
+      ComputeParallelRC(inputs, results, steps);
+      break;
+    case CircuitKind::ParallelLC:
+      ComputeParallelLC(inputs, results, steps);
+      break;
+    case CircuitKind::ParallelRLC:
+      ComputeParallelRLC(inputs, results, steps);
+      break;
   }
   return results;
 }

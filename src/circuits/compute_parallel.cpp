@@ -15,8 +15,9 @@ void ComputeParallelRL(const CircuitInputs& in, CircuitResults& r, StepRunner& s
   Store(steps, r.inductorCurrent, [&] { return CheckedDivide(V, D(r.inductiveReactance)); });
   Store(steps, r.truePower, [&] { return CheckedDivide(Square(V), R); });
   Store(steps, r.impedance, [&] {  // 5
-    return CheckedDivide(1.0, CheckedSquareRoot(Square(CheckedDivide(1.0, R)) +
-                                                Square(CheckedDivide(1.0, D(r.inductiveReactance)))));
+    return CheckedDivide(1.0,
+                         CheckedSquareRoot(Square(CheckedDivide(1.0, R)) +
+                                           Square(CheckedDivide(1.0, D(r.inductiveReactance)))));
   });
   Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });
   Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
@@ -38,8 +39,9 @@ void ComputeParallelRC(const CircuitInputs& in, CircuitResults& r, StepRunner& s
   Store(steps, r.capacitorCurrent, [&] { return CheckedDivide(V, D(r.capacitiveReactance)); });
   Store(steps, r.truePower, [&] { return CheckedDivide(Square(V), R); });
   Store(steps, r.impedance, [&] {  // 5
-    return CheckedDivide(1.0, CheckedSquareRoot(Square(CheckedDivide(1.0, R)) +
-                                                Square(CheckedDivide(1.0, D(r.capacitiveReactance)))));
+    return CheckedDivide(1.0,
+                         CheckedSquareRoot(Square(CheckedDivide(1.0, R)) +
+                                           Square(CheckedDivide(1.0, D(r.capacitiveReactance)))));
   });
   Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });
   Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
@@ -96,8 +98,7 @@ void ComputeParallelRLC(const CircuitInputs& in, CircuitResults& r, StepRunner& 
   Store(steps, r.impedance, [&] {
     const double reactive = std::fabs(CheckedDivide(1.0, D(r.inductiveReactance)) -
                                       CheckedDivide(1.0, D(r.capacitiveReactance)));
-    return CheckedDivide(
-        1.0, CheckedSquareRoot(Square(CheckedDivide(1.0, R)) + Square(reactive)));
+    return CheckedDivide(1.0, CheckedSquareRoot(Square(CheckedDivide(1.0, R)) + Square(reactive)));
   });
   Store(steps, r.truePower, [&] { return CheckedDivide(Square(V), R); });
   Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });

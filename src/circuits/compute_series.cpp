@@ -54,8 +54,7 @@ void ComputeSeriesLC(const CircuitInputs& in, CircuitResults& r, StepRunner& ste
   Store(steps, r.resonantFrequency,
         [&] { return CheckedDivide(kInverseTwoPiSeriesLC, CheckedSquareRoot(L * C)); });
   Store(steps, r.totalCurrent, [&] { return CheckedDivide(V, D(r.impedance)); });  // 5
-  Store(steps, r.inductorVoltageDrop,
-        [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });
+  Store(steps, r.inductorVoltageDrop, [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });
   Store(steps, r.capacitorVoltageDrop,
         [&] { return D(r.totalCurrent) * D(r.capacitiveReactance); });
   Store(steps, r.truePower, [] { return 0.0; });
@@ -65,8 +64,8 @@ void ComputeSeriesLC(const CircuitInputs& in, CircuitResults& r, StepRunner& ste
   Store(steps, r.phaseAngle, [&] {
     // An inductive circuit leads by a quarter turn, a capacitive one lags;
     // at resonance the angle is 0.
-    double angle = r.inductiveReactance > r.capacitiveReactance ? kQuarterTurnDegrees
-                                                                 : -kQuarterTurnDegrees;
+    double angle =
+        r.inductiveReactance > r.capacitiveReactance ? kQuarterTurnDegrees : -kQuarterTurnDegrees;
     if (r.inductiveReactance == r.capacitiveReactance) angle = 0.0;
     return angle;
   });
@@ -89,8 +88,7 @@ void ComputeSeriesRLC(const CircuitInputs& in, CircuitResults& r, StepRunner& st
   Store(steps, r.angleRadians,
         [&] { return std::atan(CheckedDivide(D(r.reactanceDifference), R)); });
   Store(steps, r.phaseAngle, [&] { return D(r.angleRadians) * kDegreesPerRadian; });  // 10
-  Store(steps, r.inductorVoltageDrop,
-        [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });
+  Store(steps, r.inductorVoltageDrop, [&] { return D(r.totalCurrent) * D(r.inductiveReactance); });
   Store(steps, r.apparentPower, [&] { return V * D(r.totalCurrent); });
   Store(steps, r.powerFactor,
         [&] { return CheckedDivide(D(r.truePower), D(r.apparentPower)) * kPercent; });

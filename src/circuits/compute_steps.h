@@ -31,7 +31,9 @@ inline constexpr double kPercent = 100.0;
 inline constexpr double kQuarterTurnDegrees = 90.0;
 
 // A stored quantity read as an operand of a later step.
-constexpr double D(float stored) { return static_cast<double>(stored); }
+constexpr double D(float stored) {
+  return static_cast<double>(stored);
+}
 
 // One step: `target` = the value of `expression`, rounded once to single.
 template <typename Expression>

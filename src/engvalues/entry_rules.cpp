@@ -21,9 +21,16 @@ std::optional<float> MultipleEntryValue(std::string_view text) {
   if (text.empty() || text == "0") return std::nullopt;
   double factor = 1.0;
   switch (text.back()) {
-    case 'k': case 'K': factor = kKilo; break;
-    case 'M': case 'm': factor = kMega; break;
-    default: break;
+    case 'k':
+    case 'K':
+      factor = kKilo;
+      break;
+    case 'M':
+    case 'm':
+      factor = kMega;
+      break;
+    default:
+      break;
   }
   return StoreSingle(ParseNumber(text) * factor);
 }
@@ -38,11 +45,24 @@ std::optional<float> SubmultipleEntryValue(std::string& text) {
   if (first < '0' || first > '9') return std::nullopt;
   double divisor = 1.0;
   switch (text.back()) {
-    case 'p': case 'P': divisor = kPicoDivisor; break;
-    case 'n': case 'N': divisor = kNanoDivisor; break;
-    case 'u': case 'U': divisor = kMicroDivisor; break;
-    case 'm': case 'M': divisor = kMilliDivisor; break;
-    default: break;
+    case 'p':
+    case 'P':
+      divisor = kPicoDivisor;
+      break;
+    case 'n':
+    case 'N':
+      divisor = kNanoDivisor;
+      break;
+    case 'u':
+    case 'U':
+      divisor = kMicroDivisor;
+      break;
+    case 'm':
+    case 'M':
+      divisor = kMilliDivisor;
+      break;
+    default:
+      break;
   }
   return StoreSingle(ParseNumber(text) / divisor);
 }

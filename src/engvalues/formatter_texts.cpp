@@ -119,9 +119,13 @@ std::string PowerText(float value) {
   return FormatUsing(kKilowattTemplate, static_cast<double>(value) / kKiloDivisor);
 }
 
-std::string PercentText(float value) { return FormatUsing(kPercentTemplate, value); }
+std::string PercentText(float value) {
+  return FormatUsing(kPercentTemplate, value);
+}
 
-std::string AngleText(float value) { return FormatUsing(AngleTemplate(), value); }
+std::string AngleText(float value) {
+  return FormatUsing(AngleTemplate(), value);
+}
 
 std::optional<PlacedText> FrequencyText(float value, int column) {
   std::string t = DecimalText(value);
@@ -131,13 +135,19 @@ std::optional<PlacedText> FrequencyText(float value, int column) {
     case 3:
     case 4:  // whole hertz, right-aligned
       return PlacedText{t + std::string(kHertz), column + 5 - static_cast<int>(t.size())};
-    case 5: return PlacedText{Chars(t, 1, 2) + "." + Chars(t, 3, 1) + std::string(kKilohertz), column};
+    case 5:
+      return PlacedText{Chars(t, 1, 2) + "." + Chars(t, 3, 1) + std::string(kKilohertz), column};
     case 6:
-      return PlacedText{Chars(t, 1, 3) + "." + Chars(t, 4, 1) + std::string(kKilohertz), column - 1};
-    case 7: return PlacedText{Chars(t, 1, 4) + std::string(kKilohertz), column};
-    case 8: return PlacedText{Chars(t, 1, 2) + "." + Chars(t, 3, 1) + std::string(kMegahertz), column};
-    case 9: return PlacedText{Chars(t, 1, 3) + std::string(kMegahertz), column + 1};
-    default: return std::nullopt;
+      return PlacedText{Chars(t, 1, 3) + "." + Chars(t, 4, 1) + std::string(kKilohertz),
+                        column - 1};
+    case 7:
+      return PlacedText{Chars(t, 1, 4) + std::string(kKilohertz), column};
+    case 8:
+      return PlacedText{Chars(t, 1, 2) + "." + Chars(t, 3, 1) + std::string(kMegahertz), column};
+    case 9:
+      return PlacedText{Chars(t, 1, 3) + std::string(kMegahertz), column + 1};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -155,12 +165,18 @@ std::optional<std::string> OhmsText(float value) {
       if (!hasPoint) return lead + s + std::string(kNoOhmFraction) + OhmSign();
       return lead + s.substr(0, n) + "." + s.substr(point + 1, 3) + OhmSign();
     }
-    case 4: return "  " + Chars(s, 1, 1) + "." + Chars(s, 2, 3) + KiloOhms();
-    case 5: return " " + Chars(s, 1, 2) + "." + Chars(s, 3, 3) + KiloOhms();
-    case 6: return Chars(s, 1, 3) + "." + Chars(s, 4, 3) + KiloOhms();
-    case 7: return "  " + Chars(s, 1, 1) + "." + Chars(s, 2, 3) + MegaOhms();
-    case 8: return "  " + Chars(s, 1, 2) + "." + Chars(s, 3, 2) + MegaOhms();
-    default: return std::nullopt;  // below 1 (no integer digit), or 10^8 and more
+    case 4:
+      return "  " + Chars(s, 1, 1) + "." + Chars(s, 2, 3) + KiloOhms();
+    case 5:
+      return " " + Chars(s, 1, 2) + "." + Chars(s, 3, 3) + KiloOhms();
+    case 6:
+      return Chars(s, 1, 3) + "." + Chars(s, 4, 3) + KiloOhms();
+    case 7:
+      return "  " + Chars(s, 1, 1) + "." + Chars(s, 2, 3) + MegaOhms();
+    case 8:
+      return "  " + Chars(s, 1, 2) + "." + Chars(s, 3, 2) + MegaOhms();
+    default:
+      return std::nullopt;  // below 1 (no integer digit), or 10^8 and more
   }
 }
 

@@ -18,11 +18,19 @@ namespace keldrix {
 namespace {
 
 // Skipped before a number begins.
-bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsLeadingSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 // Skipped between the characters of a decimal number.
-bool IsInnerSpace(char c) { return IsLeadingSpace(c) || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsInnerSpace(char c) {
+  return IsLeadingSpace(c) || c == '\r';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int DigitValue(char c) {
   if (IsDigit(c)) return c - '0';

@@ -20,6 +20,7 @@ struct Field {
   float CircuitResults::*member;
 };
 
+// clang-format off
 constexpr Field kFields[] = {
     {"XL", &CircuitResults::inductiveReactance},    {"XC", &CircuitResults::capacitiveReactance},
     {"Z", &CircuitResults::impedance},              {"IT", &CircuitResults::totalCurrent},
@@ -31,6 +32,7 @@ constexpr Field kFields[] = {
     {"FR", &CircuitResults::resonantFrequency},     {"angle", &CircuitResults::angleRadians},
     {"XD", &CircuitResults::reactanceDifference},   {"ID", &CircuitResults::currentDifference},
 };
+// clang-format on
 
 // Runs a computation with a recovery that records each fault, as the
 // program's error recovery shows one line per faulting step.
@@ -65,6 +67,7 @@ TEST(ComputeCircuit, EveryKindMatchesItsStepsToTheLastBit) {
     CircuitInputs inputs;
     CircuitResults expected;
   };
+  // clang-format off
   const Case cases[] = {
       {CircuitKind::SeriesRL, Inputs(100, .1f, 0, 10, 60),
        {.inductiveReactance = 0x1.2d97c8p+5f, .impedance = 0x1.ab7b02p+6f,
@@ -119,6 +122,7 @@ TEST(ComputeCircuit, EveryKindMatchesItsStepsToTheLastBit) {
         .angleRadians = 0x1.899cf4p-1f, .reactanceDifference = 0x1.251ebp+6f,
         .currentDifference = 0x1.682f88p-5f}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Computed run(c.kind, c.inputs);
     EXPECT_TRUE(run.faults.empty()) << "kind " << MenuKeyOf(c.kind);
@@ -137,6 +141,7 @@ TEST(ComputeCircuit, QuantitiesAKindDoesNotProduceStayZero) {
     CircuitKind kind;
     std::vector<const char*> zero;
   };
+  // clang-format off
   const Case cases[] = {
       {CircuitKind::SeriesRL, {"XC", "VC", "IR", "IL", "IC", "FR", "XD", "ID"}},
       {CircuitKind::SeriesRC, {"XL", "VL", "IR", "IL", "IC", "FR", "XD", "ID"}},
@@ -147,6 +152,7 @@ TEST(ComputeCircuit, QuantitiesAKindDoesNotProduceStayZero) {
       {CircuitKind::ParallelLC, {"VR", "VL", "VC", "IR", "P", "PF", "angle", "XD", "ID"}},
       {CircuitKind::ParallelRLC, {"VR", "VL", "VC"}},
   };
+  // clang-format on
   // Every component nonzero: a kind must ignore what it does not have.
   const CircuitInputs inputs = Inputs(150, .02f, 3.3e-6f, 12, 500);
   for (const Case& c : cases) {
@@ -178,6 +184,7 @@ TEST(ComputeCircuit, FaultingStepsStoreNothingAndLaterStepsRun) {
     std::vector<const char*> faulted;  // zero after the run
     const char* computed;              // a quantity after the first fault, nonzero
   };
+  // clang-format off
   const Case cases[] = {
       {"R=0", CircuitKind::SeriesRL, Inputs(0, .1f, 0, 10, 60), {D}, {"angle", "PA"}, "AP"},
       {"R=0", CircuitKind::SeriesRC, Inputs(0, 0, 1e-6f, 12, 50), {D}, {"angle", "PA"}, "IT"},
@@ -229,6 +236,7 @@ TEST(ComputeCircuit, FaultingStepsStoreNothingAndLaterStepsRun) {
       {"XL=XC", CircuitKind::ParallelLC, Inputs(0, 0x1.9f02f6p-6f, 1e-6f, 5, 1000), {D},
        {"Z", "IT", "AP"}, "FR"},
   };
+  // clang-format on
   auto member = [](const char* name) {
     for (const Field& field : kFields) {
       if (std::string(field.name) == name) return field.member;
@@ -263,6 +271,7 @@ TEST(ComputeCircuit, ConstantsEnterWithTheirOwnPrecision) {
     float CircuitResults::*member;
     float expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"6.28318 single", CircuitKind::SeriesRLC, Inputs(100, 5, 1e-6f, 10, 1),
        &CircuitResults::inductiveReactance, 0x1.f6a788p+4f},
@@ -279,6 +288,7 @@ TEST(ComputeCircuit, ConstantsEnterWithTheirOwnPrecision) {
       {"57.29578 single", CircuitKind::SeriesRL, Inputs(1, 3, 0, 10, 60),
        &CircuitResults::phaseAngle, 0x1.67cc2p+6f},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(Computed(c.kind, c.inputs).results.*c.member, c.expected) << c.constant;
   }
@@ -291,9 +301,7 @@ TEST(ComputeCircuit, InductiveReactanceOrdersByTheKindsConstants) {
   auto xl = [](CircuitKind kind, float f, float l) {
     return Computed(kind, Inputs(100, l, 1e-6f, 10, f)).results.inductiveReactance;
   };
-  const struct {
-    float frequency, inductance;
-  } cases[] = {{1000, .01f}, {50, .47f}, {400, .05f}};
+  const struct { float frequency, inductance; } cases[] = {{1000, .01f}, {50, .47f}, {400, .05f}};
   for (const auto& c : cases) {
     const float seriesRLC = xl(CircuitKind::SeriesRLC, c.frequency, c.inductance);
     const float seriesRL = xl(CircuitKind::SeriesRL, c.frequency, c.inductance);
@@ -344,6 +352,7 @@ TEST(ComputeCircuit, PhaseAngleSignsAtTheEdges) {
     int sign;
   };
   constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
+  // clang-format off
   const Case cases[] = {
       {"XL > XC", CircuitKind::SeriesLC, Inputs(0, 1, 1e-6f, 5, 1000), 90, 1},
       {"XL < XC", CircuitKind::SeriesLC, Inputs(0, .001f, 1e-6f, 5, 1000), -90, -1},
@@ -358,6 +367,7 @@ TEST(ComputeCircuit, PhaseAngleSignsAtTheEdges) {
       {"inductive", CircuitKind::ParallelRLC, Inputs(100, .001f, 1e-6f, 5, 1000), kAny, 1},
       {"negative L", CircuitKind::SeriesRL, Inputs(100, -.1f, 0, 10, 60), kAny, -1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " in kind " + std::to_string(MenuKeyOf(c.kind)));
     const Computed run(c.kind, c.inputs);
@@ -393,7 +403,8 @@ TEST(ComputeCircuit, ParallelLCTotalCurrentIsTheBranchDifference) {
     float inductance, capacitance, frequency;
   } cases[] = {{.001f, 1e-5f, 2000}, {1, 1e-6f, 1000}, {.3f, 4.7e-8f, 60}};
   for (const auto& c : cases) {
-    const Computed run(CircuitKind::ParallelLC, Inputs(0, c.inductance, c.capacitance, 9, c.frequency));
+    const Computed run(CircuitKind::ParallelLC,
+                       Inputs(0, c.inductance, c.capacitance, 9, c.frequency));
     const CircuitResults& r = run.results;
     EXPECT_FLOAT_EQ(r.totalCurrent, std::fabs(r.inductorCurrent - r.capacitorCurrent));
     EXPECT_FLOAT_EQ(r.impedance, 9 / r.totalCurrent);
@@ -405,7 +416,15 @@ TEST(ComputeCircuit, ParallelLCTotalCurrentIsTheBranchDifference) {
 // Whatever the inputs (infinities, NaN, the largest and the subnormal
 // floats), every step either stores a finite single value or faults.
 TEST(ComputeCircuit, SpecialInputsNeverStoreAnythingButFiniteValues) {
-  const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-6f, 1e6f, FLT_MAX, -FLT_MAX, FLT_MIN,
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            1e-6f,
+                            1e6f,
+                            FLT_MAX,
+                            -FLT_MAX,
+                            FLT_MIN,
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
@@ -415,9 +434,9 @@ TEST(ComputeCircuit, SpecialInputsNeverStoreAnythingButFiniteValues) {
   std::uniform_int_distribution<int> pick(0, kSpecialCount - 1);
   for (int kind = 1; kind <= 8; ++kind) {
     for (int i = 0; i < 400; ++i) {
-      const CircuitInputs inputs = Inputs(specials[pick(random)], specials[pick(random)],
-                                          specials[pick(random)], specials[pick(random)],
-                                          specials[pick(random)]);
+      const CircuitInputs inputs =
+          Inputs(specials[pick(random)], specials[pick(random)], specials[pick(random)],
+                 specials[pick(random)], specials[pick(random)]);
       const Computed run(static_cast<CircuitKind>(kind), inputs);
       for (const Field& field : kFields) {
         ASSERT_TRUE(std::isfinite(run.results.*field.member))

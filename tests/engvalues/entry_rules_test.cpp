@@ -14,6 +14,7 @@ namespace {
 constexpr std::optional<float> kRefused = std::nullopt;
 
 TEST(MultipleEntry, ScalesByKiloAndMegaAndRefusesZeroAndEmpty) {
+  // clang-format off
   const struct {
     const char* text;
     std::optional<float> value;
@@ -24,12 +25,14 @@ TEST(MultipleEntry, ScalesByKiloAndMegaAndRefusesZeroAndEmpty) {
       {"00", 0},          {"abc", 0},        {"-5", -5},        {"k", 0},
       {"1k ", 1},         {" 1.5k", 1500},   {"&H10k", 16000},  {"1e-50", 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(MultipleEntryValue(c.text), c.value) << '"' << c.text << '"';
   }
 }
 
 TEST(SubmultipleEntry, ScalesByItsLettersAndTheLeadingCharacter) {
+  // clang-format off
   const struct {
     const char* text;
     std::optional<float> value;
@@ -62,6 +65,7 @@ TEST(SubmultipleEntry, ScalesByItsLettersAndTheLeadingCharacter) {
       {"   ", kRefused, ""},
       {"1e-50", 0, "1e-50"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string text = c.text;
     EXPECT_EQ(SubmultipleEntryValue(text), c.value) << '"' << c.text << '"';

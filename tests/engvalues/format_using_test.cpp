@@ -13,6 +13,7 @@ namespace keldrix {
 namespace {
 
 TEST(FormatUsing, WritesTheNumberIntoTheField) {
+  // clang-format off
   const struct {
     std::string pattern;
     double value;
@@ -37,6 +38,7 @@ TEST(FormatUsing, WritesTheNumberIntoTheField) {
       {Cp437FromUtf8("    ###.##° "), 45, Cp437FromUtf8("     45.00° ")},
       {Cp437FromUtf8("µ##Ω"), 7, Cp437FromUtf8("µ 7Ω")},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(FormatUsing(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
   }

@@ -14,6 +14,7 @@ namespace keldrix {
 namespace {
 
 TEST(DecimalText, SevenSignificantDigitsInPlainDecimal) {
+  // clang-format off
   const struct {
     float value;
     const char* text;
@@ -25,6 +26,7 @@ TEST(DecimalText, SevenSignificantDigitsInPlainDecimal) {
       {1e20f, " 100000000000000000000"}, {9999999.5f, " 10000000"}, {1.5e-7f, " .00000015"},
       {2.0f / 3, " .6666667"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
   EXPECT_EQ(DecimalText(std::numeric_limits<float>::quiet_NaN()), "");
   EXPECT_EQ(DecimalText(std::numeric_limits<float>::infinity()), "");
@@ -34,6 +36,7 @@ TEST(DecimalText, SevenSignificantDigitsInPlainDecimal) {
 // Each tier begins at its threshold: a value equal to it belongs to the
 // next tier up.
 TEST(TemplateFormatters, ChooseTheirScaleByThresholds) {
+  // clang-format off
   const struct {
     std::string (*format)(float);
     float value;
@@ -54,12 +57,14 @@ TEST(TemplateFormatters, ChooseTheirScaleByThresholds) {
       {PercentText, 0, "   0.0%"},         {AngleText, -45.03f, " -45.0°"},
       {AngleText, 90, "  90.0°"},          {AngleText, -90, " -90.0°"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(c.format(c.value), Cp437FromUtf8(c.utf8)) << c.value;
   }
 }
 
 TEST(FrequencyText, CutsDigitsAndEndsSixColumnsOn) {
+  // clang-format off
   const struct {
     float value;
     const char* text;
@@ -70,6 +75,7 @@ TEST(FrequencyText, CutsDigitsAndEndsSixColumnsOn) {
       {1591549, " 1.5MHz", 70}, {15915494, " 15MHz", 71},  {0, " 0Hz", 73},
       {999.9f, " 999Hz", 71},  {-5, "-5Hz", 73},           {60.7f, " 60Hz", 72},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto placed = FrequencyText(c.value, 70);
     ASSERT_TRUE(placed) << c.value;
@@ -77,13 +83,19 @@ TEST(FrequencyText, CutsDigitsAndEndsSixColumnsOn) {
     EXPECT_EQ(placed->column, c.column) << c.value;
     EXPECT_EQ(placed->column + static_cast<int>(placed->text.size()) - 1, 76) << c.value;
   }
-  const float nothing[] = {.5f, -.5f, 1e8f, 123456789.0f, std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::infinity(), FLT_MAX,
+  const float nothing[] = {.5f,
+                           -.5f,
+                           1e8f,
+                           123456789.0f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           FLT_MAX,
                            std::numeric_limits<float>::denorm_min()};
   for (float value : nothing) EXPECT_FALSE(FrequencyText(value, 70)) << value;
 }
 
 TEST(OhmsText, NineCharactersForWholeNumbersAndTheirMultiples) {
+  // clang-format off
   const struct {
     float value;
     const char* utf8;
@@ -96,13 +108,20 @@ TEST(OhmsText, NineCharactersForWholeNumbersAndTheirMultiples) {
       {1000000, "  1.000MΩ"},  {-.5f, "   -.5Ω"},      {-47, " -47.000Ω"},
       {-470, "  -.470kΩ"},     {1, "   1.000Ω"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto text = OhmsText(c.value);
     ASSERT_TRUE(text) << c.value;
     EXPECT_EQ(*text, Cp437FromUtf8(c.utf8)) << c.value;
   }
-  const float nothing[] = {.5f, .999f, 123456789.0f, 1e8f, -1e7f, std::numeric_limits<float>::quiet_NaN(),
-                           -std::numeric_limits<float>::infinity(), FLT_MAX,
+  const float nothing[] = {.5f,
+                           .999f,
+                           123456789.0f,
+                           1e8f,
+                           -1e7f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           -std::numeric_limits<float>::infinity(),
+                           FLT_MAX,
                            std::numeric_limits<float>::denorm_min()};
   for (float value : nothing) EXPECT_FALSE(OhmsText(value)) << value;
 }

@@ -1,12 +1,11 @@
 // The Print routines of the unit formatters on a console: where the text
 // lands, in which colours, and where the cursor is left.
-#include "engvalues/formatters.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
+#include "engvalues/formatters.h"
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
 
@@ -45,6 +44,7 @@ class FormatterPrintTest : public ::testing::Test {
 
 // Template formatters print at (row, column) and end the line.
 TEST_F(FormatterPrintTest, TemplateFormattersPrintAndEndTheLine) {
+  // clang-format off
   const struct {
     void (*print)(TextConsole&, int, int, int, int, float);
     float value;
@@ -54,6 +54,7 @@ TEST_F(FormatterPrintTest, TemplateFormattersPrintAndEndTheLine) {
       {PrintPower, 999, "  1.00kW"},       {PrintPercent, 86.6f, "  86.6%"},
       {PrintAngle, -45.03f, " -45.0°"},
   };
+  // clang-format on
   int row = 3;
   for (const auto& c : cases) {
     c.print(console, row, 68, kLightRed, kBlack, c.value);

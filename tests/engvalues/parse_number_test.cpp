@@ -14,6 +14,7 @@ namespace keldrix {
 namespace {
 
 TEST(ParseNumber, ReadsTheLongestNumberAtTheStart) {
+  // clang-format off
   const struct {
     std::string text;
     double value;
@@ -37,6 +38,7 @@ TEST(ParseNumber, ReadsTheLongestNumberAtTheStart) {
       {"&17", 15}, {"&18", 1}, {"&8", 0}, {"&H", 0}, {"&Hxyz", 0}, {"&", 0}, {"&x5", 0},
       {"&H1 0", 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
   }
@@ -58,10 +60,12 @@ TEST(ParseNumber, RoundsLongDecimalsCorrectly) {
 }
 
 TEST(ParseNumber, BeyondTheDoubleRangeIsAnOverflow) {
+  // clang-format off
   const std::string cases[] = {
       "1e309", "-1e309", "1.8e308", "1e99999999999999999999", std::string(400, '9'),
       "&H" + std::string(300, 'F'), "&" + std::string(400, '7'),
   };
+  // clang-format on
   for (const std::string& text : cases) {
     try {
       ParseNumber(text);

@@ -37,14 +37,19 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength) {
 }
 
 float RandomFloat(std::mt19937& random) {
-  static const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+  static const float specials[] = {0.0f,
+                                   -0.0f,
+                                   std::numeric_limits<float>::infinity(),
                                    -std::numeric_limits<float>::infinity(),
                                    std::numeric_limits<float>::quiet_NaN(),
                                    std::numeric_limits<float>::max(),
                                    -std::numeric_limits<float>::max(),
                                    std::numeric_limits<float>::min(),
-                                   std::numeric_limits<float>::denorm_min(), 9.991e-7f, .000999f,
-                                   .999f, 999.0f};
+                                   std::numeric_limits<float>::denorm_min(),
+                                   9.991e-7f,
+                                   .000999f,
+                                   .999f,
+                                   999.0f};
   if (random() % 8 == 0) return specials[random() % std::size(specials)];
   return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
 }
