@@ -29,7 +29,7 @@ int main() {
   std::string error;
   std::unique_ptr<keldrix::Platform> platform = keldrix::OpenTerminalPlatform(error);
   if (!platform) {
-    std::fprintf(stderr, "keldrix: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());  // the line names the program
     return kNotATerminalStatus;
   }
   int status = 0;

@@ -43,7 +43,9 @@ void MenuClock::Start(TextConsole& console) {
   state_ = State::Running;
 }
 
-void MenuClock::Stop() { state_ = State::Stopped; }
+void MenuClock::Stop() {
+  state_ = State::Stopped;
+}
 
 void MenuClock::Pause(TextConsole& /*console*/) {
   if (state_ == State::Running) state_ = State::Paused;

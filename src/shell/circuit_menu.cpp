@@ -101,7 +101,8 @@ NextScreen CircuitMenu(ProgramState& state, MenuEntry entry) {
       return ToCircuitMenu(MenuEntry::FromHelp);
     }
     const int choice = MenuChoiceOf(code);
-    if (choice >= MenuKeyOf(CircuitKind::SeriesRL) && choice <= MenuKeyOf(CircuitKind::ParallelRLC)) {
+    if (choice >= MenuKeyOf(CircuitKind::SeriesRL) &&
+        choice <= MenuKeyOf(CircuitKind::ParallelRLC)) {
       state.RunStep([&] { console.ClearScreen(); });
       state.clock.Stop();
       return ToCircuitRun(static_cast<CircuitKind>(choice));

@@ -8,6 +8,8 @@ namespace keldrix {
 inline constexpr int kHelpKeyCode = 59;
 
 // The menu key of a digit choice, 1 to 9, or 0 for any other code.
-constexpr int MenuChoiceOf(int code) { return code >= '1' && code <= '9' ? code - '0' : 0; }
+constexpr int MenuChoiceOf(int code) {
+  return code >= '1' && code <= '9' ? code - '0' : 0;
+}
 
 }  // namespace keldrix

@@ -37,7 +37,8 @@ NextScreen Repeat(ProgramState& state) {
     return ToPolarToRectangular(ConversionEntry::Repeat);
   }
   const int menuKey = static_cast<int>(activity - kActivityBeforeFirstCircuit);
-  if (menuKey >= MenuKeyOf(CircuitKind::SeriesRL) && menuKey <= MenuKeyOf(CircuitKind::ParallelRLC) &&
+  if (menuKey >= MenuKeyOf(CircuitKind::SeriesRL) &&
+      menuKey <= MenuKeyOf(CircuitKind::ParallelRLC) &&
       activity == static_cast<float>(menuKey) + kActivityBeforeFirstCircuit) {
     // Row 24 holds the results' key hint; the run redraws the rest itself.
     state.RunStep([&] { PrintAt(console, 24, 1, 7, 0, std::string(79, ' ')); });
@@ -60,7 +61,8 @@ NextScreen NavigationPrompt(ProgramState& state) {
   TextConsole& console = state.console;
   state.RunStep([&] { PrintAt(console, 25, 3, 0, 7, kNavigationBar); });
   for (const HotLetter& hot : kHotLetters) {
-    state.RunStep([&] { FastPrint(console, hot.letter, 25, hot.column, state.scheme.hotLetterAttr); });
+    state.RunStep(
+        [&] { FastPrint(console, hot.letter, 25, hot.column, state.scheme.hotLetterAttr); });
   }
   for (;;) {
     const std::string key = UpperCased(WaitForKeyPress(console));

@@ -38,9 +38,15 @@ struct NextScreen {
   friend bool operator==(const NextScreen&, const NextScreen&) = default;
 };
 
-constexpr NextScreen ToMainMenu(MenuEntry entry) { return {ScreenId::MainMenu, entry}; }
-constexpr NextScreen ToCircuitMenu(MenuEntry entry) { return {ScreenId::CircuitMenu, entry}; }
-constexpr NextScreen ToComplexMenu(MenuEntry entry) { return {ScreenId::ComplexMenu, entry}; }
+constexpr NextScreen ToMainMenu(MenuEntry entry) {
+  return {ScreenId::MainMenu, entry};
+}
+constexpr NextScreen ToCircuitMenu(MenuEntry entry) {
+  return {ScreenId::CircuitMenu, entry};
+}
+constexpr NextScreen ToComplexMenu(MenuEntry entry) {
+  return {ScreenId::ComplexMenu, entry};
+}
 constexpr NextScreen ToRectangularToPolar(ConversionEntry entry) {
   return {ScreenId::RectangularToPolar, MenuEntry::FromStart, entry};
 }
@@ -50,7 +56,11 @@ constexpr NextScreen ToPolarToRectangular(ConversionEntry entry) {
 constexpr NextScreen ToCircuitRun(CircuitKind kind) {
   return {ScreenId::CircuitRun, MenuEntry::FromStart, ConversionEntry::First, kind};
 }
-constexpr NextScreen ToNavigationPrompt() { return {ScreenId::NavigationPrompt}; }
-constexpr NextScreen ToExit() { return {ScreenId::Exit}; }
+constexpr NextScreen ToNavigationPrompt() {
+  return {ScreenId::NavigationPrompt};
+}
+constexpr NextScreen ToExit() {
+  return {ScreenId::Exit};
+}
 
 }  // namespace keldrix

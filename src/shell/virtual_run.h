@@ -35,10 +35,10 @@ struct VirtualRunOptions {
 
 struct VirtualRun {
   VirtualRunEnd end = VirtualRunEnd::ScriptUsedUp;
-  int exitStatus = 0;             // StartProgram's result after ProgramExit
-  ScreenState finalScreen;        // the screen when the run ended
+  int exitStatus = 0;       // StartProgram's result after ProgramExit
+  ScreenState finalScreen;  // the screen when the run ended
   std::vector<RecordedTone> tones;
-  std::int64_t endNanos = 0;      // virtual time at the end
+  std::int64_t endNanos = 0;              // virtual time at the end
   std::vector<std::string> openedAssets;  // in the order they were opened
   std::size_t deepestStackBytes = 0;      // below RunOnVirtualPlatform's frame
 };

@@ -172,14 +172,15 @@ inline std::string TextOf(const ScreenState& screen, int row, int column, int le
 }
 
 // True when every one of `length` cells from (row, column) has `attribute`.
-inline bool AttributeIs(const ScreenState& screen, int row, int column, int length,
-                        int attribute) {
+inline bool AttributeIs(const ScreenState& screen, int row, int column, int length, int attribute) {
   for (int i = 0; i < length; ++i) {
     if (AttributeOf(CellOf(screen, row, column + i)) != attribute) return false;
   }
   return true;
 }
 
-inline std::string Cp437(const char* utf8) { return Cp437FromUtf8(utf8); }
+inline std::string Cp437(const char* utf8) {
+  return Cp437FromUtf8(utf8);
+}
 
 }  // namespace keldrix::testing

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "flow_support.h"
-#include "shell/navigation_prompt.h"
 #include "platform/tick_clock.h"
+#include "shell/navigation_prompt.h"
 #include "shell/recover_from_error.h"
 
 namespace keldrix::testing {
@@ -27,7 +27,9 @@ bool ClockShown(const ScreenState& screen) {
   return TextOf(screen, 22, 33, 1) == Cp437("╡") && TextOf(screen, 22, 47, 1) == Cp437("╞");
 }
 
-std::string ClockText(const ScreenState& screen) { return TextOf(screen, 22, 34, 13); }
+std::string ClockText(const ScreenState& screen) {
+  return TextOf(screen, 22, 34, 13);
+}
 
 TEST_F(ShellFlow, ClockAppearsOneSecondAfterTheMenuAndTicksEverySecond) {
   const Flow flow = RunFlow("<wait 17><snap><wait 2><snap><wait 18><snap>");
@@ -96,14 +98,15 @@ TEST_F(ShellFlow, RepeatAfterACircuitBlanksTheBottomRowsAndRunsTheSameKindAgain)
   ASSERT_EQ(flow.snaps.size(), 2u);
   const ScreenState& prompt = flow.snaps[0];
   const ScreenState& repeat = flow.snaps[1];
-  EXPECT_EQ(TextOf(prompt, 25, 3, 76), Cp437(
-      "    [R]epeat    ▌    [L]ast menu     ▌     [M]ain menu     ▌     [E]xit     "));
+  EXPECT_EQ(TextOf(prompt, 25, 3, 76),
+            Cp437("    [R]epeat    ▌    [L]ast menu     ▌     [M]ain menu     ▌     [E]xit     "));
   EXPECT_EQ(TextOf(repeat, 25, 1, 80), std::string(80, ' '));
   EXPECT_TRUE(AttributeIs(repeat, 25, 1, 80, 0x07));
   EXPECT_EQ(TextOf(repeat, 24, 1, 79), std::string(79, ' '));
   EXPECT_EQ(TextOf(repeat, 11, 52, 19), " Series RC Circuit ");
   // Rows 1-9 on the left were not cleared first: they are as the run left them.
-  for (int row = 1; row <= 9; ++row) EXPECT_EQ(TextOf(repeat, row, 1, 40), TextOf(prompt, row, 1, 40));
+  for (int row = 1; row <= 9; ++row)
+    EXPECT_EQ(TextOf(repeat, row, 1, 40), TextOf(prompt, row, 1, 40));
 }
 
 TEST_F(ShellFlow, RepeatAfterAConversionBlanksRowTwentyFiveOnly) {
@@ -136,8 +139,7 @@ TEST_F(ShellFlow, LastMenuAndMainMenuRepaintTheirPictures) {
     EXPECT_EQ(flow.run.end, VirtualRunEnd::ScriptUsedUp) << c.script;
     const ScreenState& screen = flow.run.finalScreen;
     EXPECT_EQ(CellOf(screen, 1, 1), c.background) << c.script;
-    EXPECT_EQ(TextOf(screen, c.row, c.column, static_cast<int>(std::string(c.text).size())),
-              c.text)
+    EXPECT_EQ(TextOf(screen, c.row, c.column, static_cast<int>(std::string(c.text).size())), c.text)
         << c.script;
   }
 }

@@ -1,12 +1,13 @@
 // The menu clock and the menus' key reader on the virtual clock: when the
 // ticks fall, what a pause holds back, which code a key gives, and that
 // waiting costs one platform wait per tick rather than a spin.
+#include "effects/menu_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "effects/clock_text.h"
-#include "effects/menu_clock.h"
 #include "flow_support.h"
 
 namespace keldrix::testing {
@@ -15,9 +16,13 @@ namespace {
 constexpr std::int64_t kSecond = 1'000'000'000;
 
 // The 13 cells of the time and its two tees on row 22.
-std::string ClockCells(const TextConsole& console) { return TextOf(console.screen(), 22, 33, 15); }
+std::string ClockCells(const TextConsole& console) {
+  return TextOf(console.screen(), 22, 33, 15);
+}
 
-bool ClockDrawn(const TextConsole& console) { return ClockCells(console) != std::string(15, '\0'); }
+bool ClockDrawn(const TextConsole& console) {
+  return ClockCells(console) != std::string(15, '\0');
+}
 
 TEST(MenuClock, FirstTickOneSecondAfterStartThenOnceASecond) {
   VirtualPlatform platform;  // 09:00:00
@@ -33,7 +38,7 @@ TEST(MenuClock, FirstTickOneSecondAfterStartThenOnceASecond) {
   EXPECT_EQ(ClockCells(console), Cp437("╡") + ClockTimeText(9, 0, 1) + Cp437("╞"));
   EXPECT_EQ(AttributeOf(CellOf(console.screen(), 22, 33)), 0x04);  // red tees
   EXPECT_EQ(AttributeOf(CellOf(console.screen(), 22, 47)), 0x04);
-  EXPECT_TRUE(AttributeIs(console.screen(), 22, 34, 13, 0x0A));    // light green time
+  EXPECT_TRUE(AttributeIs(console.screen(), 22, 34, 13, 0x0A));  // light green time
 
   platform.Advance(kSecond);
   clock.DrawDueTick(console);

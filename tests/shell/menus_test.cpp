@@ -76,8 +76,7 @@ TEST(MainMenu, EachChoiceLeadsOn) {
   for (const Case& c : {Case{"1", ToCircuitMenu(MenuEntry::FromMenu)},
                         Case{"<A-n>", ToCircuitMenu(MenuEntry::FromMenu)},
                         Case{"2", ToComplexMenu(MenuEntry::FromMenu)},
-                        Case{"<A-m>", ToComplexMenu(MenuEntry::FromMenu)},
-                        Case{"3", ToExit()},
+                        Case{"<A-m>", ToComplexMenu(MenuEntry::FromMenu)}, Case{"3", ToExit()},
                         Case{"<F1>x", ToMainMenu(MenuEntry::FromHelp)},
                         Case{";x", ToMainMenu(MenuEntry::FromHelp)}}) {
     ShellFixture fixture;
@@ -123,9 +122,9 @@ TEST(CircuitMenu, PaintsItsPictureByTheWayItIsEntered) {
     CellWord background;
   };
   const CellWord cleared = MakeCellWord(' ', 0x07);  // as start-up left the screen
-  for (const Case& c : {Case{MenuEntry::FromMenu, cleared},
-                        Case{MenuEntry::FromNavigation, kCircuitMenuImageCell},
-                        Case{MenuEntry::FromHelp, kCircuitMenuPictureCell}}) {
+  for (const Case& c :
+       {Case{MenuEntry::FromMenu, cleared}, Case{MenuEntry::FromNavigation, kCircuitMenuImageCell},
+        Case{MenuEntry::FromHelp, kCircuitMenuPictureCell}}) {
     ShellFixture fixture;
     fixture.Type("9");
     CircuitMenu(*fixture.state, c.entry);
@@ -164,10 +163,10 @@ TEST(CircuitMenu, EachChoiceLeadsOn) {
     NextScreen next;
   };
   const Case cases[] = {
-      {"1", ToCircuitRun(CircuitKind::SeriesRL)},    {"2", ToCircuitRun(CircuitKind::SeriesRC)},
-      {"3", ToCircuitRun(CircuitKind::SeriesLC)},    {"4", ToCircuitRun(CircuitKind::SeriesRLC)},
-      {"5", ToCircuitRun(CircuitKind::ParallelRL)},  {"6", ToCircuitRun(CircuitKind::ParallelRC)},
-      {"7", ToCircuitRun(CircuitKind::ParallelLC)},  {"8", ToCircuitRun(CircuitKind::ParallelRLC)},
+      {"1", ToCircuitRun(CircuitKind::SeriesRL)},     {"2", ToCircuitRun(CircuitKind::SeriesRC)},
+      {"3", ToCircuitRun(CircuitKind::SeriesLC)},     {"4", ToCircuitRun(CircuitKind::SeriesRLC)},
+      {"5", ToCircuitRun(CircuitKind::ParallelRL)},   {"6", ToCircuitRun(CircuitKind::ParallelRC)},
+      {"7", ToCircuitRun(CircuitKind::ParallelLC)},   {"8", ToCircuitRun(CircuitKind::ParallelRLC)},
       {"<A-n>", ToCircuitRun(CircuitKind::SeriesRL)}, {"9", ToMainMenu(MenuEntry::FromStart)},
       {"<F1>x", ToCircuitMenu(MenuEntry::FromHelp)},  {";x", ToCircuitMenu(MenuEntry::FromHelp)},
   };
@@ -185,7 +184,8 @@ TEST(CircuitMenu, ACircuitChoiceClearsTheScreenAndStopsTheClock) {
   CircuitMenu(*fixture.state, MenuEntry::FromNavigation);
   EXPECT_EQ(fixture.state->clock.state(), MenuClock::State::Stopped);
   const CellWord blank = MakeCellWord(' ', fixture.state->console.currentAttribute());
-  for (int i = 0; i < 24 * kScreenColumnCount; ++i) ASSERT_EQ(fixture.screen().cells[i], blank) << i;
+  for (int i = 0; i < 24 * kScreenColumnCount; ++i)
+    ASSERT_EQ(fixture.screen().cells[i], blank) << i;
   EXPECT_EQ(CellOf(fixture.screen(), 25, 1), kCircuitMenuImageCell);
 }
 
@@ -202,9 +202,8 @@ TEST(CircuitMenu, ClearsThePreviousCircuitsNumbers) {
   CircuitResults& out = fixture.state->circuitResults;
   in.voltage = 120;
   for (float* value : {&out.resistorVoltageDrop, &out.capacitorVoltageDrop, &out.impedance,
-                       &out.inductorVoltageDrop, &out.truePower, &out.phaseAngle,
-                       &out.powerFactor, &out.inductiveReactance, &out.capacitiveReactance,
-                       &out.resonantFrequency}) {
+                       &out.inductorVoltageDrop, &out.truePower, &out.phaseAngle, &out.powerFactor,
+                       &out.inductiveReactance, &out.capacitiveReactance, &out.resonantFrequency}) {
     *value = 7.5f;
   }
   fixture.Type("4");

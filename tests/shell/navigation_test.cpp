@@ -29,8 +29,8 @@ TEST(NavigationPrompt, DrawsTheBarWithTheHotLettersOfTheScheme) {
     fixture.platform.OnSnap([&](const ScreenState& screen) { shown = screen; });
     NavigationPrompt(*fixture.state);
 
-    const std::string bar = Cp437(
-        "    [R]epeat    ▌    [L]ast menu     ▌     [M]ain menu     ▌     [E]xit     ");
+    const std::string bar =
+        Cp437("    [R]epeat    ▌    [L]ast menu     ▌     [M]ain menu     ▌     [E]xit     ");
     EXPECT_EQ(TextOf(shown, 25, 3, 76), bar);
     const int hot = monochrome ? 15 : 124;
     for (int column = 3; column <= 78; ++column) {

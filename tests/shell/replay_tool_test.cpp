@@ -84,7 +84,8 @@ TEST_F(ReplayTool, PrintsEachScreenWithItsBlocksThenTheSounds) {
     EXPECT_EQ(lines[start + 26], "-- attrs");
     for (std::size_t row = 27; row <= 51; ++row) {
       const std::string& hex = lines[start + row];
-      EXPECT_TRUE(hex.size() == 160 && hex.find_first_not_of("0123456789abcdef") == std::string::npos)
+      EXPECT_TRUE(hex.size() == 160 &&
+                  hex.find_first_not_of("0123456789abcdef") == std::string::npos)
           << hex;
     }
   }
@@ -146,12 +147,11 @@ TEST_F(ReplayTool, ExitStatusTellsHowTheRunEnded) {
     const char* script;
     int status;
   };
-  for (const Case& c : {Case{"", "3", 0}, Case{"--mono", "", 0}, Case{"--bogus", "", 2},
-                        Case{"extra", "", 2}, Case{"", "<Nope>", 2}, Case{"", "<F1", 2},
-                        Case{"--time", "", 2}, Case{"--time '2026-02-30 10:00:00'", "", 2},
-                        Case{"--time '2026-01-05 24:00:00'", "", 2},
-                        Case{"--time=2024-02-29T10:00:00", "", 2},
-                        Case{"--time=2024-02-29\\ 10:00:00", "", 0}}) {
+  for (const Case& c :
+       {Case{"", "3", 0}, Case{"--mono", "", 0}, Case{"--bogus", "", 2}, Case{"extra", "", 2},
+        Case{"", "<Nope>", 2}, Case{"", "<F1", 2}, Case{"--time", "", 2},
+        Case{"--time '2026-02-30 10:00:00'", "", 2}, Case{"--time '2026-01-05 24:00:00'", "", 2},
+        Case{"--time=2024-02-29T10:00:00", "", 2}, Case{"--time=2024-02-29\\ 10:00:00", "", 0}}) {
     EXPECT_EQ(Replay(c.arguments, c.script).status, c.status) << c.arguments << " " << c.script;
   }
 }

@@ -18,7 +18,9 @@ std::string Repeated(const std::string& piece, int times) {
 }
 
 // Main menu -> circuit menu -> main menu, `trips` times.
-std::string MenuRoundTrips(int trips) { return Repeated("19", trips) + "<snap>"; }
+std::string MenuRoundTrips(int trips) {
+  return Repeated("19", trips) + "<snap>";
+}
 
 // One conversion, then `repeats` Repeats of it from the navigation prompt.
 std::string ConversionRepeats(int repeats) {

@@ -11,7 +11,7 @@
 namespace keldrix::testing {
 namespace {
 
-const std::vector<std::string> kAssetFiles = {"SOLVE.BIN",   "KELDRIX.BIN", "COMPLEX.BIN",
+const std::vector<std::string> kAssetFiles = {"SOLVE.BIN",    "KELDRIX.BIN", "COMPLEX.BIN",
                                               "COMPLEX2.BIN", "KELDRI.BIN",  "KELDRIX.PSL",
                                               "ACHELP.PSL"};
 

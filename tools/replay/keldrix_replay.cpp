@@ -55,7 +55,9 @@ constexpr const char* kUsage =
     "usage: keldrix-replay [--attrs] [--cursor] [--sounds] [--mono] "
     "[--time \"YYYY-MM-DD HH:MM:SS\"] < script";
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -75,7 +77,7 @@ bool ParseStartTime(std::string_view text, VirtualStartTime& start) {
     for (std::size_t i = from; i < from + length; ++i) value = value * 10 + (text[i] - '0');
     return value;
   };
-  VirtualStartTime parsed{number(0, 4), number(5, 2), number(8, 2),
+  VirtualStartTime parsed{number(0, 4),  number(5, 2),  number(8, 2),
                           number(11, 2), number(14, 2), number(17, 2)};
   if (parsed.year < 1 || parsed.month < 1 || parsed.month > 12 || parsed.day < 1 ||
       parsed.day > DaysInMonth(parsed.year, parsed.month) || parsed.hour > 23 ||
