@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kNoticeSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kExitSequenceCapacity = 512;
 
 std::atomic<int> endSignal{0};
@@ -80,7 +79,11 @@ void OnCrashSignal(int signal) {
   RaiseWithDefaultAction(signal);
 }
 
-void Install(int signal, void (*handler)(int), int flags) {
+void Install(int signal, void (*handler)(int), int flags, bool unlessIgnored = false) {
+  if (unlessIgnored) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  }
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -108,8 +111,11 @@ bool InstallSignalHandlers() {
   endSignal = 0;
   suspendRequested = resumeNoticed = resizeNoticed = false;
   UseAlternateStack();
-  for (int signal : kEndSignals) Install(signal, OnEndSignal, SA_RESTART);
-  for (int signal : kNoticeSignals) Install(signal, OnNoticeSignal, SA_RESTART);
+  // An ending signal or SIGTSTP ignored on entry (nohup, a background job
+  // of a shell without job control) stays ignored.
+  for (int signal : kEndSignals) Install(signal, OnEndSignal, SA_RESTART, true);
+  Install(SIGTSTP, OnNoticeSignal, SA_RESTART, true);
+  for (int signal : {SIGCONT, SIGWINCH}) Install(signal, OnNoticeSignal, SA_RESTART);
   for (int signal : kCrashSignals) Install(signal, OnCrashSignal, SA_ONSTACK | SA_NODEFER);
   if (!exitHookRegistered) {
     std::atexit([] { EmergencyRestore(); });

@@ -6,7 +6,8 @@
 // so that a wait in poll() wakes at once; the platform acts on the requests
 // in its own time, at its next wait or key poll. A second ending signal
 // while the first is still unanswered (a program that no longer waits)
-// ends the process at once after the emergency restore.
+// ends the process at once after the emergency restore. An ending signal
+// or SIGTSTP that was ignored when the platform started stays ignored.
 //
 // The crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) get the
 // emergency restore: a write-only hand-back that runs at most once

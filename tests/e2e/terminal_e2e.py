@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""The terminal platform in a real terminal, through the probe program.
+
+Keys typed in tmux under several terminal descriptions reach the program as
+PC keys; the colours come out as the colour map says; every way out hands
+the terminal back with `stty -g` unchanged and the alternate screen left;
+a small terminal gets the notice and a full redraw afterwards; standard
+input or output that is not a terminal gives one line and status 2.
+"""
+
+import argparse
+import os
+import pty
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_pane import DONE_MARK, Pane, ShellPane  # noqa: E402
+
+PROBE = None
+TITLE = "KELDRIX terminal probe"
+LAST_GLYPH_ROW = "≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■"
+
+# tmux key names and the PC key the probe must show for each (hex, with
+# a colon between code 0 and the scan code).
+KEYS = [
+    ("F1", "00:3B"), ("F2", "00:3C"), ("F3", "00:3D"), ("F4", "00:3E"), ("F5", "00:3F"),
+    ("F6", "00:40"), ("F7", "00:41"), ("F8", "00:42"), ("F9", "00:43"), ("F10", "00:44"),
+    ("Home", "00:47"), ("End", "00:4F"), ("Left", "00:4B"), ("Right", "00:4D"),
+    ("Up", "00:48"), ("Down", "00:50"), ("PPage", "00:49"), ("NPage", "00:51"),
+    ("IC", "00:52"), ("DC", "00:53"), ("C-Left", "00:73"), ("C-Right", "00:74"),
+    ("Enter", "0D"), ("BSpace", "08"), ("C-d", "04"), ("C-t", "14"), ("Tab", "09"),
+    ("M-a", "00:1E"), ("M-n", "00:31"), ("4", "34"), ("k", "6B"), ("Escape", "1B"),
+]
+# Typed characters with a code page 437 glyph, and one without.
+TEXT = [("µ", "E6"), ("Ω", "EA"), ("±", "F1"), ("€", "00:00")]
+# Other terminals' spellings, sent as raw bytes.
+RAW = [
+    (b"\x1b[11~", "00:3B"),   # rxvt F1
+    (b"\x1b[[A", "00:3B"),    # Linux console F1
+    (b"\x1b[7~", "00:47"),    # rxvt Home
+    (b"\x1b[8~", "00:4F"),    # rxvt End
+    (b"\x1bOd", "00:73"),     # rxvt Ctrl+Left
+    (b"\x1b[1;3A", "00:00"),  # Alt+Up: refused, as one key
+]
+
+
+def probe_command(pane_args=""):
+    return f"{PROBE} --pid-file pid {pane_args}"
+
+
+class ProbeView:
+    """Reads the probe's screen in a pane."""
+
+    def __init__(self, pane):
+        self.pane = pane
+
+    def seen(self):
+        for line in self.pane.capture():
+            if line.startswith("keys seen: "):
+                return int(line.split()[2])
+        return -1
+
+    def last_key(self):
+        for line in self.pane.capture():
+            if line.startswith("last key: "):
+                return line.split()[2]
+        return None
+
+    def expect_key(self, test, send, expected, what):
+        before = self.seen()
+        send()
+        self.pane.wait_for(lambda _: self.seen() > before, what=f"the key {what}")
+        test.assertEqual(self.seen(), before + 1, f"{what} arrived as more than one key")
+        test.assertEqual(self.last_key(), expected, what)
+
+    def ended(self, test, status):
+        test.assertEqual(self.pane.status(), status)
+        before, after = self.pane.modes()
+        test.assertEqual(before, after, "stty -g changed")
+        lines = self.pane.wait_for_text(DONE_MARK)
+        test.assertFalse(any(TITLE in line for line in lines), "the full screen was not left")
+
+
+class ProbePane(Pane):
+    def __init__(self, term="xterm-256color", env=None, **size):
+        settings = {"TERM": term}
+        settings.update(env or {})
+        super().__init__(probe_command(), env=settings, **size)
+        self.view = ProbeView(self)
+
+    def up(self):
+        self.wait_for_text(TITLE)
+        self.pid()
+        return self
+
+    def expect_key(self, test, send, expected, what):
+        self.view.expect_key(test, send, expected, what)
+
+    def ended(self, test, status):
+        self.view.ended(test, status)
+
+
+class Keys(unittest.TestCase):
+    def test_every_key_under_each_description(self):
+        for term in ("xterm-256color", "tmux-256color", "screen", "linux"):
+            with self.subTest(term=term), ProbePane(term) as pane:
+                pane.up()
+                for name, expected in KEYS:
+                    pane.expect_key(self, lambda: pane.keys(name), expected, f"{name} ({term})")
+                    if name == "Escape":  # a key soon after a lone Esc stays a key of its own
+                        time.sleep(0.1)
+                        pane.expect_key(self, lambda: pane.keys("x"), "78", f"x after Esc ({term})")
+                for text, expected in TEXT:
+                    pane.expect_key(self, lambda: pane.literal(text), expected, f"{text} ({term})")
+                pane.keys("F12")
+                pane.ended(self, 0)
+
+    def test_other_terminals_spellings(self):
+        with ProbePane("xterm-256color") as pane:
+            pane.up()
+            for data, expected in RAW:
+                pane.expect_key(self, lambda: pane.raw(data), expected, repr(data))
+
+
+class HandingBack(unittest.TestCase):
+    def test_signals_and_crash_leave_the_terminal_as_found(self):
+        ways = [
+            ("Ctrl+C", lambda pane: pane.keys("C-c"), 128 + signal.SIGINT),
+            ("SIGTERM", lambda pane: os.kill(pane.pid(), signal.SIGTERM), 128 + signal.SIGTERM),
+            ("SIGHUP", lambda pane: os.kill(pane.pid(), signal.SIGHUP), 128 + signal.SIGHUP),
+            ("SIGQUIT", lambda pane: os.kill(pane.pid(), signal.SIGQUIT), 128 + signal.SIGQUIT),
+            ("crash", lambda pane: pane.keys("C-k"), 128 + signal.SIGSEGV),
+        ]
+        for what, end, status in ways:
+            with self.subTest(what), ProbePane() as pane:
+                pane.up()
+                pane.keys("C-u")  # a visible cursor, which must be put back too
+                pane.wait_for_text("underline")
+                end(pane)
+                pane.ended(self, status)
+
+    def test_suspend_and_continue(self):
+        # Stopping needs a shell with job control: the kernel does not stop a
+        # process group without one.
+        with ShellPane(env={"TERM": "xterm-256color"}) as pane:
+            pane.run("stty -g > before")
+            pane.run(probe_command())
+            pane.wait_for_text(TITLE)
+            pid = pane.pid()
+            pane.keys("C-z")
+            pane.wait_for_text("Stopped")
+            # Stopped: the shell has its screen and the terminal's modes back.
+            self.assertFalse(any(TITLE in line for line in pane.capture()))
+            pane.run("stty -g > during")
+            pane.wait_for(lambda _: os.path.exists(pane.path("during")), what="stty")
+            time.sleep(0.1)
+            with open(pane.path("before")) as f, open(pane.path("during")) as g:
+                self.assertEqual(g.read().strip(), f.read().strip())
+            pane.run("fg")
+            probe = ProbeView(pane)
+            pane.wait_for(lambda lines: TITLE in lines[0] and LAST_GLYPH_ROW in lines[17],
+                          what="the redraw after continuing")
+            probe.expect_key(self, lambda: pane.keys("F1"), "00:3B", "F1 after continuing")
+            pane.keys("F12")
+            pane.run(f"echo $? > status.part; mv status.part status; stty -g > after; "
+                     f"echo {DONE_MARK}")
+            probe.ended(self, 0)
+            with self.assertRaises(ProcessLookupError):
+                os.kill(pid, 0)
+
+    def test_gone_terminal_ends_the_program(self):
+        with ProbePane() as pane:
+            pid = pane.up().pid()
+            pane.tmux("kill-pane", "-t", "e2e")
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                try:
+                    os.kill(pid, 0)
+                except ProcessLookupError:
+                    break
+                time.sleep(0.05)
+            else:
+                self.fail("the program outlived its terminal")
+
+
+class Screen(unittest.TestCase):
+    def test_too_small_notice_and_redraw(self):
+        with ProbePane(width=60, height=20) as pane:
+            pane.wait_for_text("needs a terminal of at least 80 x 25")
+            pane.wait_for_text("this one is 60 x 20")
+            pane.resize(80, 25)
+            lines = pane.wait_for(lambda lines: TITLE in lines[0] and LAST_GLYPH_ROW in lines[17],
+                                  what="the full redraw")
+            self.assertFalse(any("needs a terminal" in line for line in lines))
+            pane.resize(79, 25)
+            pane.wait_for_text("this one is 79 x 25")
+            pane.resize(100, 30)  # larger: the screen at the top left
+            lines = pane.wait_for(lambda lines: TITLE in lines[0] and LAST_GLYPH_ROW in lines[17],
+                                  what="the redraw in a larger terminal")
+            self.assertTrue(lines[0].startswith(" " + TITLE))
+            pane.keys("F12")
+            pane.ended(self, 0)
+
+    def test_colours_on_sixteen_and_eight_colour_terminals(self):
+        # Cell (3 + background, 40 + foreground) shows that pair of colours.
+        def cell(cells, fg, bg):
+            return cells[2 + bg][39 + fg]
+
+        with ProbePane("xterm-256color") as pane:
+            pane.up()
+            cells = pane.cells()
+            yellow_on_blue = cell(cells, 14, 1)
+            self.assertEqual((yellow_on_blue.fg, yellow_on_blue.bg), (11, 4), yellow_on_blue)
+            self.assertEqual((cell(cells, 4, 6).fg, cell(cells, 4, 6).bg), (1, 3))  # red on brown
+            self.assertTrue(cells[11][39].blink)
+            self.assertEqual(cells[0][1].text, "K")
+        with ProbePane("screen") as pane:
+            pane.up()
+            cells = pane.cells()
+            yellow_on_blue = cell(cells, 14, 1)
+            self.assertEqual((yellow_on_blue.fg, yellow_on_blue.bg, yellow_on_blue.bold),
+                             (3, 4, True), yellow_on_blue)
+            light_blue_on_blue = cell(cells, 9, 1)
+            self.assertNotEqual(light_blue_on_blue.fg, light_blue_on_blue.bg, light_blue_on_blue)
+
+    def test_monochrome_without_colours_or_with_no_color(self):
+        for term, env in (("xterm-256color", {"NO_COLOR": "1"}), ("vt100", {})):
+            with self.subTest(term=term, env=env), ProbePane(term, env) as pane:
+                pane.up()
+                pane.wait_for_text("monochrome: yes")
+                cells = pane.cells()
+                coloured = [c for row in cells for c in row if c.fg is not None or c.bg is not None]
+                self.assertEqual(coloured, [])
+                self.assertTrue(cells[2 + 7][39 + 0].reverse)  # black on light grey
+                pane.keys("F12")
+                pane.ended(self, 0)
+        with ProbePane("xterm-256color") as pane:
+            pane.wait_for_text("monochrome: no")
+
+
+class NotATerminal(unittest.TestCase):
+    def check(self, stdin, stdout):
+        result = subprocess.run([PROBE], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                                timeout=10)
+        self.assertEqual(result.returncode, 2)
+        lines = result.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("terminal", lines[0])
+
+    def test_one_line_and_status_2(self):
+        self.check(subprocess.DEVNULL, subprocess.PIPE)
+        controller, terminal = pty.openpty()
+        try:
+            self.check(terminal, subprocess.PIPE)  # input a terminal, output not
+            self.check(subprocess.DEVNULL, terminal)  # output a terminal, input not
+        finally:
+            os.close(controller)
+            os.close(terminal)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    args, rest = parser.parse_known_args()
+    PROBE = os.path.abspath(args.probe)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

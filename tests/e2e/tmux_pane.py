@@ -1,0 +1,207 @@
+"""A program in a tmux pane of its own server, for end-to-end checks.
+
+Each Pane starts a private tmux server (its own socket, no configuration
+file), runs one command in an 80 x 25 window through a small shell script
+that records `stty -g` before and after and the command's exit status, and
+is read back through capture-pane, with the colours parsed into cells.
+Every wait polls with a bounded timeout; close() kills the server.
+"""
+
+import itertools
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+
+DONE_MARK = "KELDRIX-E2E-DONE"
+_counter = itertools.count()
+
+
+class Timeout(AssertionError):
+    pass
+
+
+class Cell:
+    """One captured cell: its text and the attributes tmux holds for it."""
+
+    def __init__(self, text, state):
+        self.text = text
+        self.fg = state["fg"]
+        self.bg = state["bg"]
+        self.bold = state["bold"]
+        self.dim = state["dim"]
+        self.blink = state["blink"]
+        self.reverse = state["reverse"]
+
+    def __repr__(self):
+        flags = "".join(f for f, on in (("B", self.bold), ("D", self.dim), ("K", self.blink),
+                                        ("R", self.reverse)) if on)
+        return f"<{self.text!r} fg={self.fg} bg={self.bg} {flags}>"
+
+
+def _apply_sgr(state, params):
+    numbers = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    i = 0
+    while i < len(numbers):
+        n = numbers[i]
+        if n == 0:
+            state.update(fg=None, bg=None, bold=False, dim=False, blink=False, reverse=False)
+        elif n == 1:
+            state["bold"] = True
+        elif n == 2:
+            state["dim"] = True
+        elif n == 5:
+            state["blink"] = True
+        elif n == 7:
+            state["reverse"] = True
+        elif n == 22:
+            state["bold"] = state["dim"] = False
+        elif n == 25:
+            state["blink"] = False
+        elif n == 27:
+            state["reverse"] = False
+        elif 30 <= n <= 37:
+            state["fg"] = n - 30
+        elif 90 <= n <= 97:
+            state["fg"] = n - 90 + 8
+        elif n == 39:
+            state["fg"] = None
+        elif 40 <= n <= 47:
+            state["bg"] = n - 40
+        elif 100 <= n <= 107:
+            state["bg"] = n - 100 + 8
+        elif n == 49:
+            state["bg"] = None
+        elif n in (38, 48) and i + 2 < len(numbers) and numbers[i + 1] == 5:
+            state["fg" if n == 38 else "bg"] = numbers[i + 2]
+            i += 2
+        i += 1
+
+
+def parse_cells(text):
+    """Rows of Cells from `capture-pane -e` output."""
+    state = dict(fg=None, bg=None, bold=False, dim=False, blink=False, reverse=False)
+    rows = []
+    for line in text.split("\n"):
+        row = []
+        for part in re.split(r"(\x1b\[[0-9;]*m)", line):
+            if part.startswith("\x1b["):
+                _apply_sgr(state, part[2:-1])
+            else:
+                row.extend(Cell(ch, state) for ch in part if ch not in "\x0e\x0f")
+        rows.append(row)
+    return rows
+
+
+class Pane:
+    def __init__(self, command, env=None, width=80, height=25):
+        self.socket = f"keldrix-e2e-{os.getpid()}-{next(_counter)}"
+        self.dir = tempfile.mkdtemp(prefix="keldrix-e2e-")
+        settings = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
+        d = shlex.quote(self.dir)
+        # The shell itself must outlive the signals the terminal sends its
+        # whole process group (Ctrl+C); a trap does that and still leaves
+        # the command their default handling.
+        script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; env {settings} {command}; "
+                  f"echo $? > status.part; mv status.part status; stty -g > after; "
+                  f"echo {DONE_MARK}; sleep 120")
+        self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
+                  "sh", "-c", script)
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null", *args],
+                              check=check, capture_output=True, text=True).stdout
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def capture(self):
+        return self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")
+
+    def cells(self):
+        return parse_cells(self.tmux("capture-pane", "-p", "-e", "-t", "e2e"))
+
+    def wait_for(self, predicate, timeout=5.0, what="the screen"):
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.capture()
+            if predicate(lines):
+                return lines
+            if time.monotonic() > deadline:
+                raise Timeout(f"timed out waiting for {what}; screen:\n" + "\n".join(lines))
+            time.sleep(0.02)
+
+    def wait_for_text(self, text, timeout=5.0):
+        return self.wait_for(lambda lines: any(text in line for line in lines), timeout,
+                             repr(text))
+
+    def keys(self, *names):
+        self.tmux("send-keys", "-t", "e2e", *names)
+
+    def literal(self, text):
+        self.tmux("send-keys", "-t", "e2e", "-l", text)
+
+    def raw(self, data):
+        self.tmux("send-keys", "-t", "e2e", "-H", *[f"{b:02x}" for b in data])
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
+
+    def tty(self):
+        return self.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+
+    def pid(self, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with open(self.path("pid")) as f:
+                    return int(f.read())
+            except (OSError, ValueError):
+                time.sleep(0.02)
+        raise Timeout("the program never wrote its process id")
+
+    def status(self, timeout=5.0):
+        """The command's exit status once it has ended."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(self.path("after")):
+                with open(self.path("status")) as f:
+                    return int(f.read())
+            time.sleep(0.02)
+        raise Timeout("the command did not end; screen:\n" + "\n".join(self.capture()))
+
+    def modes(self):
+        with open(self.path("before")) as f, open(self.path("after")) as g:
+            return f.read().strip(), g.read().strip()
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class ShellPane(Pane):
+    """An interactive shell with job control in the pane, typed into."""
+
+    def __init__(self, env=None, width=80, height=25):
+        self.socket = f"keldrix-e2e-{os.getpid()}-{next(_counter)}"
+        self.dir = tempfile.mkdtemp(prefix="keldrix-e2e-")
+        settings = {"PS1": "$ ", "HISTFILE": "/dev/null"}
+        settings.update(env or {})
+        self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
+                  "env", *[f"{k}={v}" for k, v in settings.items()],
+                  "bash", "--norc", "--noprofile", "-i")
+        self.wait_for(lambda lines: any(line.startswith("$") for line in lines), what="the prompt")
+        self.run(f"cd {shlex.quote(self.dir)}")
+
+    def run(self, command_line):
+        self.literal(command_line)
+        self.keys("Enter")
