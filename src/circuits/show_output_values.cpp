@@ -19,8 +19,11 @@ constexpr int kOhmsColumn = 68;      // PrintOhms
 constexpr int kUnitsColumn = 69;     // PrintCurrent, PrintVoltage, PrintPower
 constexpr int kPlainColumn = 70;     // PrintPercent, PrintAngle, PrintFrequency
 constexpr int kBelowOneColumn = 72;  // " <<1Ω"
-constexpr int kBeyondColumn = 70;    // ">>1000A", ">>1000W"
+constexpr int kBeyondColumn = 70;    // kBeyondAmps, kBeyondWatts
 constexpr float kLargest = 1000;
+// Shown instead of a current or a power beyond kLargest.
+constexpr std::string_view kBeyondAmps = ">>1000A";
+constexpr std::string_view kBeyondWatts = ">>1000W";
 
 using Formatter = void (*)(TextConsole&, int, int, int, int, float);
 
@@ -91,7 +94,7 @@ void ShowOutputValues(ScreenContext& context, const CircuitResults& results, boo
   // The total current is printed even when it is zero.
   rows.Label(14, "Total Current....................");
   if (r.totalCurrent > kLargest) {
-    rows.Special(14, kBeyondColumn, ">>1000A");
+    rows.Special(14, kBeyondColumn, kBeyondAmps);
   } else {
     rows.Value(PrintCurrent, 14, kUnitsColumn, r.totalCurrent);
   }
@@ -105,18 +108,18 @@ void ShowOutputValues(ScreenContext& context, const CircuitResults& results, boo
                r.capacitorVoltageDrop);
   } else {
     rows.Limited(PrintCurrent, 15, "Resistor Current.................", r.resistorCurrent,
-                 r.resistorCurrent > kLargest, ">>1000A");
+                 r.resistorCurrent > kLargest, kBeyondAmps);
     rows.Limited(PrintCurrent, 16, "Inductor Current.................", r.inductorCurrent,
-                 r.inductorCurrent > kLargest, ">>1000A");
+                 r.inductorCurrent > kLargest, kBeyondAmps);
     // The capacitor current's mark already stands at exactly 1000 A.
     rows.Limited(PrintCurrent, 17, "Capacitor Current................", r.capacitorCurrent,
-                 r.capacitorCurrent >= kLargest, ">>1000A");
+                 r.capacitorCurrent >= kLargest, kBeyondAmps);
   }
 
   rows.Limited(PrintPower, 18, "True Power.......................", r.truePower,
-               r.truePower > kLargest, ">>1000W");
+               r.truePower > kLargest, kBeyondWatts);
   rows.Limited(PrintPower, 19, "Apparent Power...................", r.apparentPower,
-               r.apparentPower > kLargest, ">>1000W");
+               r.apparentPower > kLargest, kBeyondWatts);
   rows.Plain(PrintPercent, kPlainColumn, 20, "Power Factor.....................", r.powerFactor);
   rows.Plain(PrintAngle, kPlainColumn, 21, "Phase Angle......................", r.phaseAngle);
   rows.Plain(PrintFrequency, kPlainColumn, 22, "Resonant Frequency...............",
