@@ -77,12 +77,14 @@ class ProbeView:
         test.assertEqual(self.seen(), before + 1, f"{what} arrived as more than one key")
         test.assertEqual(self.last_key(), expected, what)
 
-    def ended(self, test, status):
+    def ended(self, test, status, shell_says=""):
         test.assertEqual(self.pane.status(), status)
         before, after = self.pane.modes()
         test.assertEqual(before, after, "stty -g changed")
         lines = self.pane.wait_for_text(DONE_MARK)
         test.assertFalse(any(TITLE in line for line in lines), "the full screen was not left")
+        # Nothing on standard error but what the shell reports of a crash.
+        test.assertEqual(self.pane.errors().replace(shell_says, ""), "")
 
 
 class ProbePane(Pane):
@@ -100,8 +102,8 @@ class ProbePane(Pane):
     def expect_key(self, test, send, expected, what):
         self.view.expect_key(test, send, expected, what)
 
-    def ended(self, test, status):
-        self.view.ended(test, status)
+    def ended(self, test, status, shell_says=""):
+        self.view.ended(test, status, shell_says)
 
 
 class Keys(unittest.TestCase):
@@ -141,14 +143,14 @@ class HandingBack(unittest.TestCase):
                 pane.keys("C-u")  # a visible cursor, which must be put back too
                 pane.wait_for_text("underline")
                 end(pane)
-                pane.ended(self, status)
+                pane.ended(self, status, "Segmentation fault\n" if what == "crash" else "")
 
     def test_suspend_and_continue(self):
         # Stopping needs a shell with job control: the kernel does not stop a
         # process group without one.
         with ShellPane(env={"TERM": "xterm-256color"}) as pane:
             pane.run("stty -g > before")
-            pane.run(probe_command())
+            pane.run(probe_command() + " 2> stderr")
             pane.wait_for_text(TITLE)
             pid = pane.pid()
             pane.keys("C-z")
@@ -217,6 +219,11 @@ class Screen(unittest.TestCase):
             self.assertEqual((yellow_on_blue.fg, yellow_on_blue.bg), (11, 4), yellow_on_blue)
             self.assertEqual((cell(cells, 4, 6).fg, cell(cells, 4, 6).bg), (1, 3))  # red on brown
             self.assertTrue(cells[11][39].blink)
+            # Text in its own background colour is a blank on that colour,
+            # never the terminal's default colours.
+            for pc, ansi in ((0, 0), (1, 4), (7, 7)):
+                hidden = cell(cells, pc, pc)
+                self.assertEqual((hidden.text, hidden.bg), (" ", ansi), hidden)
             self.assertEqual(cells[0][1].text, "K")
         with ProbePane("screen") as pane:
             pane.up()

@@ -105,7 +105,7 @@ class Pane:
         # The shell itself must outlive the signals the terminal sends its
         # whole process group (Ctrl+C); a trap does that and still leaves
         # the command their default handling.
-        script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; env {settings} {command}; "
+        script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; env {settings} {command} 2> stderr; "
                   f"echo $? > status.part; mv status.part status; stty -g > after; "
                   f"echo {DONE_MARK}; sleep 120")
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
@@ -172,6 +172,14 @@ class Pane:
                     return int(f.read())
             time.sleep(0.02)
         raise Timeout("the command did not end; screen:\n" + "\n".join(self.capture()))
+
+    def errors(self):
+        """What the command wrote on standard error."""
+        try:
+            with open(self.path("stderr"), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
 
     def modes(self):
         with open(self.path("before")) as f, open(self.path("after")) as g:

@@ -45,6 +45,12 @@ TEST(ColourMap, SixteenColoursInPcOrder) {
     for (int background = 0; background < 8; ++background) {
       const TerminalStyle style =
           StyleOf(static_cast<std::uint8_t>(background * 16 + foreground), ColourDepth::Sixteen);
+      if (foreground == background) {  // hidden: a blank in a visible pair
+        EXPECT_TRUE(style.hidden);
+        EXPECT_EQ(style.background, ansi[background]);
+        EXPECT_NE(style.foreground, style.background);
+        continue;
+      }
       EXPECT_EQ(style, Style(ansi[foreground], ansi[background]))
           << foreground << " on " << background;
       EXPECT_EQ(ColourPairOf(style, ColourDepth::Sixteen), ansi[foreground] * 8 + ansi[background]);
@@ -54,7 +60,7 @@ TEST(ColourMap, SixteenColoursInPcOrder) {
   EXPECT_FALSE(StyleOf(0x1E, ColourDepth::Sixteen).blink);
 }
 
-TEST(ColourMap, EightColoursShowBrightAsBoldAndNeverHideText) {
+TEST(ColourMap, EightColoursShowBrightAsBoldAndHideOnlyWhatThePcHides) {
   struct Case {
     int attribute;
     TerminalStyle style;
@@ -70,18 +76,23 @@ TEST(ColourMap, EightColoursShowBrightAsBoldAndNeverHideText) {
       {0x6E, Style(0, 3, true)},           // yellow on brown
       {0x08, Style(7, 0, false, true)},    // dark grey on black: dim grey
       {0x78, Style(0, 7, true)},           // dark grey on grey stays dark grey
-      {0x11, Style(4, 4)},                 // blue on blue is meant to hide
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StyleOf(static_cast<std::uint8_t>(c.attribute), ColourDepth::Eight), c.style)
         << std::hex << c.attribute;
   }
-  // Whatever the attribute, text is hidden only where the PC hides it.
+  // Whatever the attribute, text is hidden only where the PC hides it, and
+  // no pair has both colours the same (pair 0 is never used).
   for (int attribute = 0; attribute < 256; ++attribute) {
-    const TerminalStyle style = StyleOf(static_cast<std::uint8_t>(attribute), ColourDepth::Eight);
-    const bool meantToHide = (attribute & 0x0F) == ((attribute >> 4) & 0x07);
-    EXPECT_EQ(style.foreground == style.background, meantToHide) << std::hex << attribute;
-    EXPECT_LT(ColourPairOf(style, ColourDepth::Eight), 64);
+    for (ColourDepth depth : {ColourDepth::Eight, ColourDepth::Sixteen}) {
+      const TerminalStyle style = StyleOf(static_cast<std::uint8_t>(attribute), depth);
+      const bool meantToHide = (attribute & 0x0F) == ((attribute >> 4) & 0x07);
+      EXPECT_EQ(style.hidden, meantToHide) << std::hex << attribute;
+      EXPECT_NE(style.foreground, style.background) << std::hex << attribute;
+      const int pair = ColourPairOf(style, depth);
+      EXPECT_GT(pair, 0);
+      EXPECT_LT(pair, depth == ColourDepth::Eight ? 64 : 128);
+    }
   }
 }
 

@@ -84,6 +84,10 @@ TerminalStyle StyleOf(std::uint8_t attribute, ColourDepth depth) {
       style.background = AnsiColourOf(background);
       break;
   }
+  if (depth != ColourDepth::Monochrome && foreground == background) {
+    style.hidden = true;
+    style.foreground = style.background == kAnsiWhite ? kAnsiBlack : kAnsiWhite;
+  }
   style.blink = (attribute & 0x80) != 0;
   return style;
 }

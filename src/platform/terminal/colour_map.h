@@ -36,15 +36,20 @@ struct TerminalStyle {
   bool dim = false;
   bool blink = false;
   bool reverse = false;
-  bool hidden = false;  // the character is not to be shown (drawn as a blank)
+  // The character is not to be shown: the PC colours hide it (foreground
+  // equal to background). It is drawn as a blank, and the foreground is
+  // then one that differs from the background, so that no colour pair ever
+  // has both the same: pair 0, the terminal's own default colours, is never
+  // needed.
+  bool hidden = false;
 
   bool operator==(const TerminalStyle&) const = default;
 };
 
 TerminalStyle StyleOf(std::uint8_t attribute, ColourDepth depth);
 
-// The colour pair that shows `style`: foreground * 8 + background, 0-127
-// (0-63 with 8 colours); always 0 on a monochrome display.
+// The colour pair that shows `style`: foreground * 8 + background, 1-127
+// (1-62 with 8 colours); always 0 on a monochrome display.
 int ColourPairOf(const TerminalStyle& style, ColourDepth depth);
 
 }  // namespace keldrix

@@ -70,15 +70,14 @@ std::vector<std::string> TooSmallNotice(int rows, int columns) {
 TerminalDisplay::TerminalDisplay(ColourDepth depth) : depth_(depth) {
   if (depth_ != ColourDepth::Monochrome) {
     start_color();
-    // Pair 0 cannot be redefined, but it can be told what to be: black on
-    // black, like every other pair foreground * 8 + background.
-    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    // Pairs foreground * 8 + background; those with both the same are never
+    // used (colour_map.h), so pair 0 is never needed.
     const int foregrounds = depth_ == ColourDepth::Sixteen ? 16 : 8;
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
       for (int background = 0; background < 8; ++background) {
-        const int pair = foreground * 8 + background;
-        if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(foreground),
-                                 static_cast<short>(background));
+        if (foreground == background) continue;
+        init_pair(static_cast<short>(foreground * 8 + background), static_cast<short>(foreground),
+                  static_cast<short>(background));
       }
     }
   }
