@@ -1,0 +1,184 @@
+// The whole program on damaged picture files.
+//
+// The seven asset files are each made good, missing, empty, cut short,
+// random, a block of run markers, a chain of runs with huge counts, a
+// directory, a dangling link, a FIFO or far too long, and a tour of every
+// screen is typed: both menus' help pages, a circuit of each kind (one
+// repeated, one faulting), both conversions with Repeat, every navigation
+// choice, and the main menu's way out. Pictures only paint the screen, so
+// whatever the files hold, the tour must take every key and end at the exit.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "soak_harness.h"
+
+namespace keldrix::soak {
+namespace {
+
+enum class Damage {
+  Good, Missing, Empty, Truncated, RandomBytes, MarkerBytes, MarkerWords, HugeRuns,
+  Directory, DanglingLink, Fifo, Overlong,
+};
+constexpr Damage kAllDamage[] = {
+    Damage::Good,        Damage::Missing,     Damage::Empty,    Damage::Truncated,
+    Damage::RandomBytes, Damage::MarkerBytes, Damage::MarkerWords, Damage::HugeRuns,
+    Damage::Directory,   Damage::DanglingLink, Damage::Fifo,    Damage::Overlong,
+};
+
+const char* NameOf(Damage damage) {
+  constexpr const char* kNames[] = {"good", "missing", "empty", "truncated", "random bytes",
+                                    "all 0x1A bytes", "all run-marker words", "huge runs",
+                                    "a directory", "a dangling link", "a FIFO", "overlong"};
+  return kNames[static_cast<int>(damage)];
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(std::mt19937_64& random, std::size_t length) {
+  std::string bytes(length, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// Puts the asset `name` in the current directory, damaged as asked.
+void PlaceAsset(const std::string& name, Damage damage, std::mt19937_64& random) {
+  const std::string good = ReadAll(CommittedAsset(name));
+  auto below = [&random](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  switch (damage) {
+    case Damage::Good: Write(name, good); break;
+    case Damage::Missing: break;
+    case Damage::Empty: Write(name, ""); break;
+    case Damage::Truncated: Write(name, good.substr(0, below(good.size()))); break;
+    case Damage::RandomBytes: Write(name, RandomBytes(random, below(2 * good.size() + 1))); break;
+    case Damage::MarkerBytes: Write(name, std::string(good.size(), '\x1A')); break;
+    case Damage::MarkerWords: {
+      std::string bytes;
+      for (std::size_t i = 0; i < good.size() / 2; ++i) bytes += std::string("\x1A\x00", 2);
+      Write(name, bytes);
+      break;
+    }
+    case Damage::HugeRuns: {
+      // The original header, then run after run: the marker, a count whose
+      // low byte is a valid length but whose high byte is not 0, a value.
+      const bool library = name.ends_with(".PSL");
+      std::string bytes = good.substr(0, library ? 3735 : 0);
+      while (bytes.size() < good.size()) {
+        bytes += std::string("\x1A\x00", 2);
+        bytes += static_cast<char>(1 + below(80));
+        bytes += static_cast<char>(1 + below(255));
+        bytes += RandomBytes(random, 2);
+      }
+      Write(name, bytes);
+      break;
+    }
+    case Damage::Directory: std::filesystem::create_directory(name); break;
+    case Damage::DanglingLink: std::filesystem::create_symlink("no-such-file-here", name); break;
+    case Damage::Fifo: ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; break;
+    case Damage::Overlong: Write(name, good + RandomBytes(random, 1 << 20)); break;
+  }
+}
+
+// Typed values of each circuit kind, menu key 1 to 8, up to the input
+// values screen's key.
+std::string CircuitValues(int kind) {
+  const std::string r = "1k<Enter>", l = "10m<Enter>", c = "1u<Enter>", vf = "120<Enter>60<Enter>";
+  switch ((kind - 1) % 4) {
+    case 0: return r + l + vf + " ";
+    case 1: return r + c + vf + " ";
+    case 2: return l + c + vf + " ";
+    default: return r + l + c + vf + " ";
+  }
+}
+
+// Every screen of the program once, ending at the main menu's way out.
+std::string Tour() {
+  std::string tour = "<F1>x";              // main menu help
+  tour += "1<F1>5";                        // circuit menu help; its key is swallowed
+  for (int kind = 1; kind <= 8; ++kind) {
+    tour += std::to_string(kind) + CircuitValues(kind);
+    if (kind == 1) tour += "r" + CircuitValues(kind);   // Repeat
+    tour += "L";                                         // Last menu: the circuit menu
+  }
+  tour += "21k<Enter>0<Enter>10<Enter>60<Enter> L";      // a capacitance of 0 faults
+  tour += "9";                                           // back to the main menu
+  tour += "2<F1>x";                                      // complex menu and its help
+  tour += "1470<Enter>470<Enter>R1<Enter>-1<Enter>L";    // rectangular to polar, Repeat
+  tour += "2100<Enter>30<Enter>R1000<Enter>90<Enter>M";  // polar to rectangular, Main menu
+  tour += "11" + CircuitValues(1) + "M";                 // a circuit, then Main menu
+  tour += "23";                                          // the complex menu's way back
+  tour += "4<Up>;";                                      // refused keys, then F1's twin
+  tour += "x3";                                          // out
+  return tour;
+}
+
+long KeysIn(const std::string& script) {
+  long keys = 0;
+  for (const ScriptEvent& event : ParseReplayScript(script).events) {
+    keys += event.kind == ScriptEvent::Kind::Key;
+  }
+  return keys;
+}
+
+// Runs the tour on the files as placed; "" when it went as it should.
+std::string TourFailures(const std::string& placed) {
+  const std::string tour = Tour();
+  const RunReport report = RunScript(tour, {});
+  std::string message;
+  for (const std::string& failure : FailuresOf(report)) message += "  " + failure + "\n";
+  if (report.end != RunEnd::ProgramExit) {
+    message += std::string("  the tour ended by ") + soak::NameOf(report.end) + " after " +
+               std::to_string(report.keysTaken) + " keys\n";
+  } else if (report.keysTaken != KeysIn(tour)) {
+    message += "  the tour exited after " + std::to_string(report.keysTaken) + " of " +
+               std::to_string(KeysIn(tour)) + " keys\n";
+  }
+  return message.empty() ? "" : placed + ":\n" + message;
+}
+
+// Every kind of damage to all seven files at once, so each kind meets each
+// loader in every run of the suite.
+TEST(AssetSoak, TheTourEndsAtTheExitWhateverAllSevenFilesHold) {
+  for (Damage damage : kAllDamage) {
+    const Watchdog watchdog(120, std::string("asset damage ") + NameOf(damage));
+    ScratchDirectory directory;
+    std::mt19937_64 random(static_cast<std::uint64_t>(damage) + 1);
+    for (const char* name : kAssetNames) PlaceAsset(name, damage, random);
+    EXPECT_EQ(TourFailures(std::string("every file ") + NameOf(damage)), "");
+  }
+}
+
+// Random mixes: each file damaged its own way. KELDRIX_SOAK_ASSET_ROUNDS
+// asks for more rounds, KELDRIX_SOAK_SEED for another first seed.
+TEST(AssetSoak, TheTourEndsAtTheExitWithEachFileDamagedItsOwnWay) {
+  const std::uint64_t firstSeed = EnvironmentNumber("KELDRIX_SOAK_SEED", 7001);
+  const std::uint64_t rounds = EnvironmentNumber("KELDRIX_SOAK_ASSET_ROUNDS", 24);
+  for (std::uint64_t round = 0; round < rounds; ++round) {
+    const std::uint64_t seed = firstSeed + round;
+    const Watchdog watchdog(120, "asset seed " + std::to_string(seed));
+    ScratchDirectory directory;
+    std::mt19937_64 random(seed);
+    std::string placed = "seed " + std::to_string(seed);
+    for (const char* name : kAssetNames) {
+      const Damage damage = kAllDamage[random() % std::size(kAllDamage)];
+      PlaceAsset(name, damage, random);
+      placed += std::string(", ") + name + " " + NameOf(damage);
+    }
+    EXPECT_EQ(TourFailures(placed), "");
+  }
+}
+
+}  // namespace
+}  // namespace keldrix::soak
