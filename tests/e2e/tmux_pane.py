@@ -97,9 +97,12 @@ def parse_cells(text):
 
 
 class Pane:
-    def __init__(self, command, env=None, width=80, height=25):
+    def __init__(self, command, env=None, width=80, height=25, files=()):
+        """Runs `command` in a fresh directory holding copies of `files`."""
         self.socket = f"keldrix-e2e-{os.getpid()}-{next(_counter)}"
         self.dir = tempfile.mkdtemp(prefix="keldrix-e2e-")
+        for name in files:
+            shutil.copy(name, self.dir)
         settings = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
         d = shlex.quote(self.dir)
         # The shell itself must outlive the signals the terminal sends its
@@ -142,7 +145,7 @@ class Pane:
         self.tmux("send-keys", "-t", "e2e", *names)
 
     def literal(self, text):
-        self.tmux("send-keys", "-t", "e2e", "-l", text)
+        self.tmux("send-keys", "-t", "e2e", "-l", "--", text)
 
     def raw(self, data):
         self.tmux("send-keys", "-t", "e2e", "-H", *[f"{b:02x}" for b in data])
