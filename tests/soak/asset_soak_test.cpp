@@ -8,88 +8,15 @@
 // choice, and the main menu's way out. Pictures only paint the screen, so
 // whatever the files hold, the tour must take every key and end at the exit.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <iterator>
 
+#include "key_stream.h"
+#include "soak_files.h"
 #include "soak_harness.h"
 
 namespace keldrix::soak {
 namespace {
-
-enum class Damage {
-  Good, Missing, Empty, Truncated, RandomBytes, MarkerBytes, MarkerWords, HugeRuns,
-  Directory, DanglingLink, Fifo, Overlong,
-};
-constexpr Damage kAllDamage[] = {
-    Damage::Good,        Damage::Missing,     Damage::Empty,    Damage::Truncated,
-    Damage::RandomBytes, Damage::MarkerBytes, Damage::MarkerWords, Damage::HugeRuns,
-    Damage::Directory,   Damage::DanglingLink, Damage::Fifo,    Damage::Overlong,
-};
-
-const char* NameOf(Damage damage) {
-  constexpr const char* kNames[] = {"good", "missing", "empty", "truncated", "random bytes",
-                                    "all 0x1A bytes", "all run-marker words", "huge runs",
-                                    "a directory", "a dangling link", "a FIFO", "overlong"};
-  return kNames[static_cast<int>(damage)];
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string RandomBytes(std::mt19937_64& random, std::size_t length) {
-  std::string bytes(length, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
-
-// Puts the asset `name` in the current directory, damaged as asked.
-void PlaceAsset(const std::string& name, Damage damage, std::mt19937_64& random) {
-  const std::string good = ReadAll(CommittedAsset(name));
-  auto below = [&random](std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-  };
-  switch (damage) {
-    case Damage::Good: Write(name, good); break;
-    case Damage::Missing: break;
-    case Damage::Empty: Write(name, ""); break;
-    case Damage::Truncated: Write(name, good.substr(0, below(good.size()))); break;
-    case Damage::RandomBytes: Write(name, RandomBytes(random, below(2 * good.size() + 1))); break;
-    case Damage::MarkerBytes: Write(name, std::string(good.size(), '\x1A')); break;
-    case Damage::MarkerWords: {
-      std::string bytes;
-      for (std::size_t i = 0; i < good.size() / 2; ++i) bytes += std::string("\x1A\x00", 2);
-      Write(name, bytes);
-      break;
-    }
-    case Damage::HugeRuns: {
-      // The original header, then run after run: the marker, a count whose
-      // low byte is a valid length but whose high byte is not 0, a value.
-      const bool library = name.ends_with(".PSL");
-      std::string bytes = good.substr(0, library ? 3735 : 0);
-      while (bytes.size() < good.size()) {
-        bytes += std::string("\x1A\x00", 2);
-        bytes += static_cast<char>(1 + below(80));
-        bytes += static_cast<char>(1 + below(255));
-        bytes += RandomBytes(random, 2);
-      }
-      Write(name, bytes);
-      break;
-    }
-    case Damage::Directory: std::filesystem::create_directory(name); break;
-    case Damage::DanglingLink: std::filesystem::create_symlink("no-such-file-here", name); break;
-    case Damage::Fifo: ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; break;
-    case Damage::Overlong: Write(name, good + RandomBytes(random, 1 << 20)); break;
-  }
-}
 
 // Typed values of each circuit kind, menu key 1 to 8, up to the input
 // values screen's key.
@@ -155,13 +82,24 @@ TEST(AssetSoak, TheTourEndsAtTheExitWhateverAllSevenFilesHold) {
     const Watchdog watchdog(120, std::string("asset damage ") + NameOf(damage));
     ScratchDirectory directory;
     std::mt19937_64 random(static_cast<std::uint64_t>(damage) + 1);
-    for (const char* name : kAssetNames) PlaceAsset(name, damage, random);
+    for (const char* name : kAssetNames) ASSERT_TRUE(PlaceAsset(name, damage, random)) << name;
     EXPECT_EQ(TourFailures(std::string("every file ") + NameOf(damage)), "");
   }
 }
 
-// Random mixes: each file damaged its own way. KELDRIX_SOAK_ASSET_ROUNDS
-// asks for more rounds, KELDRIX_SOAK_SEED for another first seed.
+// Spoils each of the seven files its own way; returns what it did.
+std::string PlaceRandomDamage(std::mt19937_64& random) {
+  std::string placed;
+  for (const char* name : kAssetNames) {
+    const Damage damage = kAllDamage[random() % std::size(kAllDamage)];
+    EXPECT_TRUE(PlaceAsset(name, damage, random)) << name;
+    placed += std::string(", ") + name + " " + NameOf(damage);
+  }
+  return placed;
+}
+
+// Random mixes. KELDRIX_SOAK_ASSET_ROUNDS asks for more rounds,
+// KELDRIX_SOAK_SEED for another first seed.
 TEST(AssetSoak, TheTourEndsAtTheExitWithEachFileDamagedItsOwnWay) {
   const std::uint64_t firstSeed = EnvironmentNumber("KELDRIX_SOAK_SEED", 7001);
   const std::uint64_t rounds = EnvironmentNumber("KELDRIX_SOAK_ASSET_ROUNDS", 24);
@@ -170,13 +108,29 @@ TEST(AssetSoak, TheTourEndsAtTheExitWithEachFileDamagedItsOwnWay) {
     const Watchdog watchdog(120, "asset seed " + std::to_string(seed));
     ScratchDirectory directory;
     std::mt19937_64 random(seed);
-    std::string placed = "seed " + std::to_string(seed);
-    for (const char* name : kAssetNames) {
-      const Damage damage = kAllDamage[random() % std::size(kAllDamage)];
-      PlaceAsset(name, damage, random);
-      placed += std::string(", ") + name + " " + NameOf(damage);
-    }
+    const std::string placed = "seed " + std::to_string(seed) + PlaceRandomDamage(random);
     EXPECT_EQ(TourFailures(placed), "");
+  }
+}
+
+// Random keys instead of the tour, on random mixes of damage.
+TEST(AssetSoak, RandomKeysOnDamagedFilesEndOnlyThroughAnExit) {
+  const std::uint64_t firstSeed = EnvironmentNumber("KELDRIX_SOAK_SEED", 9001);
+  const std::uint64_t rounds = EnvironmentNumber("KELDRIX_SOAK_ASSET_ROUNDS", 24);
+  for (std::uint64_t round = 0; round < rounds; ++round) {
+    const std::uint64_t seed = firstSeed + round;
+    const Watchdog watchdog(120, "asset key seed " + std::to_string(seed));
+    ScratchDirectory directory;
+    std::mt19937_64 random(seed);
+    const std::string placed = PlaceRandomDamage(random);
+    RunOptions options;
+    options.start = RandomStartTime(random);
+    KeyStream stream(seed, 1500);
+    const RunReport report =
+        RunProgram([&stream](const ScreenState* screen) { return stream.Next(screen); }, options);
+    std::string message;
+    for (const std::string& failure : FailuresOf(report)) message += "  " + failure + "\n";
+    EXPECT_EQ(message, "") << "seed " << seed << placed << "; script:\n" << report.script;
   }
 }
 

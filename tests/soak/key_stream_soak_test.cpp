@@ -14,6 +14,8 @@
 #include <iostream>
 #include <map>
 
+#include "key_stream.h"
+#include "soak_files.h"
 #include "soak_harness.h"
 
 namespace keldrix::soak {

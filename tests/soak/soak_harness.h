@@ -19,11 +19,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +52,8 @@ struct RunReport {
   std::string escapedWhat;     // what was thrown, for RunEnd::Escaped
   std::string script;          // every piece typed, as replay script text
   std::string lastKey;         // the last key the program took
+  bool lastKeyAtMainMenu = false;  // ... while the main menu showed
+  bool lastKeyAtBar = false;       // ... while the navigation bar showed
   long keysTaken = 0;
   std::int64_t endNanos = 0;   // virtual time at the end
   long longestIdle = 0;        // most calls in a row with no time passing and no key
@@ -70,76 +69,27 @@ RunReport RunProgram(const PieceSource& source, const RunOptions& options);
 RunReport RunScript(const std::string& script, const RunOptions& options);
 
 // The failures of a finished run, one line each; empty when it is sound.
-// An exit must come from a key whose last character is "3" (the main menu's
-// way out) or "e"/"E" (the navigation bar's), and leave rows 1 to 24 blank
-// in light grey on black.
+// An exit must come from a key whose last character is "3" taken at the main
+// menu, or "e"/"E" taken at the navigation bar, and leave rows 1 to 24
+// blank in light grey on black.
 std::vector<std::string> FailuresOf(const RunReport& report);
 
 // A key as replay script text: a token, a plain character or a glyph.
 std::string ScriptTextOfKey(const std::string& key);
 
-// The generator of random pieces: keys weighted towards the ones the
-// program answers (digits, the bar's letters, Enter, engineering values),
-// and every other kind of key, byte and pause now and then.
-class KeyStream {
- public:
-  explicit KeyStream(std::uint64_t seed, long keyBudget);
-  // The PieceSource of a run: one key or pause at a time, so each key
-  // meets the screen it lands on; stops once the budget is spent.
-  std::string Next(const ScreenState* screen);
+// The events of script text: the script language, plus <scan N> for an
+// extended key with any scan code, which the language has no token for.
+ParsedScript EventsOf(const std::string& piece);
 
- private:
-  std::string RandomPiece();
-  std::string ValueFragment();
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+// What the screen shows: the main menu, any of the three menus, the
+// navigation bar.
+bool AtMainMenu(const ScreenState& screen);
+bool AtMenu(const ScreenState& screen);
+bool AtNavigationBar(const ScreenState& screen);
 
-  std::mt19937_64 random_;
-  long budget_;
-  std::deque<std::string> pending_;  // the rest of the current piece
-};
-
-// A random but plausible start time: any date from 1980 to 2099, often just
-// before midnight or at the end of a year or of February.
-VirtualStartTime RandomStartTime(std::mt19937_64& random);
-
-// A private working directory for one test; the previous one comes back
-// (and the directory goes) when it ends. Unique per process and call, for
-// tests that run in parallel.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-  std::filesystem::path previous_;
-};
-
-// The committed asset files, by name.
-extern const char* const kAssetNames[7];
-std::filesystem::path CommittedAsset(const std::string& name);
-void CopyCommittedAssets();
-
-// A number from the environment, or `fallback` when it is unset or not a
-// number.
-std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback);
-
-// Aborts the process, after printing `context`, when the guarded run takes
-// longer than `seconds` of real time: a hang that never reaches the
-// platform (a loop inside the program) shows up as this abort.
-class Watchdog {
- public:
-  Watchdog(int seconds, std::string context);
-  ~Watchdog();
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-
- private:
-  struct State;
-  State* state_;
-};
+// The keys of the two ways out: the main menu compares the last character
+// of a key with "3"; the bar takes "e" or "E".
+bool IsThree(const std::string& key);
+bool IsExitLetter(const std::string& key);
 
 }  // namespace keldrix::soak

@@ -1,0 +1,155 @@
+// Working directories, the committed and damaged asset files, settings
+// from the environment and the real-time guard of the soak rounds.
+#include "soak_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+namespace keldrix::soak {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(std::mt19937_64& random, std::size_t length) {
+  std::string bytes(length, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "keldrix-soak-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  root_ = pattern;
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(root_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::filesystem::current_path(previous_);
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+const char* const kAssetNames[7] = {"SOLVE.BIN",  "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN",
+                                    "KELDRI.BIN", "KELDRIX.PSL", "ACHELP.PSL"};
+
+std::filesystem::path CommittedAsset(const std::string& name) {
+  return std::filesystem::path(KELDRIX_SOURCE_DIR) / "assets" / name;
+}
+
+void CopyCommittedAssets() {
+  for (const char* name : kAssetNames) {
+    std::filesystem::copy_file(CommittedAsset(name), name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+const char* NameOf(Damage damage) {
+  constexpr const char* kNames[] = {"good", "missing", "empty", "truncated", "random bytes",
+                                    "all 0x1A bytes", "all run-marker words", "huge runs",
+                                    "a directory", "a dangling link", "a FIFO", "overlong"};
+  return kNames[static_cast<int>(damage)];
+}
+
+bool PlaceAsset(const std::string& name, Damage damage, std::mt19937_64& random) {
+  const std::string good = ReadAll(CommittedAsset(name));
+  auto below = [&random](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  switch (damage) {
+    case Damage::Good: Write(name, good); break;
+    case Damage::Missing: break;
+    case Damage::Empty: Write(name, ""); break;
+    case Damage::Truncated: Write(name, good.substr(0, below(good.size()))); break;
+    case Damage::RandomBytes: Write(name, RandomBytes(random, below(2 * good.size() + 1))); break;
+    case Damage::MarkerBytes: Write(name, std::string(good.size(), '\x1A')); break;
+    case Damage::MarkerWords: {
+      std::string bytes;
+      for (std::size_t i = 0; i < good.size() / 2; ++i) bytes += std::string("\x1A\x00", 2);
+      Write(name, bytes);
+      break;
+    }
+    case Damage::HugeRuns: {
+      // A library keeps its header; then comes run after run: the marker,
+      // a count whose low byte is a length of 1-80 but whose high byte is
+      // not 0, and a value.
+      const bool library = name.ends_with(".PSL");
+      std::string bytes = good.substr(0, library ? 3735 : 0);
+      while (bytes.size() < good.size()) {
+        bytes += std::string("\x1A\x00", 2);
+        bytes += static_cast<char>(1 + below(80));
+        bytes += static_cast<char>(1 + below(255));
+        bytes += RandomBytes(random, 2);
+      }
+      Write(name, bytes);
+      break;
+    }
+    case Damage::Directory: return std::filesystem::create_directory(name);
+    case Damage::DanglingLink: {
+      std::error_code error;
+      std::filesystem::create_symlink("no-such-file-here", name, error);
+      return !error;
+    }
+    case Damage::Fifo: return ::mkfifo(name.c_str(), 0644) == 0;
+    case Damage::Overlong: Write(name, good + RandomBytes(random, 1 << 20)); break;
+  }
+  return damage == Damage::Missing || std::filesystem::is_regular_file(name);
+}
+
+std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 0);
+  return *end == '\0' ? value : fallback;
+}
+
+struct Watchdog::State {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::thread thread;
+};
+
+Watchdog::Watchdog(int seconds, std::string context) : state_(new State) {
+  state_->thread = std::thread([state = state_, seconds, context = std::move(context)] {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    if (!state->done.wait_for(lock, std::chrono::seconds(seconds),
+                              [state] { return state->finished; })) {
+      std::fprintf(stderr, "soak: run still going after %d s of real time: %s\n", seconds,
+                   context.c_str());
+      std::fflush(stderr);
+      std::abort();
+    }
+  });
+}
+
+Watchdog::~Watchdog() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->finished = true;
+  }
+  state_->done.notify_one();
+  state_->thread.join();
+  delete state_;
+}
+
+}  // namespace keldrix::soak
