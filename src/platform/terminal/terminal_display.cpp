@@ -71,7 +71,11 @@ TerminalDisplay::TerminalDisplay(ColourDepth depth) : depth_(depth) {
   if (depth_ != ColourDepth::Monochrome) {
     start_color();
     // Pairs foreground * 8 + background; those with both the same are never
-    // used (colour_map.h), so pair 0 is never needed.
+    // used (colour_map.h), so pair 0 is never needed for a cell. Left as the
+    // terminal's own colours, it makes the return to normal rendition that
+    // ends every update (and the area beside a larger screen) as short as
+    // it can be.
+    use_default_colors();
     const int foregrounds = depth_ == ColourDepth::Sixteen ? 16 : 8;
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
       for (int background = 0; background < 8; ++background) {
