@@ -174,6 +174,19 @@ class HandingBack(unittest.TestCase):
             with self.assertRaises(ProcessLookupError):
                 os.kill(pid, 0)
 
+    def test_stopped_from_outside_and_continued(self):
+        # SIGSTOP cannot be caught; whatever changed the terminal's modes
+        # meanwhile is put right when the program continues.
+        with ProbePane() as pane:
+            pid = pane.up().pid()
+            os.kill(pid, signal.SIGSTOP)
+            subprocess.run(["stty", "-F", pane.tty(), "icrnl", "ixon", "echo"], check=True)
+            os.kill(pid, signal.SIGCONT)
+            pane.expect_key(self, lambda: pane.keys("Enter"), "0D", "Enter after continuing")
+            pane.expect_key(self, lambda: pane.keys("C-s"), "13", "Ctrl+S after continuing")
+            pane.keys("F12")
+            pane.ended(self, 0)
+
     def test_gone_terminal_ends_the_program(self):
         with ProbePane() as pane:
             pid = pane.up().pid()

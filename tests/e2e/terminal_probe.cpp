@@ -40,13 +40,13 @@ class Probe {
       const std::string key = platform_.PollKey();
       if (key.empty()) continue;
       ShowKey(key);
-      if (key == std::string{'\0', static_cast<char>(134)}) return 0;  // F12
+      if (key == std::string{'\0', static_cast<char>(134)}) return 0;    // F12
       if (key == std::string{'\0', static_cast<char>(133)}) TurnOver();  // F11
-      if (key == "\x02") {                                              // Ctrl+B
+      if (key == "\x02") {                                               // Ctrl+B
         platform_.QueueTone(784, kChimeNoteTicks, ToneMode::Background);
         platform_.QueueTone(523, kChimeNoteTicks, ToneMode::Background);
       }
-      if (key == "\x15") NextCursorLook();  // Ctrl+U
+      if (key == "\x15") NextCursorLook();     // Ctrl+U
       if (key == "\x0b") std::raise(SIGSEGV);  // Ctrl+K
     }
   }

@@ -25,7 +25,7 @@ TEST(ColourMap, DepthFollowsTheTerminalAndNoColor) {
   } cases[] = {
       {true, 256, 65536, nullptr, ColourDepth::Sixteen},  // xterm-256color
       {true, 16, 256, nullptr, ColourDepth::Sixteen},
-      {true, 8, 64, nullptr, ColourDepth::Eight},  // screen, xterm, linux
+      {true, 8, 64, nullptr, ColourDepth::Eight},    // screen, xterm, linux
       {true, 256, 64, nullptr, ColourDepth::Eight},  // too few pairs for 16
       {true, 8, 32, nullptr, ColourDepth::Monochrome},
       {false, -1, -1, nullptr, ColourDepth::Monochrome},  // vt100
@@ -65,17 +65,17 @@ TEST(ColourMap, EightColoursShowBrightAsBoldAndHideOnlyWhatThePcHides) {
     int attribute;
     TerminalStyle style;
   } cases[] = {
-      {0x1E, Style(3, 4, true)},           // yellow on blue: bold brown
-      {0x4F, Style(7, 1, true)},           // white on red
-      {0x07, Style(7, 0)},                 // light grey on black
-      {0x70, Style(0, 7)},                 // black on light grey
-      {0x0C, Style(1, 0, true)},           // light red on black
-      {0x19, Style(7, 4, true)},           // light blue on blue: white, not blue on blue
-      {0x3B, Style(0, 6, true)},           // light cyan on cyan: dark grey
-      {0x7F, Style(0, 7, true)},           // white on light grey: dark grey
-      {0x6E, Style(0, 3, true)},           // yellow on brown
-      {0x08, Style(7, 0, false, true)},    // dark grey on black: dim grey
-      {0x78, Style(0, 7, true)},           // dark grey on grey stays dark grey
+      {0x1E, Style(3, 4, true)},         // yellow on blue: bold brown
+      {0x4F, Style(7, 1, true)},         // white on red
+      {0x07, Style(7, 0)},               // light grey on black
+      {0x70, Style(0, 7)},               // black on light grey
+      {0x0C, Style(1, 0, true)},         // light red on black
+      {0x19, Style(7, 4, true)},         // light blue on blue: white, not blue on blue
+      {0x3B, Style(0, 6, true)},         // light cyan on cyan: dark grey
+      {0x7F, Style(0, 7, true)},         // white on light grey: dark grey
+      {0x6E, Style(0, 3, true)},         // yellow on brown
+      {0x08, Style(7, 0, false, true)},  // dark grey on black: dim grey
+      {0x78, Style(0, 7, true)},         // dark grey on grey stays dark grey
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StyleOf(static_cast<std::uint8_t>(c.attribute), ColourDepth::Eight), c.style)
@@ -114,7 +114,8 @@ TEST(ColourMap, MonochromeStaysReadable) {
       {0x77, true, false, false, true, false},    // a solid grey block
   };
   for (const Case& c : cases) {
-    const TerminalStyle style = StyleOf(static_cast<std::uint8_t>(c.attribute), ColourDepth::Monochrome);
+    const TerminalStyle style =
+        StyleOf(static_cast<std::uint8_t>(c.attribute), ColourDepth::Monochrome);
     EXPECT_EQ(style.reverse, c.reverse) << std::hex << c.attribute;
     EXPECT_EQ(style.bold, c.bold) << std::hex << c.attribute;
     EXPECT_EQ(style.dim, c.dim) << std::hex << c.attribute;

@@ -17,8 +17,12 @@ constexpr std::int64_t kWindow = 5 * kMs;
 constexpr int kLeftCode = 400;
 constexpr int kResizeCode = 401;
 
-std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-std::string Ord(int code) { return std::string(1, static_cast<char>(code)); }
+std::string Ext(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+std::string Ord(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 // Feeds items at given moments and collects every key once all has expired.
 struct Feeder {
@@ -50,14 +54,30 @@ using Keys = std::vector<std::string>;
 TEST(KeyDecoder, EscapeMeaningDependsOnWhatFollowsWithinTheWindow) {
   const std::int64_t inside = kWindow / 2, outside = kWindow + kMs;
   EXPECT_EQ(Feeder().Bytes("\x1b").Keys(), Keys{Ord(27)});
-  EXPECT_EQ(Feeder().Bytes("\x1b" "a").Keys(), Keys{Ext(30)});           // Alt+A
-  EXPECT_EQ(Feeder().Bytes("\x1b" "N").Keys(), Keys{Ext(49)});           // Alt+N, shifted
-  EXPECT_EQ(Feeder().Bytes("\x1b" "0").Keys(), Keys{Ext(129)});          // Alt+0
+  EXPECT_EQ(Feeder()
+                .Bytes("\x1b"
+                       "a")
+                .Keys(),
+            Keys{Ext(30)});  // Alt+A
+  EXPECT_EQ(Feeder()
+                .Bytes("\x1b"
+                       "N")
+                .Keys(),
+            Keys{Ext(49)});  // Alt+N, shifted
+  EXPECT_EQ(Feeder()
+                .Bytes("\x1b"
+                       "0")
+                .Keys(),
+            Keys{Ext(129)});  // Alt+0
   EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", inside).Keys(), Keys{Ext(30)});
   // A key typed after the window is a key of its own, never merged.
   EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", outside).Keys(), (Keys{Ord(27), "a"}));
   EXPECT_EQ(Feeder().Bytes("\x1b\x1b").Keys(), (Keys{Ord(27), Ord(27)}));
-  EXPECT_EQ(Feeder().Bytes("\x1b\x1b" "a").Keys(), (Keys{Ord(27), Ext(30)}));
+  EXPECT_EQ(Feeder()
+                .Bytes("\x1b\x1b"
+                       "a")
+                .Keys(),
+            (Keys{Ord(27), Ext(30)}));
   // Esc with a function key or punctuation: one key nobody accepts.
   EXPECT_EQ(Feeder().Bytes("\x1b").Code(kLeftCode).Keys(), Keys{Ext(0)});
   EXPECT_EQ(Feeder().Bytes("\x1b!").Keys(), Keys{Ext(0)});
@@ -77,10 +97,18 @@ TEST(KeyDecoder, LoneEscapeIsReadyOnlyOnceTheWindowHasPassed) {
 }
 
 TEST(KeyDecoder, UnknownSequencesAreOneRefusedKeyEach) {
-  EXPECT_EQ(Feeder().Bytes("\x1b[1;3A").Keys(), Keys{Ext(0)});        // Alt+Up
+  EXPECT_EQ(Feeder().Bytes("\x1b[1;3A").Keys(), Keys{Ext(0)});  // Alt+Up
   EXPECT_EQ(Feeder().Bytes("\x1b[25~\x1b[99;99;99~").Keys(), (Keys{Ext(0), Ext(0)}));
-  EXPECT_EQ(Feeder().Bytes("\x1bOx" "b").Keys(), (Keys{Ext(0), "b"}));
-  EXPECT_EQ(Feeder().Bytes("\x1b[[F" "c").Keys(), (Keys{Ext(0), "c"}));
+  EXPECT_EQ(Feeder()
+                .Bytes("\x1bOx"
+                       "b")
+                .Keys(),
+            (Keys{Ext(0), "b"}));
+  EXPECT_EQ(Feeder()
+                .Bytes("\x1b[[F"
+                       "c")
+                .Keys(),
+            (Keys{Ext(0), "c"}));
   // A sequence cut short by another key, and one that never ends.
   EXPECT_EQ(Feeder().Bytes("\x1b[12").Code(kLeftCode).Keys(), (Keys{Ext(0), Ext(75)}));
   EXPECT_EQ(Feeder().Bytes("\x1b[12").Keys(), Keys{Ext(0)});
@@ -122,12 +150,18 @@ TEST(KeyDecoder, TypedCharactersAndKeyCodes) {
       {"\x1bµ", {Ext(0)}},  // Alt+µ: one key
       // Malformed UTF-8: cut short, overlong, a surrogate, stray bytes.
       {"\xC2", {Ext(0)}},
-      {"\xC2" "a", {Ext(0), "a"}},
-      {"\xE2\x82" "b", {Ext(0), "b"}},
+      {"\xC2"
+       "a",
+       {Ext(0), "a"}},
+      {"\xE2\x82"
+       "b",
+       {Ext(0), "b"}},
       {"\xE0\x80\x80", {Ext(0)}},
       {"\xED\xA0\x80", {Ext(0)}},
       {"\x80", {Ext(0)}},
-      {"\xFF" "c", {Ext(0), "c"}},
+      {"\xFF"
+       "c",
+       {Ext(0), "c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.typed));
@@ -144,8 +178,8 @@ bool WellFormed(const std::string& key) {
 
 TEST(KeyDecoder, RandomInputGivesWellFormedKeysAndRecovers) {
   std::mt19937 random(20260105);
-  const int alphabet[] = {27,   27,   27, '[', 'O', '1', '5',  ';',  '~',  'A', 'z',
-                          '[',  0,    127, 13,  0xC2, 0xB5, 0xE2, 0x82, 0xAC, 0xFF};
+  const int alphabet[] = {27,  27, 27,  '[', 'O',  '1',  '5',  ';',  '~',  'A', 'z',
+                          '[', 0,  127, 13,  0xC2, 0xB5, 0xE2, 0x82, 0xAC, 0xFF};
   for (int round = 0; round < 500; ++round) {
     Feeder feeder;
     int items = 0;

@@ -17,7 +17,8 @@ TEST(TerminalDisplay, EveryGlyphTakesOneColumn) {
   // the rest of its row on the terminal.
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   for (int code = 0; code < 256; ++code) {
-    const wchar_t glyph = code == 0 ? L' ' : static_cast<wchar_t>(GlyphOf(static_cast<std::uint8_t>(code)));
+    const wchar_t glyph =
+        code == 0 ? L' ' : static_cast<wchar_t>(GlyphOf(static_cast<std::uint8_t>(code)));
     EXPECT_EQ(wcwidth(glyph), 1) << "code " << code;
   }
 }

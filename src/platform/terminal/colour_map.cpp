@@ -55,8 +55,7 @@ TerminalStyle EightColourStyle(int foreground, int background) {
 
 }  // namespace
 
-ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs,
-                              const char* noColour) {
+ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs, const char* noColour) {
   if (noColour != nullptr && noColour[0] != '\0') return ColourDepth::Monochrome;
   if (!hasColours) return ColourDepth::Monochrome;
   if (colours >= 16 && colourPairs >= 128) return ColourDepth::Sixteen;

@@ -22,8 +22,7 @@ enum class ColourDepth { Monochrome, Eight, Sixteen };
 // The depth to use. NO_COLOR counts when it is set to a non-empty text;
 // `noColour` is its value (nullptr when unset). 16 colours need 128 colour
 // pairs, 8 colours 64 (pair 0 included).
-ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs,
-                              const char* noColour);
+ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs, const char* noColour);
 
 // Terminal colour numbers are the ANSI ones: 0 black, 1 red, 2 green,
 // 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, and 8-15 their bright forms.

@@ -7,10 +7,10 @@
 // switched on with that string held back for the moment. Kept apart because
 // the terminal description's header defines macros named like ordinary
 // words.
+#include <term.h>
+
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/terminal_keys.h"
-
-#include <term.h>
 
 namespace keldrix {
 

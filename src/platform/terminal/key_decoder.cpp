@@ -20,9 +20,15 @@ constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37
 constexpr int kAltOneScanCode = 120;   // Alt+1 to Alt+9 are 120 to 128
 constexpr int kAltZeroScanCode = 129;  // Alt+0 follows Alt+9
 
-bool IsParameterOrIntermediate(int c) { return c >= 0x20 && c <= 0x3F; }
-bool IsFinalByte(int c) { return c >= 0x40 && c <= 0x7E; }
-bool IsContinuation(int c) { return (c & 0xC0) == 0x80; }
+bool IsParameterOrIntermediate(int c) {
+  return c >= 0x20 && c <= 0x3F;
+}
+bool IsFinalByte(int c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+bool IsContinuation(int c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // The length of the UTF-8 character a lead byte begins and the bits it
 // carries; length 0 for a byte that cannot begin one.
@@ -212,7 +218,9 @@ bool KeyDecoder::FeedInSequence(TerminalInput input) {
   return character && IsFinalByte(c);
 }
 
-void KeyDecoder::Emit(std::string key) { keys_.push_back(std::move(key)); }
+void KeyDecoder::Emit(std::string key) {
+  keys_.push_back(std::move(key));
+}
 
 void KeyDecoder::Finish(std::string key) {
   Emit(std::move(key));

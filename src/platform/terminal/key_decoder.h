@@ -35,13 +35,17 @@ struct TerminalInput {
 };
 
 // The PC key texts: one character, or code 0 followed by the scan code.
-inline std::string OrdinaryKey(int code) { return std::string(1, static_cast<char>(code)); }
+inline std::string OrdinaryKey(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 inline std::string ExtendedKey(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
 }
 // What an input the program has no key for becomes: an extended key with
 // scan code 0, which every menu and the field editor refuse.
-inline std::string RefusedKey() { return ExtendedKey(0); }
+inline std::string RefusedKey() {
+  return ExtendedKey(0);
+}
 
 // The PC scan code of a letter or digit as Alt gives it (Alt+N is 0, 49);
 // nullopt for any other character.
@@ -92,7 +96,7 @@ class KeyDecoder {
   State state_ = State::Ground;
   std::int64_t lastItemNanos_ = 0;
   int sequenceLength_ = 0;
-  int utf8Missing_ = 0;   // continuation bytes still to come
+  int utf8Missing_ = 0;  // continuation bytes still to come
   int utf8Length_ = 0;
   int codePoint_ = 0;
   bool altered_ = false;  // the character follows an Esc (Alt+character)

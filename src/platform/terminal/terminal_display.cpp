@@ -12,8 +12,8 @@ namespace {
 static_assert(sizeof(attr_t) <= sizeof(std::uint32_t));
 
 constexpr int kCursorHidden = 0;
-constexpr int kCursorNormal = 1;  // the underline of insert mode
-constexpr int kCursorVisible = 2;  // the block of overtype mode
+constexpr int kCursorNormal = 1;          // the underline of insert mode
+constexpr int kCursorVisible = 2;         // the block of overtype mode
 constexpr short kNoticePair = 7 * 8 + 0;  // light grey on black
 
 // A terminfo string capability, or "" when the terminal lacks it.
@@ -117,7 +117,9 @@ void TerminalDisplay::Present(const ScreenState& screen) {
   doupdate();
 }
 
-void TerminalDisplay::Invalidate() { shownValid_ = false; }
+void TerminalDisplay::Invalidate() {
+  shownValid_ = false;
+}
 
 void TerminalDisplay::Resize(int rows, int columns) {
   rows_ = rows;

@@ -19,17 +19,26 @@ constexpr int kPrivateCodeBase = 0x3000;
 // The library's standard key codes and the PC keys they stand for.
 std::vector<std::pair<int, std::string>> StandardKeys() {
   std::vector<std::pair<int, std::string>> keys = {
-      {KEY_HOME, ExtendedKey(scan::kHome)},      {KEY_END, ExtendedKey(scan::kEnd)},
-      {KEY_UP, ExtendedKey(scan::kUp)},          {KEY_DOWN, ExtendedKey(scan::kDown)},
-      {KEY_LEFT, ExtendedKey(scan::kLeft)},      {KEY_RIGHT, ExtendedKey(scan::kRight)},
-      {KEY_PPAGE, ExtendedKey(scan::kPageUp)},   {KEY_NPAGE, ExtendedKey(scan::kPageDown)},
-      {KEY_IC, ExtendedKey(scan::kInsert)},      {KEY_DC, ExtendedKey(scan::kDelete)},
-      {KEY_BTAB, ExtendedKey(scan::kShiftTab)},  {KEY_F(11), ExtendedKey(scan::kF11)},
-      {KEY_F(12), ExtendedKey(scan::kF12)},      {KEY_BACKSPACE, OrdinaryKey(8)},
+      {KEY_HOME, ExtendedKey(scan::kHome)},
+      {KEY_END, ExtendedKey(scan::kEnd)},
+      {KEY_UP, ExtendedKey(scan::kUp)},
+      {KEY_DOWN, ExtendedKey(scan::kDown)},
+      {KEY_LEFT, ExtendedKey(scan::kLeft)},
+      {KEY_RIGHT, ExtendedKey(scan::kRight)},
+      {KEY_PPAGE, ExtendedKey(scan::kPageUp)},
+      {KEY_NPAGE, ExtendedKey(scan::kPageDown)},
+      {KEY_IC, ExtendedKey(scan::kInsert)},
+      {KEY_DC, ExtendedKey(scan::kDelete)},
+      {KEY_BTAB, ExtendedKey(scan::kShiftTab)},
+      {KEY_F(11), ExtendedKey(scan::kF11)},
+      {KEY_F(12), ExtendedKey(scan::kF12)},
+      {KEY_BACKSPACE, OrdinaryKey(8)},
       {KEY_ENTER, OrdinaryKey(13)},
       // The keypad's corners, as some descriptions name them.
-      {KEY_A1, ExtendedKey(scan::kHome)},        {KEY_A3, ExtendedKey(scan::kPageUp)},
-      {KEY_C1, ExtendedKey(scan::kEnd)},         {KEY_C3, ExtendedKey(scan::kPageDown)},
+      {KEY_A1, ExtendedKey(scan::kHome)},
+      {KEY_A3, ExtendedKey(scan::kPageUp)},
+      {KEY_C1, ExtendedKey(scan::kEnd)},
+      {KEY_C3, ExtendedKey(scan::kPageDown)},
       // A resize is noticed through its signal, not as a key.
       {KEY_RESIZE, ""},
   };

@@ -161,6 +161,9 @@ class TerminalPlatform final : public Platform {
     const timespec timeout{static_cast<time_t>(timeoutNanos / kNanosPerSecond),
                            static_cast<long>(timeoutNanos % kNanosPerSecond)};
     if (ppoll(watched, 2, &timeout, nullptr) > 0) {
+      // A wake-up byte may come after its request was already taken; it is
+      // read all the same, or the pipe would stay readable and the wait spin.
+      if (watched[1].revents != 0) ServiceSignals(true);
       const short events = watched[0].revents;
       if ((events & POLLIN) != 0) {
         if (DrainKeyboard(decoder_, MonotonicNow) > 0) {
@@ -175,11 +178,14 @@ class TerminalPlatform final : public Platform {
     decoder_.Expire(MonotonicNow());
   }
 
-  void ServiceSignals() {
-    if (!SignalsPending()) return;
+  void ServiceSignals(bool pipeReadable = false) {
+    if (!SignalsPending() && !pipeReadable) return;
     const SignalRequests requests = TakeSignalRequests();
     if (requests.endSignal != 0) End(128 + requests.endSignal);
     if (requests.suspend) Suspend();
+    // Stopped by other means (SIGSTOP), the terminal may have been set
+    // otherwise meanwhile: its modes are put right again.
+    if (requests.resumed) reset_prog_mode();
     if (requests.resized || requests.resumed) TakeNewSize();
   }
 
@@ -263,8 +269,8 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error) {
   }
   set_term(screen);
   intrflush(stdscr, FALSE);
-  const ColourDepth depth =
-      ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"), std::getenv("NO_COLOR"));
+  const ColourDepth depth = ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"),
+                                              std::getenv("NO_COLOR"));
   return std::make_unique<TerminalPlatform>(screen, found, depth, std::move(sound));
 }
 

@@ -13,6 +13,13 @@ namespace keldrix {
 // standard input or output is not a terminal (or the terminal cannot be
 // set up); the terminal is then untouched. Destroying the platform hands
 // the terminal back exactly as it was found; so do the fatal signals.
+//
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT are answered at the next wait or key
+// poll, at once when the program is waiting: the terminal is handed back
+// and the process ends with status 128 + the signal's number (130 for
+// Ctrl+C). A terminal that goes away ends it the same way, as SIGHUP. A
+// crash signal restores the terminal and then takes its default course.
+// Ctrl+Z suspends cleanly; on continuing the whole screen is drawn again.
 std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error);
 
 }  // namespace keldrix

@@ -135,7 +135,9 @@ void RemoveSignalHandlers() {
   }
 }
 
-int SignalWakeDescriptor() { return wakePipe[0]; }
+int SignalWakeDescriptor() {
+  return wakePipe[0];
+}
 
 bool SignalsPending() {
   return endSignal.load() != 0 || suspendRequested.load() || resumeNoticed.load() ||
@@ -162,7 +164,9 @@ void ArmEmergencyRestore(const termios& modes, const std::string& sequence) {
   restoreArmed = true;
 }
 
-void DisarmEmergencyRestore() { restoreArmed = false; }
+void DisarmEmergencyRestore() {
+  restoreArmed = false;
+}
 
 void EmergencyRestore() {
   if (!restoreArmed.exchange(false)) return;
