@@ -23,21 +23,25 @@ namespace {
 std::string CircuitValues(int kind) {
   const std::string r = "1k<Enter>", l = "10m<Enter>", c = "1u<Enter>", vf = "120<Enter>60<Enter>";
   switch ((kind - 1) % 4) {
-    case 0: return r + l + vf + " ";
-    case 1: return r + c + vf + " ";
-    case 2: return l + c + vf + " ";
-    default: return r + l + c + vf + " ";
+    case 0:
+      return r + l + vf + " ";
+    case 1:
+      return r + c + vf + " ";
+    case 2:
+      return l + c + vf + " ";
+    default:
+      return r + l + c + vf + " ";
   }
 }
 
 // Every screen of the program once, ending at the main menu's way out.
 std::string Tour() {
-  std::string tour = "<F1>x";              // main menu help
-  tour += "1<F1>5";                        // circuit menu help; its key is swallowed
+  std::string tour = "<F1>x";  // main menu help
+  tour += "1<F1>5";            // circuit menu help; its key is swallowed
   for (int kind = 1; kind <= 8; ++kind) {
     tour += std::to_string(kind) + CircuitValues(kind);
-    if (kind == 1) tour += "r" + CircuitValues(kind);   // Repeat
-    tour += "L";                                         // Last menu: the circuit menu
+    if (kind == 1) tour += "r" + CircuitValues(kind);  // Repeat
+    tour += "L";                                       // Last menu: the circuit menu
   }
   tour += "21k<Enter>0<Enter>10<Enter>60<Enter> L";      // a capacitance of 0 faults
   tour += "9";                                           // back to the main menu

@@ -8,18 +8,30 @@ namespace {
 
 // The extended keys that have a script token, by name.
 constexpr const char* kExtendedTokens[] = {
-    "<F1>", "<F2>",  "<F3>",   "<F4>",   "<F5>",  "<F6>",    "<F7>",   "<F8>",
-    "<F9>", "<F10>", "<Up>",   "<Down>", "<Left>", "<Right>", "<Home>", "<End>",
-    "<PgUp>", "<PgDn>", "<Ins>", "<Del>", "<C-Left>", "<C-Right>",
+    "<F1>",   "<F2>",   "<F3>",  "<F4>",   "<F5>",     "<F6>",      "<F7>",   "<F8>",
+    "<F9>",   "<F10>",  "<Up>",  "<Down>", "<Left>",   "<Right>",   "<Home>", "<End>",
+    "<PgUp>", "<PgDn>", "<Ins>", "<Del>",  "<C-Left>", "<C-Right>",
 };
 
 const char* const kValueFragments[] = {
-    "2.2k", "470u", "1e38k", "-5",   ".5",   "0",     "0.0",    "1E300", "&HFFFFFFFFFFFFFFFFFFFF",
-    "600",  "700",  "601",   "90",   "95",   "-90",   "-135",   "30",    "1M",
-    "3.3k", "2.2K", "10m",   ".1u",  "1p",   "100",   "470",    "1",     "60",
-    "1e-45", "3.4e38", "1e39", "-0", "9999", "1k",    "1m",     "1u",    "12345678",
-    "..",   "1e",   "e5",    "k",    "-",    "&H",    "&HFF",   "1.2.3", "5e-3",
-    "1Ω",   "4.7µ", "-1e38", "1e-38", "&H7FFF", "&H8000", "-&H1", "1D5",  "2.2kk",
+    "2.2k",  "470u",   "1e38k",
+    "-5",    ".5",     "0",
+    "0.0",   "1E300",  "&HFFFFFFFFFFFFFFFFFFFF",
+    "600",   "700",    "601",
+    "90",    "95",     "-90",
+    "-135",  "30",     "1M",
+    "3.3k",  "2.2K",   "10m",
+    ".1u",   "1p",     "100",
+    "470",   "1",      "60",
+    "1e-45", "3.4e38", "1e39",
+    "-0",    "9999",   "1k",
+    "1m",    "1u",     "12345678",
+    "..",    "1e",     "e5",
+    "k",     "-",      "&H",
+    "&HFF",  "1.2.3",  "5e-3",
+    "1Ω",    "4.7µ",   "-1e38",
+    "1e-38", "&H7FFF", "&H8000",
+    "-&H1",  "1D5",    "2.2kk",
 };
 
 std::string FirstKeyOf(const std::string& piece) {
@@ -54,7 +66,8 @@ std::string KeyStream::Next(const ScreenState* screen) {
     // Most of the time, steer around the two ways out so runs go deep.
     if (screen != nullptr && Below(100) >= 3) {
       const std::string key = FirstKeyOf(next);
-      if ((AtMainMenu(*screen) && IsThree(key)) || (AtNavigationBar(*screen) && IsExitLetter(key))) {
+      if ((AtMainMenu(*screen) && IsThree(key)) ||
+          (AtNavigationBar(*screen) && IsExitLetter(key))) {
         continue;
       }
     }

@@ -4,9 +4,9 @@
 // display kind, typing a hundred to a few thousand random keys. A run that
 // exits early simply ends; the next round starts afresh. The rounds are
 // bounded for CI and dealt out to four shards, which CTest runs side by
-// side; KELDRIX_SOAK_ROUNDS asks for more and KELDRIX_SOAK_SEED for another
-// first seed (round r uses seed + r, so one failing round is typed again
-// with KELDRIX_SOAK_SEED=<its seed> KELDRIX_SOAK_ROUNDS=1).
+// side; KELDRIX_SOAK_ROUNDS asks for more, KELDRIX_SOAK_KEYS for longer runs
+// (at most that many keys each) and KELDRIX_SOAK_SEED for another first seed (round r uses seed +
+// r, so one failing round is typed again with KELDRIX_SOAK_SEED=<its seed> KELDRIX_SOAK_ROUNDS=1).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,13 +22,14 @@ namespace keldrix::soak {
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20260105;
-constexpr std::uint64_t kDefaultRounds = 240;
+constexpr std::uint64_t kDefaultRounds = 400;
 constexpr int kShards = 4;
 
 bool RowHolds(const ScreenState& screen, int row, const std::string& text) {
   std::string line;
   for (int column = 1; column <= kScreenColumnCount; ++column) {
-    line += static_cast<char>(CharacterOf(screen.cells[(row - 1) * kScreenColumnCount + column - 1]));
+    line +=
+        static_cast<char>(CharacterOf(screen.cells[(row - 1) * kScreenColumnCount + column - 1]));
   }
   return line.find(text) != std::string::npos;
 }
@@ -68,6 +69,7 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
   const int shard = GetParam();
   const std::uint64_t firstSeed = EnvironmentNumber("KELDRIX_SOAK_SEED", kDefaultSeed);
   const std::uint64_t rounds = EnvironmentNumber("KELDRIX_SOAK_ROUNDS", kDefaultRounds);
+  const long mostKeys = static_cast<long>(EnvironmentNumber("KELDRIX_SOAK_KEYS", 3000));
   ScratchDirectory directory;
   CopyCommittedAssets();
 
@@ -83,7 +85,8 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
     RunOptions options;
     options.start = RandomStartTime(random);
     options.monochrome = std::uniform_int_distribution<int>(0, 4)(random) == 0;
-    const long budget = std::uniform_int_distribution<long>(100, 3000)(random);
+    const long budget =
+        std::uniform_int_distribution<long>(std::min(100L, mostKeys), mostKeys)(random);
 
     KeyStream stream(seed, budget);
     const PieceSource source = [&](const ScreenState* screen) {
@@ -92,7 +95,10 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
       }
       return stream.Next(screen);
     };
-    const Watchdog watchdog(120, "seed " + std::to_string(seed));
+    const Watchdog watchdog(
+        120, "seed " + std::to_string(seed) +
+                 " (again alone: KELDRIX_SOAK_SEED=" + std::to_string(seed) +
+                 " KELDRIX_SOAK_ROUNDS=1 KELDRIX_SOAK_KEYS=" + std::to_string(mostKeys) + ")");
     const RunReport report = RunProgram(source, options);
 
     ++ends[NameOf(report.end)];
@@ -110,7 +116,9 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
                     options.monochrome ? " --mono" : "");
       ADD_FAILURE() << "seed " << seed << " (start " << when << "), run ended by "
                     << NameOf(report.end) << " after " << report.keysTaken << " keys:\n"
-                    << message << "script tail:\n"
+                    << message << "again alone: KELDRIX_SOAK_SEED=" << seed
+                    << " KELDRIX_SOAK_ROUNDS=1 KELDRIX_SOAK_KEYS=" << mostKeys
+                    << " --gtest_filter='*KeyStreamSoak*/0'\nscript tail:\n"
                     << Tail(report.script, 3000);
     }
   }
@@ -129,9 +137,8 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
   // A generator that never got past the menus would prove nothing; with
   // enough rounds every screen is reached in every shard.
   if (rounds >= kDefaultRounds) {
-    for (const char* name : {"main menu", "circuit menu", "complex menu", "help page",
-                             "data entry", "rectangular to polar", "polar to rectangular",
-                             "navigation bar"}) {
+    for (const char* name : {"main menu", "circuit menu", "complex menu", "help page", "data entry",
+                             "rectangular to polar", "polar to rectangular", "navigation bar"}) {
       EXPECT_GT(screensSeen[name], 0) << "no key was ever asked for on the " << name;
     }
     EXPECT_GT(ends["program exit"], 0) << "no run ever left through an exit choice";

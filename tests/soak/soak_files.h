@@ -33,8 +33,18 @@ void CopyCommittedAssets();
 
 // The ways an asset file is spoilt; Good is the committed file itself.
 enum class Damage {
-  Good, Missing, Empty, Truncated, RandomBytes, MarkerBytes, MarkerWords, HugeRuns,
-  Directory, DanglingLink, Fifo, Overlong,
+  Good,
+  Missing,
+  Empty,
+  Truncated,
+  RandomBytes,
+  MarkerBytes,
+  MarkerWords,
+  HugeRuns,
+  Directory,
+  DanglingLink,
+  Fifo,
+  Overlong,
 };
 inline constexpr Damage kAllDamage[] = {
     Damage::Good,        Damage::Missing,      Damage::Empty,       Damage::Truncated,
@@ -51,9 +61,14 @@ bool PlaceAsset(const std::string& name, Damage damage, std::mt19937_64& random)
 // number.
 std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback);
 
+// Names the run under way, so that a process that dies in it (a sanitizer
+// report, a crash signal) says which seed to try again before it goes.
+void AnnounceRun(const std::string& what);
+
 // Aborts the process, after printing `context`, when the guarded run takes
 // longer than `seconds` of real time: a hang that never reaches the
-// platform (a loop inside the program) shows up as this abort.
+// platform (a loop inside the program) shows up as this abort. It also
+// announces `context` as the run under way.
 class Watchdog {
  public:
   Watchdog(int seconds, std::string context);

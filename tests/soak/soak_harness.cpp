@@ -19,8 +19,7 @@ struct SpinDetected {};
 // and counts calls that make no progress.
 class SoakPlatform final : public Platform {
  public:
-  SoakPlatform(VirtualPlatform& inner, const PieceSource& source, RunReport& report,
-               long spinLimit)
+  SoakPlatform(VirtualPlatform& inner, const PieceSource& source, RunReport& report, long spinLimit)
       : inner_(inner), source_(source), report_(report), spinLimit_(spinLimit) {}
 
   void AttachScreen(const ScreenState* screen) override {
@@ -87,8 +86,8 @@ class SoakPlatform final : public Platform {
     const int column = attached_->cursorColumn;
     if (row < 1 || row > kScreenRowCount + 1 || column < 1 || column > kScreenColumnCount) {
       report_.cursorFault = "cursor at row " + std::to_string(row) + ", column " +
-                            std::to_string(column) + " after " +
-                            std::to_string(report_.keysTaken) + " keys";
+                            std::to_string(column) + " after " + std::to_string(report_.keysTaken) +
+                            " keys";
     }
   }
 
@@ -141,10 +140,10 @@ struct ScanName {
   const char* token;
 };
 constexpr std::array<ScanName, 22> kScanNames = {{
-    {59, "F1"},   {60, "F2"},   {61, "F3"},      {62, "F4"},       {63, "F5"},  {64, "F6"},
-    {65, "F7"},   {66, "F8"},   {67, "F9"},      {68, "F10"},      {72, "Up"},  {80, "Down"},
-    {75, "Left"}, {77, "Right"}, {71, "Home"},   {79, "End"},      {73, "PgUp"}, {81, "PgDn"},
-    {82, "Ins"},  {83, "Del"},  {115, "C-Left"}, {116, "C-Right"},
+    {59, "F1"},   {60, "F2"},    {61, "F3"},      {62, "F4"},       {63, "F5"},   {64, "F6"},
+    {65, "F7"},   {66, "F8"},    {67, "F9"},      {68, "F10"},      {72, "Up"},   {80, "Down"},
+    {75, "Left"}, {77, "Right"}, {71, "Home"},    {79, "End"},      {73, "PgUp"}, {81, "PgDn"},
+    {82, "Ins"},  {83, "Del"},   {115, "C-Left"}, {116, "C-Right"},
 }};
 constexpr std::array<int, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
                                                   36, 37, 38, 50, 49, 24, 25, 16, 19,
@@ -198,18 +197,25 @@ bool AtNavigationBar(const ScreenState& screen) {
   return TextAt(screen, 25, 3, 12) == "    [R]epeat";
 }
 
-
-bool IsThree(const std::string& key) { return !key.empty() && key.back() == '3'; }
-bool IsExitLetter(const std::string& key) { return key == "e" || key == "E"; }
-
+bool IsThree(const std::string& key) {
+  return !key.empty() && key.back() == '3';
+}
+bool IsExitLetter(const std::string& key) {
+  return key == "e" || key == "E";
+}
 
 const char* NameOf(RunEnd end) {
   switch (end) {
-    case RunEnd::ScriptUsedUp: return "script used up";
-    case RunEnd::ProgramExit: return "program exit";
-    case RunEnd::Timeout: return "virtual timeout";
-    case RunEnd::Spin: return "spin";
-    case RunEnd::Escaped: return "escaped exception";
+    case RunEnd::ScriptUsedUp:
+      return "script used up";
+    case RunEnd::ProgramExit:
+      return "program exit";
+    case RunEnd::Timeout:
+      return "virtual timeout";
+    case RunEnd::Spin:
+      return "spin";
+    case RunEnd::Escaped:
+      return "escaped exception";
   }
   return "?";
 }
@@ -272,8 +278,8 @@ std::vector<std::string> FailuresOf(const RunReport& report) {
       const bool exitChoice = (report.lastKeyAtMainMenu && IsThree(report.lastKey)) ||
                               (report.lastKeyAtBar && IsExitLetter(report.lastKey));
       if (!exitChoice) {
-        failures.push_back("the program ended after the key " +
-                           ScriptTextOfKey(report.lastKey) + ", which is no exit choice " +
+        failures.push_back("the program ended after the key " + ScriptTextOfKey(report.lastKey) +
+                           ", which is no exit choice " +
                            (report.lastKeyAtMainMenu ? "at the main menu"
                             : report.lastKeyAtBar    ? "at the navigation bar"
                                                      : "on a screen without one"));
@@ -302,12 +308,18 @@ std::string ScriptTextOfKey(const std::string& key) {
   if (key.size() != 1) return "<key of " + std::to_string(key.size()) + " bytes>";
   const auto code = static_cast<unsigned char>(key[0]);
   switch (code) {
-    case 13: return "<Enter>";
-    case 27: return "<Esc>";
-    case 8: return "<BS>";
-    case 9: return "<Tab>";
-    case '<': return "<lt>";
-    default: break;
+    case 13:
+      return "<Enter>";
+    case 27:
+      return "<Esc>";
+    case 8:
+      return "<BS>";
+    case 9:
+      return "<Tab>";
+    case '<':
+      return "<lt>";
+    default:
+      break;
   }
   if (code >= 1 && code <= 26) return std::string("<C-") + char('a' + code - 1) + ">";
   if (code >= 0x20 && code < 0x7F) return key;

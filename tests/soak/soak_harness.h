@@ -49,17 +49,17 @@ struct RunOptions {
 struct RunReport {
   RunEnd end = RunEnd::ScriptUsedUp;
   int exitStatus = -1;
-  std::string escapedWhat;     // what was thrown, for RunEnd::Escaped
-  std::string script;          // every piece typed, as replay script text
-  std::string lastKey;         // the last key the program took
+  std::string escapedWhat;         // what was thrown, for RunEnd::Escaped
+  std::string script;              // every piece typed, as replay script text
+  std::string lastKey;             // the last key the program took
   bool lastKeyAtMainMenu = false;  // ... while the main menu showed
   bool lastKeyAtBar = false;       // ... while the navigation bar showed
   long keysTaken = 0;
-  std::int64_t endNanos = 0;   // virtual time at the end
-  long longestIdle = 0;        // most calls in a row with no time passing and no key
+  std::int64_t endNanos = 0;  // virtual time at the end
+  long longestIdle = 0;       // most calls in a row with no time passing and no key
   ScreenState finalScreen;
   std::optional<std::string> cursorFault;  // the first cursor out of bounds
-  std::string scriptError;     // a piece the script parser refused
+  std::string scriptError;                 // a piece the script parser refused
 };
 
 // One whole run. Pieces come from `source` until it returns an empty text.
