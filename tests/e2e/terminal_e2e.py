@@ -9,11 +9,15 @@ input or output that is not a terminal gives one line and status 2.
 """
 
 import argparse
+import fcntl
 import os
 import pty
+import select
 import signal
+import struct
 import subprocess
 import sys
+import termios
 import time
 import unittest
 
@@ -260,6 +264,43 @@ class Screen(unittest.TestCase):
                 pane.ended(self, 0)
         with ProbePane("xterm-256color") as pane:
             pane.wait_for_text("monochrome: no")
+
+
+class Bell(unittest.TestCase):
+    def test_one_bell_per_chime_without_a_sound_device(self):
+        # On a pseudo-terminal of our own, to count the bell characters.
+        controller, terminal = pty.openpty()
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color", SDL_AUDIODRIVER="no-such-driver")
+        probe = subprocess.Popen([PROBE], stdin=terminal, stdout=terminal, stderr=terminal,
+                                 env=env, start_new_session=True)
+        os.close(terminal)
+        output = bytearray()
+
+        def read_for(seconds):
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                ready, _, _ = select.select([controller], [], [], 0.02)
+                if ready:
+                    output.extend(os.read(controller, 65536))
+
+        def bells_after(keys):
+            read_for(0.5)
+            before = output.count(b"\x07")
+            os.write(controller, keys)
+            read_for(0.5)
+            return output.count(b"\x07") - before
+
+        try:
+            read_for(1.0)
+            self.assertIn(b"seen", bytes(output))
+            self.assertEqual(bells_after(b"\x02"), 1)        # the chime: one bell
+            self.assertEqual(bells_after(b"\x02\x02"), 1)    # the second queued behind: still one
+            self.assertEqual(bells_after(b"a"), 0)
+        finally:
+            probe.terminate()
+            probe.wait(timeout=5)
+            os.close(controller)
 
 
 class NotATerminal(unittest.TestCase):
