@@ -1,0 +1,567 @@
+#!/usr/bin/env python3
+"""Benchmarks of the real keldrix program in a pseudo-terminal.
+
+Each subcommand starts the program (or the wipe driver) on a pseudo-terminal
+of 80x25 with TERM=xterm-256color, inside the assets folder, records every
+byte it writes with the time it arrived, types keys at it, and prints its
+figures. bench/perf_README.md describes each subcommand and its last figures.
+
+    bench/perf_bench.py [--build DIR] wipes       transitions as the program runs them
+    bench/perf_bench.py [--build DIR] wipes-all   every style, both directions (driver)
+    bench/perf_bench.py [--build DIR] title       title sequence: wall clock against ticks
+    bench/perf_bench.py [--build DIR] idle        CPU while waiting in fields, help, menus
+    bench/perf_bench.py [--build DIR] startup     start to the first title frame
+    bench/perf_bench.py [--build DIR] memory [N ...]  peak memory after N Repeat cycles
+    bench/perf_bench.py [--build DIR] all
+
+DIR defaults to build-bench next to this folder; it needs the keldrix and
+keldrix-replay targets (wipes-all also compiles bench/perf_wipe_driver.cpp
+against that build's libraries).
+"""
+
+import argparse
+import fcntl
+import os
+import re
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import threading
+import time
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(SOURCE_DIR, "assets")
+TICKS_PER_SECOND = 1193180 / 65536
+CLOCK_TICK = os.sysconf("SC_CLK_TCK")
+
+F1 = b"\x1bOP"
+ENTER = b"\r"
+ESC = b"\x1b"
+# Drawn once the main menu's window is on the screen (after its wipe).
+MAIN_MENU_TEXT = b"AC CIRCUIT SOLUTIONS"
+CIRCUIT_MENU_TEXT = b"AC CIRCUITS TO SOLVE"
+# The navigation bar's last hot letter is followed by this text.
+NAVIGATION_TEXT = b"]xit"
+# The circuit results wait for any key under this text.
+ANY_KEY_TEXT = b"continue"
+# A quiet spell this long ends a transition: longer than the longest pause
+# inside one (the five-tick pause after the circuit menu's wipe, 275 ms),
+# shorter than the menu clock's one second between updates.
+QUIET = 0.45
+
+
+class Session:
+    """The program on a pseudo-terminal, its output recorded with times."""
+
+    def __init__(self, argv, env_extra=None):
+        self.chunks = []  # (seconds since the fork, bytes)
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color")
+        env.pop("NO_COLOR", None)
+        env.update(env_extra or {})
+        self.t0 = time.monotonic()
+        pid = os.fork()
+        if pid == 0:  # the child: a session of its own on the slave side
+            try:
+                os.setsid()
+                fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+                for fd in (0, 1):
+                    os.dup2(slave, fd)
+                log = os.open("/dev/null", os.O_WRONLY)
+                os.dup2(log, 2)
+                os.chdir(ASSETS)
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid = pid
+        self.master = master
+        self.slave = slave  # kept open: the terminal stays up while we read
+        threading.Thread(target=self._read_output, daemon=True).start()
+
+    def _read_output(self):
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.chunks.append((time.monotonic() - self.t0, data))
+
+    def now(self):
+        return time.monotonic() - self.t0
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def mark(self):
+        return len(self.chunks)
+
+    def output(self, start=0, end=None):
+        return b"".join(d for _, d in self.chunks[start:end])
+
+    def wait_for(self, pattern, start=0, timeout=30.0):
+        """Waits until `pattern` appears in the output from chunk `start` on;
+        returns the index of the chunk that completes it."""
+        deadline = time.monotonic() + timeout
+        seen = b""
+        index = start
+        while time.monotonic() < deadline:
+            while index < len(self.chunks):
+                seen += self.chunks[index][1]
+                if pattern in seen:
+                    return index
+                index += 1
+            time.sleep(0.005)
+        raise TimeoutError("no %r in the output" % pattern)
+
+    def wait_quiet(self, quiet=QUIET, timeout=30.0, after=None):
+        """Waits until nothing has arrived for `quiet` seconds (and, with
+        `after`, until something has arrived past chunk `after`); returns
+        the number of chunks then."""
+        deadline = time.monotonic() + timeout
+        while after is not None and len(self.chunks) <= after:
+            if time.monotonic() >= deadline:
+                raise TimeoutError("no output")
+            time.sleep(0.002)
+        while time.monotonic() < deadline:
+            last = self.chunks[-1][0] if self.chunks else 0.0
+            if self.now() - last >= quiet:
+                return len(self.chunks)
+            time.sleep(0.01)
+        raise TimeoutError("the output never went quiet")
+
+    def wait_until_waiting(self, start, timeout=10.0, patience=0.3):
+        """Waits until the terminal's input queue is empty and the program
+        sleeps (it then waits for a key with every key typed before taken),
+        and output has arrived past chunk `start` or `patience` seconds have
+        passed. Returns False when it ended without new output."""
+        t0 = time.monotonic()
+        buffer = bytearray(4)
+        while time.monotonic() - t0 < timeout:
+            fcntl.ioctl(self.slave, termios.FIONREAD, buffer)
+            if struct.unpack("i", buffer)[0] == 0:
+                with open("/proc/%d/stat" % self.pid) as f:
+                    sleeping = f.read().rsplit(")", 1)[1].split()[0] == "S"
+                if sleeping and len(self.chunks) > start:
+                    return True
+                if sleeping and time.monotonic() - t0 > patience:
+                    return False
+            time.sleep(0.0005)
+        raise TimeoutError("the program did not come back to a key wait")
+
+    def cpu(self):
+        """(utime + stime in seconds from /proc/PID/stat, run time of all
+        threads in seconds from their schedstat, voluntary + involuntary
+        context switches of all threads, thread count)."""
+        with open("/proc/%d/stat" % self.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        stat_seconds = (int(fields[11]) + int(fields[12])) / CLOCK_TICK
+        run_ns = 0
+        switches = 0
+        tasks = os.listdir("/proc/%d/task" % self.pid)
+        for task in tasks:
+            with open("/proc/%d/task/%s/schedstat" % (self.pid, task)) as f:
+                run_ns += int(f.read().split()[0])
+            with open("/proc/%d/task/%s/status" % (self.pid, task)) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+        return stat_seconds, run_ns / 1e9, switches, len(tasks)
+
+    def status_kib(self, field):
+        with open("/proc/%d/status" % self.pid) as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        raise KeyError(field)
+
+    def close(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.slave)
+        os.close(self.master)
+
+
+ESCAPES = re.compile(rb"\x1b(\[[0-?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78cDEHM])|[\x07\x08\r\n]")
+
+
+def draws_cells(data):
+    """True when `data` puts a character on the screen (not only controls)."""
+    return bool(ESCAPES.sub(b"", data))
+
+
+def first_frame_time(session):
+    for t, data in session.chunks:
+        if draws_cells(data):
+            return t
+    return None
+
+
+def program(build):
+    path = os.path.join(build, "keldrix")
+    if not os.access(path, os.X_OK):
+        sys.exit("no %s: build the keldrix target first" % path)
+    return [path]
+
+
+def type_and_wait(session, keys, pattern):
+    """Types `keys`, waits for `pattern` in what follows, then for quiet."""
+    start = session.mark()
+    session.send(keys)
+    session.wait_for(pattern, start)
+    session.wait_quiet()
+
+
+def start_at_main_menu(build):
+    session = Session(program(build))
+    session.wait_for(MAIN_MENU_TEXT, timeout=30)
+    session.wait_quiet()
+    return session
+
+
+# ---------------------------------------------------------------- wipes
+
+
+def transition(session, key):
+    """Bytes from the key to the settled screen."""
+    session.wait_quiet()
+    start = session.mark()
+    session.send(key)
+    end = session.wait_quiet(after=start)
+    return len(session.output(start, end)), session.chunks[end - 1][0] - session.chunks[start][0]
+
+
+def full_repaint(session):
+    """Bytes of the whole screen drawn again (a resize signal, same size)."""
+    session.wait_quiet()
+    start = session.mark()
+    os.kill(session.pid, signal.SIGWINCH)
+    end = session.wait_quiet(after=start)
+    return len(session.output(start, end))
+
+
+def command_wipes(args):
+    session = start_at_main_menu(args.build)
+    rows = []
+
+    def measure(label, key):
+        size, seconds = transition(session, key)
+        full = full_repaint(session)
+        rows.append((label, size, seconds, full))
+
+    try:
+        measure("main '1': style 0 dir 1 to the AC circuits menu", b"1")
+        measure("circuits '9': centre wipe dir 1 to the main menu", b"9")
+        measure("main '2': style 2 dir 1 to the complex menu", b"2")
+        measure("complex '1': style 2 dir 2 to the conversion screen", b"1")
+        type_and_wait(session, b"470\r470\r", NAVIGATION_TEXT)
+        measure("navigation 'L': style 5 dir 1 to the complex menu", b"L")
+        measure("complex '3': style 6 dir 2 to the main menu", b"3")
+        type_and_wait(session, b"1", CIRCUIT_MENU_TEXT)
+        type_and_wait(session, b"1", b"Data Entry")
+        type_and_wait(session, b"100\r10m\r1k\r10\r", ANY_KEY_TEXT)
+        type_and_wait(session, b"\r", NAVIGATION_TEXT)
+        measure("navigation 'L': style 1 dir 1 to the AC circuits menu", b"L")
+        type_and_wait(session, b"9", MAIN_MENU_TEXT)
+        type_and_wait(session, b"2", b"Go To Main Menu")
+        type_and_wait(session, b"1", b"Enter Reactance")
+        type_and_wait(session, b"470\r470\r", NAVIGATION_TEXT)
+        measure("navigation 'M': style 6 dir 2 to the main menu", b"M")
+    finally:
+        session.close()
+    print("Transitions of the program: bytes from the key to the settled screen (the")
+    print("wipe and everything drawn over it), against the full repaint of that same")
+    print("screen (a SIGWINCH to the same size: cleared and drawn whole). 80x25,")
+    print("TERM=xterm-256color.")
+    print()
+    print("%-56s %8s %7s %8s %6s" % ("transition", "bytes", "seconds", "repaint", "ratio"))
+    for label, size, seconds, full in rows:
+        print("%-56s %8d %7.2f %8d %6.2f" % (label, size, seconds, full, size / full))
+
+
+def compile_driver(build):
+    driver = os.path.join(build, "perf_wipe_driver")
+    source = os.path.join(SOURCE_DIR, "bench", "perf_wipe_driver.cpp")
+    link = open(os.path.join(build, "CMakeFiles", "keldrix.dir", "link.txt")).read().split()
+    # The program's own link line, with the driver in place of the program's main.
+    libraries = [word for word in link[1:] if word.endswith((".a", ".so")) or word.startswith("-l")]
+    command = [link[0], "-std=c++20", "-O2", "-g", "-I" + os.path.join(SOURCE_DIR, "src"), source,
+               "-o", driver] + libraries
+    subprocess.run(command, cwd=build, check=True)
+    return driver
+
+
+MARK = re.compile(rb"\x1b\]bench;([^\x07]*)\x07")
+
+
+def run_driver(driver, source, target):
+    """{phase name: (bytes, seconds from its first to its last chunk)}."""
+    session = Session([driver, source, target])
+    try:
+        os.waitpid(session.pid, 0)
+        time.sleep(0.1)
+    finally:
+        os.close(session.slave)
+        os.close(session.master)
+    # Byte offsets of the chunks' ends, to turn a byte position into a time.
+    stream = b""
+    ends = []
+    for t, data in session.chunks:
+        stream += data
+        ends.append((len(stream), t))
+
+    def time_at(offset):
+        for end, t in ends:
+            if end > offset:
+                return t
+        return ends[-1][1]
+
+    figures = {}
+    previous = 0
+    for match in MARK.finditer(stream):
+        name = match.group(1).decode()
+        size = match.start() - previous
+        seconds = time_at(match.start() - 1) - time_at(previous) if size else 0.0
+        figures[name] = (size, seconds, breakdown(stream[previous:match.start()]))
+        previous = match.end()
+    return figures
+
+
+CURSOR = re.compile(rb"\x1b\[[0-9;]*[HdGCABDf]|[\x08\r\n]")
+COLOUR = re.compile(rb"\x1b\[[0-9;]*m|\x1b\(B")
+OTHER = re.compile(rb"\x1b(\[[0-?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78cDEHM])|\x07")
+
+
+def breakdown(data):
+    """Bytes of cursor movement, of colour changes, of other controls, and
+    of the characters themselves."""
+    cursor = sum(len(m.group()) for m in CURSOR.finditer(data))
+    rest = CURSOR.sub(b"", data)
+    colour = sum(len(m.group()) for m in COLOUR.finditer(rest))
+    rest = COLOUR.sub(b"", rest)
+    other = sum(len(m.group()) for m in OTHER.finditer(rest))
+    return cursor, colour, other, len(OTHER.sub(b"", rest))
+
+
+def command_wipes_all(args):
+    driver = compile_driver(args.build)
+    pairs = [("-", "KELDRIX.BIN", "blank screen to the AC circuits picture"),
+             ("SOLVE.BIN", "KELDRIX.BIN", "main menu picture to the AC circuits picture"),
+             ("KELDRI.BIN", "SOLVE.BIN", "title picture to the main menu picture")]
+    for source, target, label in pairs:
+        figures = run_driver(driver, source, target)
+        print("%s (%s -> %s). Bytes of the wipe against the same picture painted" % (
+            label, source, target))
+        print("in one update over the same screen (once) and drawn whole on a cleared one (full).")
+        print("%-10s %8s %7s %8s %8s %10s %10s   %s" % (
+            "wipe", "bytes", "seconds", "once", "full", "wipe/once", "wipe/full",
+            "wipe bytes: cursor/colour/other/characters"))
+        for name, (size, seconds, parts) in figures.items():
+            if not name.startswith("wipe "):
+                continue
+            what = name[5:]
+            once = figures["once " + what][0]
+            full = figures["full " + what][0]
+            print("%-10s %8d %7.2f %8d %8d %10.2f %10.2f   %s" % (
+                what, size, seconds, once, full, size / once, size / full,
+                "/".join(str(part) for part in parts)))
+        once_parts = figures["once centre 1"][2]
+        full_parts = figures["full centre 1"][2]
+        print("once: cursor/colour/other/characters %s; full: %s" % (
+            "/".join(str(part) for part in once_parts), "/".join(str(part) for part in full_parts)))
+        print()
+
+
+# ---------------------------------------------------------------- title
+
+
+def virtual_title_ticks(build):
+    """The tick at which the main menu, after its wipe, first reads a key:
+    the start of the chime that a refused key plays there."""
+    replay = os.path.join(build, "keldrix-replay")
+    result = subprocess.run([replay, "--sounds"], input=b"x", cwd=ASSETS, capture_output=True,
+                            check=True)
+    lines = result.stdout.decode().split("-- sounds\n", 1)[1].split("\n")
+    tones = [line.split() for line in lines if line.strip()]
+    chime = [tone for tone in tones if tone[1] == "784"]
+    return float(chime[-1][0]), len(tones) - 2
+
+
+def command_title(args):
+    ticks, clicks = virtual_title_ticks(args.build)
+    print("Tick rate 1193180/65536 = %.4f per second." % TICKS_PER_SECOND)
+    print("Virtual platform (keldrix-replay --sounds, script 'x'): the main menu reads")
+    print("its first key at tick %.3f = %.3f s after the first title frame (%d title clicks)."
+          % (ticks, ticks / TICKS_PER_SECOND, clicks))
+    print()
+    print("%-4s %12s %12s %12s %10s" % ("run", "first frame", "menu drawn", "length s", "vs ticks"))
+    lengths = []
+    for run in range(args.runs):
+        session = Session(program(args.build))
+        try:
+            end = session.wait_for(MAIN_MENU_TEXT, timeout=30)
+            first = first_frame_time(session)
+            drawn = session.chunks[end][0]
+        finally:
+            session.close()
+        length = drawn - first
+        lengths.append(length)
+        print("%-4d %12.4f %12.4f %12.4f %+9.2f%%" % (
+            run + 1, first, drawn, length, 100 * (length * TICKS_PER_SECOND / ticks - 1)))
+    mean = statistics.mean(lengths)
+    print("mean length %.4f s = %.2f ticks, %+.2f%% against %.3f ticks" % (
+        mean, mean * TICKS_PER_SECOND, 100 * (mean * TICKS_PER_SECOND / ticks - 1), ticks))
+
+
+# ---------------------------------------------------------------- idle
+
+
+def sample_cpu(session, seconds):
+    start_bytes = session.mark()
+    before = session.cpu()
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    after = session.cpu()
+    elapsed = time.monotonic() - t0
+    written = len(session.output(start_bytes))
+    return {
+        "stat": (after[0] - before[0]) / elapsed * 100,
+        "run": (after[1] - before[1]) / elapsed * 100,
+        "wakeups": (after[2] - before[2]) / elapsed,
+        "threads": after[3],
+        "bytes": written / elapsed,
+        "elapsed": elapsed,
+    }
+
+
+def command_idle(args):
+    rows = []
+    session = start_at_main_menu(args.build)
+    try:
+        rows.append(("main menu", 20, sample_cpu(session, 20 * args.scale)))
+        session.send(F1)
+        time.sleep(1.5)  # the hint scrolls all the time: no quiet spell here
+        rows.append(("help page (ScrollText hint)", 10, sample_cpu(session, 10 * args.scale)))
+        type_and_wait(session, ESC, MAIN_MENU_TEXT)
+        type_and_wait(session, b"1", CIRCUIT_MENU_TEXT)
+        rows.append(("AC circuits menu", 20, sample_cpu(session, 20 * args.scale)))
+        type_and_wait(session, b"1", b"Data Entry")
+        rows.append(("series RL field (EditField)", 10, sample_cpu(session, 10 * args.scale)))
+        type_and_wait(session, b"100\r10m\r1k\r10\r", ANY_KEY_TEXT)
+        type_and_wait(session, b"\r", NAVIGATION_TEXT)
+        type_and_wait(session, b"M", MAIN_MENU_TEXT)
+        type_and_wait(session, b"2", b"Go To Main Menu")
+        rows.append(("complex numbers menu", 20, sample_cpu(session, 20 * args.scale)))
+    finally:
+        session.close()
+    print("CPU of the waiting program, all threads (%d), %% of one core." % rows[0][2]["threads"])
+    print("stat: utime+stime from /proc/PID/stat (%d Hz ticks); run: schedstat run time." % CLOCK_TICK)
+    print("%-30s %7s %8s %8s %10s %9s" % ("state", "seconds", "stat %", "run %", "wakeups/s",
+                                          "bytes/s"))
+    for label, _, figures in rows:
+        print("%-30s %7.1f %8.3f %8.4f %10.1f %9.1f" % (
+            label, figures["elapsed"], figures["stat"], figures["run"], figures["wakeups"],
+            figures["bytes"]))
+
+
+# ---------------------------------------------------------------- startup
+
+
+def command_startup(args):
+    print("Fork to the first bytes that draw the title picture (ms), %d runs each." % args.runs)
+    print("The audio device is opened before the terminal is taken over; the second")
+    print("row names SDL's silent driver, which opens at once, to show that share.")
+    print("%-28s %7s %7s %7s   %s" % ("environment", "min", "median", "max", "all"))
+    for label, extra in (("as found", {}), ("SDL_AUDIODRIVER=dummy", {"SDL_AUDIODRIVER": "dummy"})):
+        times = []
+        for _ in range(args.runs):
+            session = Session(program(args.build), env_extra=extra)
+            try:
+                deadline = time.monotonic() + 10
+                while first_frame_time(session) is None and time.monotonic() < deadline:
+                    time.sleep(0.002)
+                times.append(1000 * first_frame_time(session))
+            finally:
+                session.close()
+        times.sort()
+        print("%-28s %7.1f %7.1f %7.1f   %s" % (label, times[0], statistics.median(times), times[-1],
+                                               " ".join("%.0f" % t for t in times)))
+
+
+# ---------------------------------------------------------------- memory
+
+
+def command_memory(args):
+    counts = sorted(args.cycles)
+    session = start_at_main_menu(args.build)
+    try:
+        session.send(b"2")
+        session.wait_quiet()
+        session.send(b"1")
+        session.wait_quiet()
+        session.send(b"470\r470\r")
+        session.wait_quiet()
+        print("Repeat cycles of a conversion: 'R', '470', Enter, then '560' or '470'")
+        print("(in turn, so that every cycle changes the screen), Enter. The next cycle")
+        print("is typed once the screen has changed and the program sleeps waiting for")
+        print("a key with its terminal's input queue empty.")
+        print("%-10s %10s %10s %10s" % ("cycles", "VmHWM KiB", "VmRSS KiB", "seconds"))
+        print("%-10d %10d %10d %10s" % (0, session.status_kib("VmHWM"), session.status_kib("VmRSS"),
+                                        "-"))
+        done = 0
+        silent = 0
+        t0 = time.monotonic()
+        for target in counts:
+            while done < target:
+                start = session.mark()
+                session.send(b"R470\r" + (b"560\r" if done % 2 == 0 else b"470\r"))
+                if not session.wait_until_waiting(start):
+                    silent += 1
+                done += 1
+            print("%-10d %10d %10d %10.1f" % (done, session.status_kib("VmHWM"),
+                                              session.status_kib("VmRSS"), time.monotonic() - t0))
+        print("cycles that ended with no new output (caught up by the next): %d" % silent)
+    finally:
+        session.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default=os.path.join(SOURCE_DIR, "build-bench"))
+    sub = parser.add_subparsers(dest="command", required=True)
+    sub.add_parser("wipes")
+    sub.add_parser("wipes-all")
+    title = sub.add_parser("title")
+    title.add_argument("--runs", type=int, default=3)
+    idle = sub.add_parser("idle")
+    idle.add_argument("--scale", type=float, default=1.0,
+                      help="multiplies the waiting times (1: 20 s menus, 10 s field and help)")
+    startup = sub.add_parser("startup")
+    startup.add_argument("--runs", type=int, default=20)
+    memory = sub.add_parser("memory")
+    memory.add_argument("cycles", type=int, nargs="*", default=[100, 10000])
+    sub.add_parser("all")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    commands = {"wipes": command_wipes, "wipes-all": command_wipes_all, "title": command_title,
+                "idle": command_idle, "startup": command_startup, "memory": command_memory}
+    if args.command == "all":
+        for name in ("startup", "title", "wipes", "wipes-all", "idle", "memory"):
+            print("==== %s" % name)
+            defaults = parser.parse_args(["--build", args.build, name])
+            commands[name](defaults)
+            print()
+    else:
+        commands[args.command](args)
+
+
+if __name__ == "__main__":
+    main()
