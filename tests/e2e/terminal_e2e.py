@@ -172,8 +172,8 @@ class HandingBack(unittest.TestCase):
                           what="the redraw after continuing")
             probe.expect_key(self, lambda: pane.keys("F1"), "00:3B", "F1 after continuing")
             pane.keys("F12")
-            pane.run(f"echo $? > status.part; mv status.part status; stty -g > after; "
-                     f"echo {DONE_MARK}")
+            pane.run("echo $? > status.part; mv status.part status; "
+                     f"stty -g > after.part; mv after.part after; echo {DONE_MARK}")
             probe.ended(self, 0)
             with self.assertRaises(ProcessLookupError):
                 os.kill(pid, 0)

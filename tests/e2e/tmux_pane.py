@@ -109,7 +109,8 @@ class Pane:
         # whole process group (Ctrl+C); a trap does that and still leaves
         # the command their default handling.
         script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; env {settings} {command} 2> stderr; "
-                  f"echo $? > status.part; mv status.part status; stty -g > after; "
+                  f"echo $? > status.part; mv status.part status; "
+                  f"stty -g > after.part; mv after.part after; "
                   f"echo {DONE_MARK}; sleep 120")
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
                   "sh", "-c", script)
