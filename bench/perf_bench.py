@@ -477,8 +477,8 @@ def command_idle(args):
 
 def command_startup(args):
     print("Fork to the first bytes that draw the title picture (ms), %d runs each." % args.runs)
-    print("The audio device is opened before the terminal is taken over; the second")
-    print("row names SDL's silent driver, which opens at once, to show that share.")
+    print("The audio device opens on a thread of its own; the second row names")
+    print("SDL's silent driver, which opens at once, to show what is left of its share.")
     print("%-28s %7s %7s %7s   %s" % ("environment", "min", "median", "max", "all"))
     for label, extra in (("as found", {}), ("SDL_AUDIODRIVER=dummy", {"SDL_AUDIODRIVER": "dummy"})):
         times = []

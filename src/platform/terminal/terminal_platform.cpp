@@ -25,7 +25,7 @@
 #include <ctime>
 
 #include "platform/posix_asset_file.h"
-#include "platform/sound/sound_device.h"
+#include "platform/sound/sound_device_opening.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/key_decoder.h"
@@ -70,14 +70,12 @@ void DisableFlowControl() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(SCREEN* screen, const termios& found, ColourDepth depth,
-                   std::unique_ptr<SoundDevice> sound)
+  TerminalPlatform(SCREEN* screen, const termios& found, ColourDepth depth)
       : screen_(screen),
         found_(found),
         depth_(depth),
         display_(depth),
-        decoder_(SetUpKeyboard(), kEscapeWindowNanos),
-        sound_(std::move(sound)) {
+        decoder_(SetUpKeyboard(), kEscapeWindowNanos) {
     DisableFlowControl();
     ArmEmergencyRestore(found_, display_.ExitSequence());
   }
@@ -120,8 +118,8 @@ class TerminalPlatform final : public Platform {
 
   void QueueTone(int hertz, double ticks, ToneMode) override {
     const QueuedTone tone = tones_.Queue(MonotonicNow(), hertz, ticks);
-    if (sound_) {
-      sound_->Append(hertz, tone.durationNanos);
+    if (SoundDevice* device = sound_.Device()) {
+      device->Append(hertz, tone.durationNanos);
     } else if (tone.ringsBell) {
       beep();
     }
@@ -191,7 +189,7 @@ class TerminalPlatform final : public Platform {
 
   // Hands the terminal back and ends the process.
   [[noreturn]] void End(int status) {
-    sound_.reset();
+    sound_.Close();
     HandBack();
     std::exit(status);
   }
@@ -234,7 +232,7 @@ class TerminalPlatform final : public Platform {
   KeyDecoder decoder_;
   const ScreenState* attached_ = nullptr;
   ToneQueue tones_;
-  std::unique_ptr<SoundDevice> sound_;
+  SoundDeviceOpening sound_;  // opened while the title picture is drawn
   int emptyReads_ = 0;
 };
 
@@ -251,9 +249,6 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error) {
     return nullptr;
   }
   UseUtf8Characters();
-  // Opened first, so that anything the audio library prints lands before
-  // the screen is taken over.
-  std::unique_ptr<SoundDevice> sound = OpenSoundDevice();
   // The handlers go in before the curses library starts, so that it keeps
   // its own hands off these signals.
   if (!InstallSignalHandlers()) {
@@ -271,7 +266,7 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error) {
   intrflush(stdscr, FALSE);
   const ColourDepth depth = ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"),
                                               std::getenv("NO_COLOR"));
-  return std::make_unique<TerminalPlatform>(screen, found, depth, std::move(sound));
+  return std::make_unique<TerminalPlatform>(screen, found, depth);
 }
 
 }  // namespace keldrix
