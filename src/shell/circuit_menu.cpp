@@ -8,20 +8,13 @@
 #include "help/help_pages.h"
 #include "platform/cp437.h"
 #include "shell/menu_keys.h"
+#include "shell/menu_texts.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
 #include "toolkit/show_screen_region.h"
 
 namespace keldrix {
 namespace {
-
-constexpr int kMenuTextAttr = 52;  // red on cyan
-
-struct MenuText {
-  int row;
-  int column;
-  std::string_view text;
-};
 
 constexpr std::array<MenuText, 11> kMenuTexts = {{
     {5, 30, "AC CIRCUITS TO SOLVE"},
@@ -78,9 +71,7 @@ void DrawMenu(ProgramState& state) {
   state.RunStep([&] { DrawWindow(console, 4, 24, 18, 57, 2, 14, 3, ""); });
   state.RunStep([&] { DrawDivider(console, 6, 24, 6, 57, 2, 14, 3); });
   state.RunStep([&] { DrawDivider(console, 16, 24, 16, 57, 2, 14, 3); });
-  for (const MenuText& line : kMenuTexts) {
-    state.RunStep([&] { FastPrint(console, line.text, line.row, line.column, kMenuTextAttr); });
-  }
+  WriteMenuTexts(state, kMenuTexts);
   state.RunStep([&] { PrintAt(console, 17, 49, 20, 3, "_"); });
   state.RunStep([&] { PrintAt(console, 24, 28, 4, 0, hint); });
 }

@@ -9,20 +9,13 @@
 #include "effects/wipes.h"
 #include "help/help_pages.h"
 #include "shell/menu_keys.h"
+#include "shell/menu_texts.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
 #include "toolkit/show_screen_region.h"
 
 namespace keldrix {
 namespace {
-
-constexpr int kMenuTextAttr = 52;  // red on cyan
-
-struct MenuText {
-  int row;
-  int column;
-  std::string_view text;
-};
 
 constexpr std::array<MenuText, 5> kMenuTexts = {{
     {6, 30, " AC CIRCUIT SOLUTIONS "},
@@ -56,9 +49,7 @@ void DrawMenu(ProgramState& state) {
   state.RunStep([&] { DrawWindow(console, 5, 27, 13, 53, 2, 14, 3, ""); });
   state.RunStep([&] { DrawDivider(console, 7, 27, 7, 53, 2, 14, 3); });
   state.RunStep([&] { DrawDivider(console, 11, 27, 11, 53, 2, 14, 3); });
-  for (const MenuText& line : kMenuTexts) {
-    state.RunStep([&] { FastPrint(console, line.text, line.row, line.column, kMenuTextAttr); });
-  }
+  WriteMenuTexts(state, kMenuTexts);
   state.RunStep([&] { PrintAt(console, 12, 49, 20, 3, "_"); });
   state.RunStep([&] { PrintAt(console, 24, 28, 15, 0, "   Press <F1> for Help   "); });
 }

@@ -1,0 +1,28 @@
+// The texts of a menu window: where each stands, all in red on cyan.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "shell/program_state.h"
+#include "toolkit/fast_print.h"
+
+namespace keldrix {
+
+inline constexpr int kMenuTextAttr = 52;  // red on cyan
+
+struct MenuText {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+// Writes each text straight into the screen, each one a step of its own.
+inline void WriteMenuTexts(ProgramState& state, std::span<const MenuText> texts) {
+  for (const MenuText& line : texts) {
+    state.RunStep(
+        [&] { FastPrint(state.console, line.text, line.row, line.column, kMenuTextAttr); });
+  }
+}
+
+}  // namespace keldrix
