@@ -24,4 +24,8 @@ class SoundDevice {
 // has no audio library), and the terminal rings its bell instead.
 std::unique_ptr<SoundDevice> OpenSoundDevice();
 
+// Frees what the audio library keeps for the calling thread (its error
+// texts); called by a thread that opened the device before it ends.
+void ReleaseSoundThreadState();
+
 }  // namespace keldrix

@@ -23,6 +23,7 @@ SoundDeviceOpening::SoundDeviceOpening()
     : opener_([this] {
         KeepTerminalSignalsAway();
         device_ = OpenSoundDevice();
+        ReleaseSoundThreadState();
       }) {}
 
 SoundDeviceOpening::~SoundDeviceOpening() { Close(); }

@@ -117,11 +117,15 @@ std::unique_ptr<SoundDevice> OpenSoundDevice() {
   return std::make_unique<SdlSoundDevice>(device);
 }
 
+void ReleaseSoundThreadState() { SDL_TLSCleanup(); }
+
 #else
 
 std::unique_ptr<SoundDevice> OpenSoundDevice() {
   return nullptr;
 }
+
+void ReleaseSoundThreadState() {}
 
 #endif
 
