@@ -6,14 +6,10 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_scan_codes.h"
 
 namespace keldrix {
 namespace {
-
-// PC scan codes of the letter keys a to z, for the Alt+letter tokens.
-constexpr std::array<int, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 struct NamedKey {
   std::string_view name;

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/cp437.h"
+#include "platform/pc_scan_codes.h"
 #include "shell/start_program.h"
 
 namespace keldrix::soak {
@@ -145,9 +146,6 @@ constexpr std::array<ScanName, 22> kScanNames = {{
     {75, "Left"}, {77, "Right"}, {71, "Home"},    {79, "End"},      {73, "PgUp"}, {81, "PgDn"},
     {82, "Ins"},  {83, "Del"},   {115, "C-Left"}, {116, "C-Right"},
 }};
-constexpr std::array<int, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                  36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                  31, 20, 22, 47, 17, 45, 21, 44};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_scan_codes.h"
 
 namespace keldrix {
 namespace {
@@ -14,9 +15,6 @@ constexpr int kBackspace = 8;
 // cut off and refused so that a stream of garbage cannot hold keys back.
 constexpr int kLongestSequence = 32;
 
-// Scan codes of the letters a to z on the PC keyboard.
-constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr int kAltOneScanCode = 120;   // Alt+1 to Alt+9 are 120 to 128
 constexpr int kAltZeroScanCode = 129;  // Alt+0 follows Alt+9
 
@@ -46,8 +44,7 @@ constexpr int kSmallestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
 }  // namespace
 
 std::optional<int> AltScanCodeOf(int c) {
-  if (c >= 'a' && c <= 'z') return kLetterScanCodes[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetterScanCodes[c - 'A'];
+  if (const std::optional<int> letter = LetterScanCode(c)) return letter;
   if (c >= '1' && c <= '9') return kAltOneScanCode + (c - '1');
   if (c == '0') return kAltZeroScanCode;
   return std::nullopt;
