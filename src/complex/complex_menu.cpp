@@ -3,6 +3,7 @@
 #include "complex/complex_menu.h"
 
 #include "effects/chime.h"
+#include "effects/menu_keys.h"
 #include "help/help_pages.h"
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
@@ -18,8 +19,6 @@ constexpr int kChoiceColumn = 30;
 // The menu's background picture, kept in the main library for the return
 // from the help page.
 constexpr int kMenuPictureWord = 3772;
-
-constexpr int kHelpKey = 59, kFirstChoiceKey = 49, kSecondChoiceKey = 50, kMainMenuKey = 51;
 
 void DrawMenu(TextConsole& console) {
   DrawWindow(console, 6, 25, 14, 56, 2, kYellow, kCyan, "");
@@ -43,22 +42,24 @@ ComplexMenuChoice ShowComplexMenu(ScreenContext& context, MenuClock& clock) {
     clock.Start(console);
     bool redraw = false;
     while (!redraw) {
-      switch (ReadMenuKey(console, clock)) {
-        case kFirstChoiceKey:
+      const int code = ReadMenuKey(console, clock);
+      if (code == kHelpKeyCode) {
+        clock.Pause(console);
+        ShowHelpPage(context, HelpPage::ComplexMenuHelp);
+        ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.mainLibrary, kMenuPictureWord);
+        redraw = true;
+        continue;
+      }
+      switch (MenuChoiceOf(code)) {
+        case 1:
           clock.Stop();
           return ComplexMenuChoice::RectangularToPolar;
-        case kSecondChoiceKey:
+        case 2:
           clock.Stop();
           return ComplexMenuChoice::PolarToRectangular;
         // The clock goes on running into the main menu, which starts it again.
-        case kMainMenuKey:
+        case 3:
           return ComplexMenuChoice::MainMenu;
-        case kHelpKey:
-          clock.Pause(console);
-          ShowHelpPage(context, HelpPage::ComplexMenuHelp);
-          ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.mainLibrary, kMenuPictureWord);
-          redraw = true;
-          break;
         default:
           PlayChime(console);
           break;

@@ -11,38 +11,51 @@
 namespace keldrix {
 namespace {
 
+// The tokens that name one key.
 struct NamedKey {
   std::string_view name;
-  int code;       // ordinary key code, or -1
-  int scanCode;   // extended key scan code when code is -1
+  std::string key;
 };
 
-constexpr std::array<NamedKey, 20> kNamedKeys = {{
-    {"Enter", 13, 0},   {"Esc", 27, 0},      {"BS", 8, 0},        {"Tab", 9, 0},
-    {"Up", -1, 72},     {"Down", -1, 80},    {"Left", -1, 75},    {"Right", -1, 77},
-    {"Home", -1, 71},   {"End", -1, 79},     {"PgUp", -1, 73},    {"PgDn", -1, 81},
-    {"Ins", -1, 82},    {"Del", -1, 83},     {"C-Left", -1, 115}, {"C-Right", -1, 116},
-    {"lt", '<', 0},     {"F10", -1, 68},     {"snap", -2, 0},     {"F1", -1, 59},
-}};
+const std::array<NamedKey, 17>& NamedKeys() {
+  static const std::array<NamedKey, 17> keys = {{
+      {"Enter", OrdinaryKey(key::kEnter)},
+      {"Esc", OrdinaryKey(key::kEsc)},
+      {"BS", OrdinaryKey(key::kBackspace)},
+      {"Tab", OrdinaryKey(key::kTab)},
+      {"lt", OrdinaryKey('<')},
+      {"Up", ExtendedKey(scan::kUp)},
+      {"Down", ExtendedKey(scan::kDown)},
+      {"Left", ExtendedKey(scan::kLeft)},
+      {"Right", ExtendedKey(scan::kRight)},
+      {"Home", ExtendedKey(scan::kHome)},
+      {"End", ExtendedKey(scan::kEnd)},
+      {"PgUp", ExtendedKey(scan::kPageUp)},
+      {"PgDn", ExtendedKey(scan::kPageDown)},
+      {"Ins", ExtendedKey(scan::kInsert)},
+      {"Del", ExtendedKey(scan::kDelete)},
+      {"C-Left", ExtendedKey(scan::kCtrlLeft)},
+      {"C-Right", ExtendedKey(scan::kCtrlRight)},
+  }};
+  return keys;
+}
 
 std::optional<ScriptEvent> TokenEvent(std::string_view token) {
   ScriptEvent event;
-  for (const NamedKey& named : kNamedKeys) {
-    if (token != named.name) continue;
-    if (named.code == -2) {
-      event.kind = ScriptEvent::Kind::Snap;
-    } else if (named.code >= 0) {
-      event.key = std::string(1, static_cast<char>(named.code));
-    } else {
-      event.key = ExtendedKey(named.scanCode);
-    }
+  if (token == "snap") {
+    event.kind = ScriptEvent::Kind::Snap;
     return event;
   }
-  if (token.size() >= 2 && token[0] == 'F') {  // F2 ... F9
+  for (const NamedKey& named : NamedKeys()) {
+    if (token != named.name) continue;
+    event.key = named.key;
+    return event;
+  }
+  if (token.size() >= 2 && token[0] == 'F') {  // F1 ... F10
     int number = 0;
     auto [end, ec] = std::from_chars(token.data() + 1, token.data() + token.size(), number);
     if (ec == std::errc() && end == token.data() + token.size() && number >= 1 && number <= 10) {
-      event.key = ExtendedKey(58 + number);
+      event.key = ExtendedKey(scan::FunctionKey(number));
       return event;
     }
   }
@@ -73,10 +86,14 @@ std::optional<ScriptEvent> TokenEvent(std::string_view token) {
 
 }  // namespace
 
-std::string ExtendedKey(int scanCode) {
-  std::string key(1, '\0');
-  key += static_cast<char>(scanCode);
-  return key;
+std::optional<std::string> NamedTokenOfKey(const std::string& key) {
+  for (const NamedKey& named : NamedKeys()) {
+    if (named.key == key) return std::string(named.name);
+  }
+  for (int n = 1; n <= 10; ++n) {
+    if (key == ExtendedKey(scan::FunctionKey(n))) return "F" + std::to_string(n);
+  }
+  return std::nullopt;
 }
 
 ParsedScript ParseReplayScript(std::string_view utf8) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_scan_codes.h"  // the key texts events carry
+
 namespace keldrix {
 
 struct ScriptEvent {
@@ -27,7 +29,8 @@ struct ParsedScript {
 
 ParsedScript ParseReplayScript(std::string_view utf8);
 
-// The PollKey text of an extended key with `scanCode`.
-std::string ExtendedKey(int scanCode);
+// The token that types `key` by its name (<Enter>, <F1>, <C-Left>, <lt>),
+// without the angle brackets; nothing for a key the script types otherwise.
+std::optional<std::string> NamedTokenOfKey(const std::string& key);
 
 }  // namespace keldrix

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "effects/chime.h"
+#include "effects/menu_keys.h"
 #include "effects/wipes.h"
 #include "help/help_pages.h"
 #include "platform/cp437.h"
-#include "shell/menu_keys.h"
 #include "shell/menu_texts.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "effects/chime.h"
+#include "effects/menu_keys.h"
 #include "effects/clock_text.h"
 #include "effects/pause_ticks.h"
 #include "effects/wipes.h"
 #include "help/help_pages.h"
-#include "shell/menu_keys.h"
 #include "shell/menu_texts.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"

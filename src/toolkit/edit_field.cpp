@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/pc_scan_codes.h"
 #include "toolkit/error_beep.h"
 #include "toolkit/fault.h"
 #include "toolkit/wait_key.h"
@@ -26,25 +27,6 @@ constexpr int kOvertypeTopLine = 1;    // nearly full block
 constexpr int kCursorLastLine = 7;
 constexpr int kLastScreenColumn = 80;
 
-// Scan codes of the extended keys the editor knows.
-enum ScanCode : unsigned char {
-  kHome = 71,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kIns = 82,
-  kDel = 83,
-  kCtrlLeft = 115,
-  kCtrlRight = 116,
-};
-// Codes of the control keys it knows.
-enum ControlCode : unsigned char {
-  kCtrlD = 4,
-  kBackspace = 8,
-  kEnter = 13,
-  kCtrlT = 20,
-  kEsc = 27,
-};
 
 class FieldEditor {
  public:
@@ -82,7 +64,7 @@ class FieldEditor {
   }
 
  private:
-  static bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == kEnter; }
+  static bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == key::kEnter; }
   int Length() const { return static_cast<int>(text_.size()); }
   bool BlankAt(int column) const {
     return column >= 1 && column <= Length() && text_[column - 1] == ' ';
@@ -100,36 +82,36 @@ class FieldEditor {
   bool ApplyExtended(unsigned char scan) {
     const int len = Length();
     switch (scan) {
-      case kLeft:
+      case scan::kLeft:
         if (cursorColumn_ <= firstColumn_) return false;
         --cursorColumn_;
         return true;
-      case kRight:
+      case scan::kRight:
         if (len < cursorColumn_) return false;
         ++cursorColumn_;
         return true;
-      case kIns:
+      case scan::kInsert:
         overtype_ = !overtype_;
         return true;
-      case kDel:
+      case scan::kDelete:
         if (cursorColumn_ < firstColumn_ || len < cursorColumn_) return false;
         text_.erase(cursorColumn_ - 1, 1);
         Redraw();
         return true;
-      case kHome:
+      case scan::kHome:
         if (text_.empty()) return false;
         cursorColumn_ = firstColumn_;
         return true;
-      case kEnd:
+      case scan::kEnd:
         if (text_.empty()) return false;
         cursorColumn_ = len + 1;
         return true;
-      case kCtrlLeft:
+      case scan::kCtrlLeft:
         if (text_.empty() || cursorColumn_ - firstColumn_ < 2) return false;
         cursorColumn_ = WordStartLeftOfCursor();
         Redraw();
         return true;
-      case kCtrlRight:
+      case scan::kCtrlRight:
         if (text_.empty() || len < cursorColumn_) return false;
         cursorColumn_ = BlankRightOfCursor().value_or(len) + 1;
         Redraw();
@@ -141,22 +123,22 @@ class FieldEditor {
 
   bool ApplyControl(unsigned char code) {
     switch (code) {
-      case kEsc:
+      case key::kEsc:
         text_.clear();
         cursorColumn_ = firstColumn_;
         WriteBlanksAt(firstColumn_, width_);
         return true;
-      case kBackspace:
+      case key::kBackspace:
         if (cursorColumn_ <= firstColumn_ || cursorColumn_ == 1) return false;
         if (!text_.empty() && cursorColumn_ - 1 <= Length()) text_.erase(cursorColumn_ - 2, 1);
         --cursorColumn_;
         if (!text_.empty()) Redraw();
         return true;
-      case kCtrlD:
+      case key::Control('d'):
         CutFromCursor();
         Redraw();
         return true;
-      case kCtrlT: {
+      case key::Control('t'): {
         if (text_.empty() || Length() < cursorColumn_) return false;
         if (const auto blank = BlankRightOfCursor()) {
           text_.erase(cursorColumn_ - 1, *blank - cursorColumn_ + 1);

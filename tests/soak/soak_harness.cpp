@@ -135,18 +135,6 @@ bool RowsBlank(const ScreenState& screen, std::string& where) {
   return true;
 }
 
-// Scan codes of the extended keys that have a script token.
-struct ScanName {
-  int scanCode;
-  const char* token;
-};
-constexpr std::array<ScanName, 22> kScanNames = {{
-    {59, "F1"},   {60, "F2"},    {61, "F3"},      {62, "F4"},       {63, "F5"},   {64, "F6"},
-    {65, "F7"},   {66, "F8"},    {67, "F9"},      {68, "F10"},      {72, "Up"},   {80, "Down"},
-    {75, "Left"}, {77, "Right"}, {71, "Home"},    {79, "End"},      {73, "PgUp"}, {81, "PgDn"},
-    {82, "Ins"},  {83, "Del"},   {115, "C-Left"}, {116, "C-Right"},
-}};
-
 }  // namespace
 
 // The events of a piece: the script language, plus <scan N> for an
@@ -293,11 +281,9 @@ std::vector<std::string> FailuresOf(const RunReport& report) {
 }
 
 std::string ScriptTextOfKey(const std::string& key) {
+  if (const std::optional<std::string> token = NamedTokenOfKey(key)) return "<" + *token + ">";
   if (key.size() == 2 && key[0] == '\0') {
     const int scan = static_cast<unsigned char>(key[1]);
-    for (const ScanName& named : kScanNames) {
-      if (named.scanCode == scan) return std::string("<") + named.token + ">";
-    }
     for (int letter = 0; letter < 26; ++letter) {
       if (kLetterScanCodes[letter] == scan) return std::string("<A-") + char('a' + letter) + ">";
     }
@@ -305,20 +291,6 @@ std::string ScriptTextOfKey(const std::string& key) {
   }
   if (key.size() != 1) return "<key of " + std::to_string(key.size()) + " bytes>";
   const auto code = static_cast<unsigned char>(key[0]);
-  switch (code) {
-    case 13:
-      return "<Enter>";
-    case 27:
-      return "<Esc>";
-    case 8:
-      return "<BS>";
-    case 9:
-      return "<Tab>";
-    case '<':
-      return "<lt>";
-    default:
-      break;
-  }
   if (code >= 1 && code <= 26) return std::string("<C-") + char('a' + code - 1) + ">";
   if (code >= 0x20 && code < 0x7F) return key;
   return Utf8FromCp437(key);

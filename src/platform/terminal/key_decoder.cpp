@@ -8,15 +8,10 @@
 namespace keldrix {
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kDelete = 127;
-constexpr int kBackspace = 8;
+constexpr int kDelete = 127;  // what Backspace sends on most terminals
 // An escape sequence longer than this is not one a keyboard sends; it is
 // cut off and refused so that a stream of garbage cannot hold keys back.
 constexpr int kLongestSequence = 32;
-
-constexpr int kAltOneScanCode = 120;   // Alt+1 to Alt+9 are 120 to 128
-constexpr int kAltZeroScanCode = 129;  // Alt+0 follows Alt+9
 
 bool IsParameterOrIntermediate(int c) {
   return c >= 0x20 && c <= 0x3F;
@@ -45,14 +40,14 @@ constexpr int kSmallestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
 
 std::optional<int> AltScanCodeOf(int c) {
   if (const std::optional<int> letter = LetterScanCode(c)) return letter;
-  if (c >= '1' && c <= '9') return kAltOneScanCode + (c - '1');
-  if (c == '0') return kAltZeroScanCode;
+  if (c >= '1' && c <= '9') return scan::kAltOne + (c - '1');
+  if (c == '0') return scan::kAltZero;
   return std::nullopt;
 }
 
 std::string KeyOfCharacter(int codePoint) {
-  if (codePoint == 0) return ExtendedKey(3);  // Ctrl+@ gives 0, 3 on the PC
-  if (codePoint == kDelete) return OrdinaryKey(kBackspace);
+  if (codePoint == 0) return ExtendedKey(scan::kCtrlAt);
+  if (codePoint == kDelete) return OrdinaryKey(key::kBackspace);
   if (codePoint > 0 && codePoint < 0x80) return OrdinaryKey(codePoint);
   if (codePoint < 0 || codePoint > 0x10FFFF) return RefusedKey();
   if (const auto code = CodeOfGlyph(static_cast<char32_t>(codePoint))) return OrdinaryKey(*code);
@@ -87,7 +82,7 @@ void KeyDecoder::Expire(std::int64_t nowNanos) {
   if (!deadline || nowNanos < *deadline) return;
   switch (state_) {
     case State::Escape:
-      Finish(OrdinaryKey(kEscape));
+      Finish(OrdinaryKey(key::kEsc));
       break;
     case State::SingleShift:  // Esc O on its own is Alt+O
       Finish(ExtendedKey(*AltScanCodeOf('O')));
@@ -121,7 +116,7 @@ void KeyDecoder::FeedGround(TerminalInput input) {
     return;
   }
   const int byte = input.value;
-  if (byte == kEscape) {
+  if (byte == key::kEsc) {
     state_ = State::Escape;
     return;
   }
@@ -161,8 +156,8 @@ bool KeyDecoder::FeedUtf8(TerminalInput input) {
 bool KeyDecoder::FeedAfterEscape(TerminalInput input) {
   if (input.kind == TerminalInput::Kind::Byte) {
     const int c = input.value;
-    if (c == kEscape) {  // Esc pressed twice: the first stands alone
-      Emit(OrdinaryKey(kEscape));
+    if (c == key::kEsc) {  // Esc pressed twice: the first stands alone
+      Emit(OrdinaryKey(key::kEsc));
       return true;  // still in the escape state, for the second
     }
     if (c == '[') {

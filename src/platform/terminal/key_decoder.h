@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/pc_scan_codes.h"
+
 namespace keldrix {
 
 // One item of keyboard input.
@@ -33,19 +35,6 @@ struct TerminalInput {
   static TerminalInput Byte(int byte) { return {Kind::Byte, byte}; }
   static TerminalInput KeyCode(int code) { return {Kind::KeyCode, code}; }
 };
-
-// The PC key texts: one character, or code 0 followed by the scan code.
-inline std::string OrdinaryKey(int code) {
-  return std::string(1, static_cast<char>(code));
-}
-inline std::string ExtendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-// What an input the program has no key for becomes: an extended key with
-// scan code 0, which every menu and the field editor refuse.
-inline std::string RefusedKey() {
-  return ExtendedKey(0);
-}
 
 // The PC scan code of a letter or digit as Alt gives it (Alt+N is 0, 49);
 // nullopt for any other character.

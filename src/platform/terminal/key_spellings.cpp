@@ -1,6 +1,6 @@
 #include "platform/terminal/key_spellings.h"
 
-#include "platform/terminal/key_decoder.h"
+#include "platform/pc_scan_codes.h"
 
 namespace keldrix {
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pc_scan_codes.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/key_spellings.h"
 

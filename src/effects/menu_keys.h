@@ -3,9 +3,11 @@
 // and Alt+M (0, 50) count as "1" and "2".
 #pragma once
 
+#include "platform/pc_scan_codes.h"
+
 namespace keldrix {
 
-inline constexpr int kHelpKeyCode = 59;
+inline constexpr int kHelpKeyCode = scan::kF1;
 
 // The menu key of a digit choice, 1 to 9, or 0 for any other code.
 constexpr int MenuChoiceOf(int code) {
