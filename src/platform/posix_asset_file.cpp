@@ -41,10 +41,10 @@ class PosixAssetFile final : public AssetFile {
   bool regular_;
 };
 
-int OpenWith(const std::string& name, int access) {
+int OpenWith(const std::string& name, int access, mode_t creationMode = 0) {
   int fd;
   do {
-    fd = ::open(name.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(name.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, creationMode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -52,15 +52,14 @@ int OpenWith(const std::string& name, int access) {
 }  // namespace
 
 std::unique_ptr<AssetFile> OpenPosixAsset(const std::string& name) {
-  int fd = OpenWith(name, O_RDWR);
+  // Pictures are only ever read, so they are opened for reading alone: a
+  // link to some other file is never opened for writing.
+  int fd = OpenWith(name, O_RDONLY);
   if (fd < 0 && errno == ENOENT) {
-    fd = OpenWith(name, O_RDWR | O_CREAT | O_EXCL);
-    if (fd >= 0) ::fchmod(fd, 0644);
-  }
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == EISDIR ||
-                 errno == ETXTBSY)) {
-    fd = OpenWith(name, O_WRONLY);
-    if (fd < 0) fd = OpenWith(name, O_RDONLY);
+    // A missing picture leaves an empty file behind, as it always has.
+    // O_EXCL makes the creation happen once and never through a link; the
+    // mode asked for is cut down by the user's umask as for any new file.
+    fd = OpenWith(name, O_RDONLY | O_CREAT | O_EXCL, 0666);
   }
   if (fd < 0) return nullptr;
   struct stat info {};

@@ -8,11 +8,11 @@
 
 namespace keldrix {
 
-// Opens `name` in the current directory as Platform::OpenAsset promises:
-// read and write access first, then write-only, then read-only (so a
-// read-only asset still loads); a missing file is created empty with
-// O_EXCL, which never follows a symbolic link. Opening never blocks on a
-// FIFO, and anything that is not a regular file reads as nothing.
+// Opens `name` in the current directory as Platform::OpenAsset promises,
+// for reading only; a missing file is created empty with O_EXCL, which
+// never follows a symbolic link, and with the mode the umask leaves of
+// 0666. Opening never blocks on a FIFO, and anything that is not a
+// regular file reads as nothing.
 std::unique_ptr<AssetFile> OpenPosixAsset(const std::string& name);
 
 }  // namespace keldrix

@@ -1,10 +1,14 @@
 // Opening asset files: a missing file is created empty (never through a
-// symbolic link), a read-only one still reads, and nothing that is not a
+// symbolic link, with the mode the umask leaves), every file is opened for
+// reading alone, a read-only one still reads, and nothing that is not a
 // regular file yields bytes, hangs or crashes.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/asset_fixture.h"
 #include "platform/posix_asset_file.h"
@@ -25,6 +29,58 @@ TEST(AssetFileTest, MissingFileIsCreatedEmpty) {
   ASSERT_EQ(::lstat(dir.Path("SOLVE.BIN").c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_EQ(info.st_size, 0);
+  // The next start finds the empty file and opens it like any other.
+  file = OpenPosixAsset(dir.Path("SOLVE.BIN"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Read(buffer, 8), 0);
+}
+
+TEST(AssetFileTest, CreatedFileTakesItsModeFromTheUmask) {
+  for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    TempAssetDir dir;
+    const mode_t before = ::umask(mask);
+    const bool opened = OpenPosixAsset(dir.Path("KELDRI.BIN")) != nullptr;
+    ::umask(before);
+    ASSERT_TRUE(opened);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.Path("KELDRI.BIN").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+  }
+}
+
+// The kernel reports on every close whether the file had been open for
+// writing; none of the opens may have been, whether the asset is there, is
+// a link to another file, or is missing and created.
+TEST(AssetFileTest, EveryFileIsOpenedForReadingOnly) {
+  TempAssetDir dir;
+  dir.Write("SOLVE.BIN", testing::RandomBytes(64));
+  dir.Write("TARGET", testing::RandomBytes(64));
+  std::filesystem::create_symlink(dir.Path("TARGET"), dir.Path("ACHELP.PSL"));
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0) GTEST_SKIP() << "no inotify here";
+  ASSERT_GE(::inotify_add_watch(watch, dir.Path("").c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE),
+            0);
+  for (const char* name : {"SOLVE.BIN", "ACHELP.PSL", "COMPLEX.BIN"}) {
+    auto file = OpenPosixAsset(dir.Path(name));
+    ASSERT_NE(file, nullptr) << name;
+    char buffer[64] = {};
+    EXPECT_EQ(file->Read(buffer, 64), std::string(name) == "COMPLEX.BIN" ? 0 : 64) << name;
+  }
+  std::map<std::string, int> readOnlyCloses;
+  alignas(inotify_event) char events[4096];
+  const ssize_t length = ::read(watch, events, sizeof events);
+  ::close(watch);
+  ASSERT_GT(length, 0);
+  for (ssize_t at = 0; at < length;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+    EXPECT_EQ(event->mask & IN_CLOSE_WRITE, 0u) << event->name << " was open for writing";
+    if ((event->mask & IN_CLOSE_NOWRITE) != 0) ++readOnlyCloses[event->name];
+    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  }
+  // The link's opens are reported on the file it leads to.
+  const std::map<std::string, int> expected = {{"SOLVE.BIN", 1}, {"TARGET", 1}, {"COMPLEX.BIN", 1}};
+  EXPECT_EQ(readOnlyCloses, expected);
 }
 
 TEST(AssetFileTest, DanglingLinkIsNotFollowedWhenCreating) {
