@@ -3,8 +3,8 @@
 //
 // Multiple: k/K kilo, M/m mega; refuses "0" and the empty text.
 // Submultiple: p/P pico, n/N nano, u/U micro, m/M milli; leading blanks
-// trimmed, a leading "-" unscaled, a leading "." divided by a million,
-// anything else not starting with a digit refused.
+// trimmed, a leading "-" unscaled, a leading "." with no letter at the end
+// divided by a million, anything else not starting with a digit refused.
 // A value beyond the single range throws the overflow Fault.
 #pragma once
 

@@ -12,8 +12,30 @@ constexpr double kMega = 1000000.0;
 constexpr double kNanoDivisor = 1000000000.0;
 constexpr double kMicroDivisor = 1000000.0;
 constexpr double kMilliDivisor = 1000.0;
-// A text opening with a point is read as millionths, whatever its letter.
+// A text opening with a point and ending in no multiplier letter is read
+// as millionths: ".47" is 0.47 uF, the old way of marking a capacitor.
 constexpr double kLeadingPointDivisor = 1000000.0;
+
+// The divisor the last character of a submultiple entry stands for, or 0
+// when it is no multiplier letter.
+double SubmultipleDivisorOf(char last) {
+  switch (last) {
+    case 'p':
+    case 'P':
+      return kPicoDivisor;
+    case 'n':
+    case 'N':
+      return kNanoDivisor;
+    case 'u':
+    case 'U':
+      return kMicroDivisor;
+    case 'm':
+    case 'M':
+      return kMilliDivisor;
+    default:
+      return 0.0;
+  }
+}
 
 }  // namespace
 
@@ -41,29 +63,15 @@ std::optional<float> SubmultipleEntryValue(std::string& text) {
   if (text.empty()) return std::nullopt;
   const char first = text.front();
   if (first == '-') return StoreSingle(ParseNumber(text));
-  if (first == '.') return StoreSingle(ParseNumber(text) / kLeadingPointDivisor);
-  if (first < '0' || first > '9') return std::nullopt;
-  double divisor = 1.0;
-  switch (text.back()) {
-    case 'p':
-    case 'P':
-      divisor = kPicoDivisor;
-      break;
-    case 'n':
-    case 'N':
-      divisor = kNanoDivisor;
-      break;
-    case 'u':
-    case 'U':
-      divisor = kMicroDivisor;
-      break;
-    case 'm':
-    case 'M':
-      divisor = kMilliDivisor;
-      break;
-    default:
-      break;
+  // A point first and a letter last: the letter counts, as the input
+  // window and the schematic show it (".5m" is 0.5 mH, not 0.5 uH).
+  const double letterDivisor = SubmultipleDivisorOf(text.back());
+  if (first == '.') {
+    const double divisor = letterDivisor != 0.0 ? letterDivisor : kLeadingPointDivisor;
+    return StoreSingle(ParseNumber(text) / divisor);
   }
+  if (first < '0' || first > '9') return std::nullopt;
+  const double divisor = letterDivisor != 0.0 ? letterDivisor : 1.0;
   return StoreSingle(ParseNumber(text) / divisor);
 }
 

@@ -22,10 +22,11 @@ static_assert(kPicoDivisor == 999999995904.0);
 std::optional<float> MultipleEntryValue(std::string_view text);
 
 // Removes the leading blanks from `text` (the caller keeps the trimmed
-// text), then: empty is refused; a leading "-" is taken unscaled; a
-// leading "." is divided by a million whatever follows; any other text not
-// starting with a digit is refused; otherwise pico, nano, micro or milli
-// ("M" too) by the last character.
+// text), then: empty is refused; a leading "-" is taken unscaled; any
+// other text not starting with a digit or a "." is refused; otherwise pico,
+// nano, micro or milli ("M" too) by the last character. A text that starts
+// with "." and ends in no multiplier letter is divided by a million (".47"
+// is 0.47 micro).
 std::optional<float> SubmultipleEntryValue(std::string& text);
 
 }  // namespace keldrix
