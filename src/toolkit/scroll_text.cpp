@@ -1,9 +1,12 @@
 // ScrollText: a hint such as "Press any key to continue..." that runs
 // leftwards through a fixed window, one character every tenth of a second,
-// until the user presses a key. Between two pictures the program sleeps to
-// a tick boundary, so the marquee costs no processor time.
+// until the user presses a key. Between two pictures the program waits in
+// the platform for a key until the next step's tick boundary, so the
+// marquee costs no processor time and a key ends the page the moment it
+// arrives instead of at the next step.
 #include "toolkit/scroll_text.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/tick_clock.h"
@@ -24,9 +27,10 @@ int StartColumn(int centre, int length) {
   return below % 2 == 0 ? below : below + 1;
 }
 
-// Sleeps until the seconds clock, which moves in whole ticks, shows at
-// least a tenth of a second more than now. The ticks are counted on past
-// midnight, so the step keeps its length when the clock starts again at 0.
+// Waits until the seconds clock, which moves in whole ticks, shows at
+// least a tenth of a second more than now, or until a key is waiting,
+// whichever comes first. The ticks are counted on past midnight, so the
+// step keeps its length when the clock starts again at 0.
 void WaitOneStep(TextConsole& console) {
   const ClockReading now = console.ReadClock();
   const float target = SecondsClock(now) + kStepSeconds;
@@ -37,7 +41,13 @@ void WaitOneStep(TextConsole& console) {
     later.nanosSinceMidnight = TimeOfDayOfTick(tick + ticks);
     if (SecondsClock(later) >= target) break;
   }
-  console.SleepUntil(TickBoundaryDeadline(now, ticks));
+  const std::int64_t deadline = TickBoundaryDeadline(now, ticks);
+  // A wait may also end for reasons of the platform's own (on the virtual
+  // platform, a script's pause running out) with neither a key nor the
+  // deadline reached: then it goes on to the deadline.
+  while (!console.WaitForKey(deadline)) {
+    if (console.ReadClock().monotonicNanos >= deadline) return;
+  }
 }
 
 }  // namespace

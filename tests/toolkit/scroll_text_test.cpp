@@ -1,6 +1,6 @@
 // ScrollText on the virtual clock: where the text stands, how it rotates,
-// and that each picture stays a tenth of a second (two tick boundaries),
-// midnight included.
+// that each picture stays a tenth of a second (two tick boundaries),
+// midnight included, and that a key ends the wait the moment it arrives.
 #include "toolkit/scroll_text.h"
 
 #include <gtest/gtest.h>
@@ -14,33 +14,76 @@ namespace {
 struct Frame {
   std::string row;         // the 80 characters of the marquee's row
   std::string attributes;  // and their attributes
-  std::int64_t nanos;
+  std::int64_t nanos;      // when the program first waited with it shown
 };
 
-// Runs ScrollText until it has shown `frames` pictures (a key after the
-// last one) and returns each picture with the moment the program took it.
-std::vector<Frame> Scroll(VirtualPlatform& platform, int& centre, std::string_view text,
-                          int frames) {
-  TextConsole console(platform);
-  console.ClearScreen();
-  std::vector<Frame> seen;
-  platform.OnSnap([&](const ScreenState& screen) {
-    Frame frame{"", "", platform.NowNanos()};
+// Forwards to a virtual platform and keeps row 24 each time the program
+// waits with a picture there that differs from the one kept last.
+class MarqueeRecorder final : public Platform {
+ public:
+  explicit MarqueeRecorder(VirtualStartTime start = {}) : inner(start) {}
+  VirtualPlatform inner;
+  std::vector<Frame> frames;
+
+  void AttachScreen(const ScreenState* screen) override {
+    screen_ = screen;
+    inner.AttachScreen(screen);
+  }
+  bool IsMonochrome() const override { return inner.IsMonochrome(); }
+  std::string PollKey() override { return inner.PollKey(); }
+  ClockReading ReadClock() override { return inner.ReadClock(); }
+  bool WaitForKey(std::int64_t deadline) override {
+    Record();
+    return inner.WaitForKey(deadline);
+  }
+  void SleepUntil(std::int64_t deadline) override {
+    Record();
+    inner.SleepUntil(deadline);
+  }
+  void QueueTone(int hertz, double ticks, ToneMode mode) override {
+    inner.QueueTone(hertz, ticks, mode);
+  }
+  std::int64_t ToneQueueEndNanos() override { return inner.ToneQueueEndNanos(); }
+  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
+    return inner.OpenAsset(name);
+  }
+
+ private:
+  void Record() {
+    Frame frame{"", "", inner.NowNanos()};
     for (int c = 0; c < kScreenColumnCount; ++c) {
-      const CellWord cell = screen.cells[23 * kScreenColumnCount + c];
+      const CellWord cell = screen_->cells[23 * kScreenColumnCount + c];
       frame.row.push_back(static_cast<char>(CharacterOf(cell)));
       frame.attributes.push_back(static_cast<char>(AttributeOf(cell)));
     }
-    seen.push_back(frame);
-  });
-  for (int i = 0; i < frames; ++i) {
-    platform.AppendSnap();
-    if (i + 1 < frames) platform.AppendWait(1);  // no key until the next picture
+    if (frames.empty() || frames.back().row != frame.row) frames.push_back(frame);
   }
-  platform.AppendKeys("x");
+
+  const ScreenState* screen_ = nullptr;
+};
+
+struct MarqueeRun {
+  std::vector<Frame> frames;  // the pictures after the cleared screen
+  double endTicks = 0;        // when ScrollText returned, from its start
+};
+
+// Runs ScrollText from a tick boundary with the key "x" pressed
+// `keyAfterTicks` after the start, and returns what it showed and when it
+// returned.
+MarqueeRun Scroll(MarqueeRecorder& platform, int& centre, std::string_view text,
+                  long keyAfterTicks) {
+  TextConsole console(platform);
+  console.ClearScreen();
+  console.SleepUntil(TickBoundaryDeadline(console.ReadClock(), 1));
+  const std::int64_t start = platform.inner.NowNanos();
+  platform.inner.AppendWait(keyAfterTicks);
+  platform.inner.AppendKeys("x");
   ScrollText(console, 24, centre, 14, 0, text);
-  EXPECT_TRUE(platform.ScriptDone());  // the key was used up
-  return seen;
+  EXPECT_TRUE(platform.inner.ScriptDone());  // the key was used up
+  MarqueeRun run{std::vector<Frame>(platform.frames.begin() + 1, platform.frames.end()),
+                 (platform.inner.NowNanos() - start) / kNanosPerTick};
+  for (Frame& frame : run.frames) frame.nanos -= start;
+  return run;
 }
 
 TEST(ScrollText, CentresTheTextHalvesToEven) {
@@ -54,10 +97,10 @@ TEST(ScrollText, CentresTheTextHalvesToEven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    VirtualPlatform platform;
+    MarqueeRecorder platform;
     int centre = c.centre;
     const std::string text(c.length, '*');
-    const std::vector<Frame> frames = Scroll(platform, centre, text, 1);
+    const std::vector<Frame> frames = Scroll(platform, centre, text, 0).frames;
     EXPECT_EQ(centre, c.expectedCentre);
     ASSERT_EQ(frames.size(), 1u);
     const std::string& row = frames[0].row;
@@ -68,31 +111,46 @@ TEST(ScrollText, CentresTheTextHalvesToEven) {
 }
 
 TEST(ScrollText, RotatesOneCharacterEachTenthOfASecond) {
-  VirtualPlatform platform;
+  MarqueeRecorder platform;
   int centre = 40;
-  const std::vector<Frame> frames = Scroll(platform, centre, "abcd", 6);
+  const MarqueeRun run = Scroll(platform, centre, "abcd", 11);
   const char* expected[] = {"abcd", "bcda", "cdab", "dabc", "abcd", "bcda"};
-  ASSERT_EQ(frames.size(), 6u);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_EQ(frames[i].row.substr(37, 4), expected[i]) << i;
-    if (i == 0) continue;
+  ASSERT_EQ(run.frames.size(), 6u);
+  for (std::size_t i = 0; i < run.frames.size(); ++i) {
+    EXPECT_EQ(run.frames[i].row.substr(37, 4), expected[i]) << i;
     // Two tick boundaries apart: exactly two periods once on a boundary.
-    EXPECT_NEAR((frames[i].nanos - frames[i - 1].nanos) / kNanosPerTick, 2.0, 1e-6) << i;
+    EXPECT_NEAR(run.frames[i].nanos / kNanosPerTick, 2.0 * i, 1e-6) << i;
   }
-  EXPECT_GT(frames[0].nanos, 0);  // the first picture was shown for its step too
+}
+
+TEST(ScrollText, KeyEndsTheWaitWhenItArrives) {
+  // The key comes inside a step (or before the first picture): the wait
+  // ends then, not at the step's end, and no further picture is drawn.
+  const struct {
+    long keyAfterTicks;
+    std::size_t pictures;
+  } cases[] = {{0, 1}, {1, 1}, {3, 2}, {7, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyAfterTicks);
+    MarqueeRecorder platform;
+    int centre = 40;
+    const MarqueeRun run = Scroll(platform, centre, "abcd", c.keyAfterTicks);
+    EXPECT_NEAR(run.endTicks, static_cast<double>(c.keyAfterTicks), 1e-6);
+    EXPECT_EQ(run.frames.size(), c.pictures);
+  }
 }
 
 TEST(ScrollText, KeepsItsPaceAcrossMidnight) {
-  VirtualPlatform platform({2026, 1, 5, 23, 59, 59});
+  MarqueeRecorder platform({2026, 1, 5, 23, 59, 59});
   int centre = 40;
-  const std::vector<Frame> frames = Scroll(platform, centre, "Press any key", 25);
-  ASSERT_EQ(frames.size(), 25u);
-  for (std::size_t i = 1; i < frames.size(); ++i) {
-    const double periods = (frames[i].nanos - frames[i - 1].nanos) / kNanosPerTick;
+  const MarqueeRun run = Scroll(platform, centre, "Press any key", 49);
+  ASSERT_GE(run.frames.size(), 25u);
+  for (std::size_t i = 1; i < run.frames.size(); ++i) {
+    const double periods = (run.frames[i].nanos - run.frames[i - 1].nanos) / kNanosPerTick;
     EXPECT_GT(periods, 1.0) << i;
     EXPECT_LE(periods, 2.0 + 1e-6) << i;
   }
-  EXPECT_EQ(platform.ReadClock().day, 6);
+  EXPECT_EQ(platform.inner.ReadClock().day, 6);
 }
 
 }  // namespace
