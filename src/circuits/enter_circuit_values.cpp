@@ -10,18 +10,19 @@
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 namespace {
 
 constexpr int kWindowTop = 13, kWindowLeft = 42, kWindowRight = 78;
-constexpr int kFrameStyle = 4, kFrameColour = 10, kBlack = 0;
-constexpr int kPromptColumn = 44, kPromptColour = 7;
-constexpr int kFieldColour = 14;
-constexpr int kEchoAttribute = 15;
+constexpr int kFrameStyle = WindowFrame::SingleLines, kFrameColour = PcColour::LightGreen;
+constexpr int kPromptColumn = 44, kPromptColour = PcColour::LightGrey;
+constexpr int kFieldColour = PcColour::Yellow;
+constexpr TextAttr kEchoAttribute = TextAttrOf(PcColour::White, PcColour::Black);
 
 void PrintPrompt(TextConsole& console, int row, std::string_view prompt) {
-  console.SetTextColours(kPromptColour, kBlack);
+  console.SetTextColours(kPromptColour, PcColour::Black);
   console.MoveCursor(row, kPromptColumn);
   console.WriteText(prompt, true);
 }
@@ -34,10 +35,10 @@ void EnterOnce(ScreenContext& context, const ValueEntry& entry, int row, std::st
   context.steps.Run([&] {
     if (entry.submultiple) {
       EnterSubmultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
-                            kFieldColour, kBlack, number);
+                            kFieldColour, PcColour::Black, number);
     } else {
       EnterMultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
-                         kFieldColour, kBlack, number);
+                         kFieldColour, PcColour::Black, number);
     }
   });
 }
@@ -49,7 +50,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
   const CircuitPresentation& look = PresentationOf(kind);
 
   DrawWindow(console, kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight, kFrameStyle,
-             kFrameColour, kBlack, "[ Data Entry ]");
+             kFrameColour, PcColour::Black, "[ Data Entry ]");
   DrawHelpPanel(console);
 
   for (std::size_t k = 0; k < look.slots.size(); ++k) {
@@ -68,7 +69,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
     if (k + 1 < look.slots.size()) {
       const int dividerRow = slot.promptRow + 1;
       DrawDivider(console, dividerRow, kWindowLeft, dividerRow, kWindowRight, kFrameStyle,
-                  kFrameColour, kBlack);
+                  kFrameColour, PcColour::Black);
     }
   }
 

@@ -9,12 +9,12 @@
 #include "circuits/show_output_values.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/show_screen_region.h"
 
 namespace keldrix {
 namespace {
 
-constexpr int kBlack = 0, kCyan = 3, kLightGrey = 7;
 constexpr int kTitleRow = 11;
 
 // A component the circuit does not have counts as zero in the computation
@@ -49,10 +49,11 @@ void RunCircuit(ScreenContext& context, CircuitKind kind, CircuitInputs& inputs,
 
   // Only the work area on the right is blanked: on a repeated run the
   // previous input values window stays until it is drawn again.
-  DrawWindow(console, 10, 42, 23, 78, 0, kLightGrey, kBlack, "");
-  DrawWindow(console, box.top, box.left, box.bottom, box.right, 3, box.frameColour, kBlack, "");
+  DrawWindow(console, 10, 42, 23, 78, WindowFrame::None, PcColour::LightGrey, PcColour::Black, "");
+  DrawWindow(console, box.top, box.left, box.bottom, box.right, WindowFrame::DoubleVerticals,
+             box.frameColour, PcColour::Black, "");
   int titleColumn = box.titleColumn;
-  PrintAt(console, kTitleRow, titleColumn, kBlack, kCyan, box.title);
+  PrintAt(console, kTitleRow, titleColumn, PcColour::Black, PcColour::Cyan, box.title);
   ShowScreenRegion(console, 11, 4, 22, 37, context.pictures.mainLibrary, look.schematicWord);
 
   ZeroMissingComponents(kind, inputs);

@@ -7,15 +7,16 @@
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/wait_key.h"
 
 namespace keldrix {
 namespace {
 
-constexpr int kLabelColumn = 6, kLabelColour = 7, kBlack = 0;
 // A value's typed text ends on this column; its unit follows.
 constexpr int kValueEndColumn = 33;
-constexpr int kValueAttribute = 14;
+constexpr int kLabelColumn = 6, kLabelColour = PcColour::LightGrey;
+constexpr TextAttr kValueAttribute = TextAttrOf(PcColour::Yellow, PcColour::Black);
 
 struct InputLine {
   int row;
@@ -29,7 +30,8 @@ struct InputLine {
 
 void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
   TextConsole& console = context.console;
-  DrawWindow(console, 2, 2, 8, 38, 4, 10, kBlack, "[ Input Values ]");
+  DrawWindow(console, 2, 2, 8, 38, WindowFrame::SingleLines, PcColour::LightGreen, PcColour::Black,
+             "[ Input Values ]");
 
   // The source voltage is always shown, whatever was typed for it.
   const InputLine lines[] = {
@@ -40,7 +42,7 @@ void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
       {7, " Frequency..................", inputs.frequencyText, "Hz", inputs.frequency != 0},
   };
   for (const InputLine& line : lines) {
-    console.SetTextColours(kLabelColour, kBlack);
+    console.SetTextColours(kLabelColour, PcColour::Black);
     console.MoveCursor(line.row, kLabelColumn);
     console.WriteText(line.label, true);
     if (line.shown) {
@@ -49,7 +51,8 @@ void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
     }
   }
 
-  PrintAt(console, 25, 26, 27, kBlack, "Press any key to continue ...");
+  PrintAt(console, 25, 26, PcColour::Blinking(PcColour::LightCyan), PcColour::Black,
+          "Press any key to continue ...");
   WaitForKeyPress(console);
 }
 

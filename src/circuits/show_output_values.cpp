@@ -9,12 +9,13 @@
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 namespace {
 
-constexpr int kLabelColumn = 44, kLabelColour = 7;
-constexpr int kValueColour = 12, kBlack = 0;
+constexpr int kLabelColumn = 44, kLabelColour = PcColour::LightGrey;
+constexpr int kValueColour = PcColour::LightRed;
 constexpr int kOhmsColumn = 68;      // PrintOhms
 constexpr int kUnitsColumn = 69;     // PrintCurrent, PrintVoltage, PrintPower
 constexpr int kPlainColumn = 70;     // PrintPercent, PrintAngle, PrintFrequency
@@ -33,7 +34,7 @@ class OutputRows {
 
   void Label(int row, std::string_view label) {
     TextConsole& console = context_.console;
-    console.SetTextColours(kLabelColour, kBlack);
+    console.SetTextColours(kLabelColour, PcColour::Black);
     console.MoveCursor(row, kLabelColumn);
     console.WriteText(label, true);
   }
@@ -41,11 +42,12 @@ class OutputRows {
   // A formatter call is one step: a fault inside it leaves the row as far
   // as it got and the window goes on with the next row.
   void Value(Formatter print, int row, int column, float value) {
-    context_.steps.Run([&] { print(context_.console, row, column, kValueColour, kBlack, value); });
+    context_.steps.Run(
+        [&] { print(context_.console, row, column, kValueColour, PcColour::Black, value); });
   }
 
   void Special(int row, int column, std::string_view text) {
-    PrintAt(context_.console, row, column, kValueColour, kBlack, Cp437FromUtf8(text));
+    PrintAt(context_.console, row, column, kValueColour, PcColour::Black, Cp437FromUtf8(text));
   }
 
   // Reactances and impedance: nothing for zero, a mark below one ohm.
@@ -83,7 +85,8 @@ class OutputRows {
 }  // namespace
 
 void ShowOutputValues(ScreenContext& context, const CircuitResults& results, bool series) {
-  DrawWindow(context.console, 10, 42, 23, 78, 2, kValueColour, kBlack, "[ Output Values ]");
+  DrawWindow(context.console, 10, 42, 23, 78, WindowFrame::DoubleHorizontals, kValueColour,
+             PcColour::Black, "[ Output Values ]");
   OutputRows rows(context);
   const CircuitResults& r = results;
 

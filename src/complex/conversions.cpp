@@ -15,11 +15,11 @@
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 namespace {
 
-constexpr int kBlack = 0, kLightGrey = 7, kLightGreen = 10, kLightRed = 12, kWhite = 15;
 constexpr int kTextColumn = 28;
 constexpr int kFirstRow = 6, kSecondRow = 7, kFirstResultRow = 8, kSecondResultRow = 9;
 constexpr int kResultColumn = 44;
@@ -34,17 +34,19 @@ struct Hint {
 void DrawConversionScreen(ScreenContext& context, std::string_view title, const Hint (&hints)[6]) {
   TextConsole& console = context.console;
   PatternWipeImage(console, 2, 2, context.pictures.complexScreenImage);
-  DrawWindow(console, 5, 25, 10, 55, 2, kLightGreen, kBlack, title);
-  DrawWindow(console, 12, 25, 17, 55, 2, kLightGreen, kBlack, "");
+  DrawWindow(console, 5, 25, 10, 55, WindowFrame::DoubleHorizontals, PcColour::LightGreen,
+             PcColour::Black, title);
+  DrawWindow(console, 12, 25, 17, 55, WindowFrame::DoubleHorizontals, PcColour::LightGreen,
+             PcColour::Black, "");
   for (const Hint& hint : hints) {
     int column = hint.column;
-    PrintAt(console, hint.row, column, hint.colour, kBlack, Cp437FromUtf8(hint.text));
+    PrintAt(console, hint.row, column, hint.colour, PcColour::Black, Cp437FromUtf8(hint.text));
   }
 }
 
 // Sets the colours, writes at (row, column) and ends the line.
 void PrintLine(TextConsole& console, int row, int column, int foreground, std::string_view text) {
-  console.SetTextColours(foreground, kBlack);
+  console.SetTextColours(foreground, PcColour::Black);
   console.MoveCursor(row, column);
   console.WriteText(Cp437FromUtf8(text), true);
 }
@@ -53,17 +55,19 @@ void PrintLine(TextConsole& console, int row, int column, int foreground, std::s
 void EnterValue(ScreenContext& context, int row, int column, int width, float& value) {
   std::string text;
   context.steps.Run([&] {
-    EnterMultipleValue(context.console, text, row, column, width, kWhite, kBlack, value);
+    EnterMultipleValue(context.console, text, row, column, width, PcColour::White, PcColour::Black,
+                       value);
   });
 }
 
 void PrintFormulaBar(TextConsole& console, std::string_view bar) {
-  PrintAt(console, 22, 3, kBlack, kLightGrey, Cp437FromUtf8(bar));
+  PrintAt(console, 22, 3, PcColour::Black, PcColour::LightGrey, Cp437FromUtf8(bar));
 }
 
 void PrintResultOhms(ScreenContext& context, int row, float value) {
-  context.steps.Run(
-      [&] { PrintOhms(context.console, row, kResultColumn, kLightRed, kBlack, value); });
+  context.steps.Run([&] {
+    PrintOhms(context.console, row, kResultColumn, PcColour::LightRed, PcColour::Black, value);
+  });
 }
 
 }  // namespace
@@ -72,18 +76,18 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
   TextConsole& console = context.console;
   if (entry == ConversionEntry::First) {
     DrawConversionScreen(context, "[ Rectangular --> Polar ]",
-                         {{13, 27, kLightGrey, "Enter Resistance:"},
-                          {13, 45, kWhite, "1, 1.2,33"},
-                          {14, 27, kWhite, "470, 1k, 3.3k, 220k, 1M"},
-                          {15, 27, kLightGrey, "Enter Reactance:"},
-                          {15, 44, kWhite, "1, 4.7, 56"},
-                          {16, 27, kWhite, "680, 2k, 6.8k, 390k, 2.2M"}});
-    FastPrint(console, "Resistance (R)  ", kFirstRow, kTextColumn, kLightGrey);
+                         {{13, 27, PcColour::LightGrey, "Enter Resistance:"},
+                          {13, 45, PcColour::White, "1, 1.2,33"},
+                          {14, 27, PcColour::White, "470, 1k, 3.3k, 220k, 1M"},
+                          {15, 27, PcColour::LightGrey, "Enter Reactance:"},
+                          {15, 44, PcColour::White, "1, 4.7, 56"},
+                          {16, 27, PcColour::White, "680, 2k, 6.8k, 390k, 2.2M"}});
+    FastPrint(console, "Resistance (R)  ", kFirstRow, kTextColumn, PcColour::LightGrey);
   }
 
   float resistance = 0, reactance = 0, impedance = 0, angle = 0;
   EnterValue(context, kFirstRow, 48, 4, resistance);
-  PrintLine(console, kSecondRow, kTextColumn, kLightGrey, "Reactance ±(X)  ");
+  PrintLine(console, kSecondRow, kTextColumn, PcColour::LightGrey, "Reactance ±(X)  ");
   // The reactance keeps the value its entry routine scaled, k and K alike.
   EnterValue(context, kSecondRow, 47, 5, reactance);
   context.steps.Run([&] { angle = RectangularAngle(resistance, reactance); });
@@ -92,12 +96,12 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
                   "  Rectangular > Polar  ▌  Impedance = √R²+(XL-XC)²  ▌  Angle = X÷R arctan   ");
   context.steps.Run([&] { impedance = RectangularMagnitude(resistance, reactance); });
 
-  PrintLine(console, kFirstResultRow, kTextColumn, kLightRed, "Impedance    ");
+  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, "Impedance    ");
   PrintResultOhms(context, kFirstResultRow, impedance);
-  PrintLine(console, kSecondResultRow, kTextColumn, kLightRed, "Angle     ");
+  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, "Angle     ");
   context.steps.Run([&] {
     const std::string shown = FormatUsing(Cp437FromUtf8("    ###.##° "), angle);
-    console.SetTextColours(kLightRed, kBlack);
+    console.SetTextColours(PcColour::LightRed, PcColour::Black);
     console.MoveCursor(kSecondResultRow, 42);
     console.WriteText(shown, true);
   });
@@ -107,18 +111,18 @@ void ConvertPolarToRectangular(ScreenContext& context, ConversionEntry entry) {
   TextConsole& console = context.console;
   if (entry == ConversionEntry::First) {
     DrawConversionScreen(context, "[ Polar --> Rectangular ]",
-                         {{13, 27, kLightGrey, "Enter Impedance:"},
-                          {13, 44, kWhite, "1, 1.2,33"},
-                          {14, 27, kWhite, "470, 1k, 3.3k, 220k, 1M"},
-                          {15, 27, kLightGrey, "Enter ± Angle:"},
-                          {15, 42, kWhite, "1, 4.7, 56"},
-                          {16, 27, kWhite, "34.5, 76.3, -45.9, -90"}});
-    PrintLine(console, kFirstRow, kTextColumn, kLightGrey, "Impedance (Z)  ");
+                         {{13, 27, PcColour::LightGrey, "Enter Impedance:"},
+                          {13, 44, PcColour::White, "1, 1.2,33"},
+                          {14, 27, PcColour::White, "470, 1k, 3.3k, 220k, 1M"},
+                          {15, 27, PcColour::LightGrey, "Enter ± Angle:"},
+                          {15, 42, PcColour::White, "1, 4.7, 56"},
+                          {16, 27, PcColour::White, "34.5, 76.3, -45.9, -90"}});
+    PrintLine(console, kFirstRow, kTextColumn, PcColour::LightGrey, "Impedance (Z)  ");
   }
 
   float impedance = 0, angle = 0, resistance = 0, reactance = 0;
   EnterValue(context, kFirstRow, 48, 4, impedance);
-  PrintLine(console, kSecondRow, kTextColumn, kLightGrey, "Angle ±(φ)  ");
+  PrintLine(console, kSecondRow, kTextColumn, PcColour::LightGrey, "Angle ±(φ)  ");
   // An angle beyond 90 degrees re-opens the field; there is no lower limit.
   do {
     EnterValue(context, kSecondRow, 47, 5, angle);
@@ -128,9 +132,9 @@ void ConvertPolarToRectangular(ScreenContext& context, ConversionEntry entry) {
 
   PrintFormulaBar(console,
                   "   Polar > Rectangular   ▌  Resistance = Z∙cos Θ  ▌   Reactance = Z∙sin Θ   ");
-  PrintLine(console, kFirstResultRow, kTextColumn, kLightRed, "Resistance");
+  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, "Resistance");
   // The reactance is shown as a magnitude; only its label carries the sign.
-  PrintLine(console, kSecondResultRow, kTextColumn, kLightRed,
+  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed,
             angle < 0 ? "Reactance -(XC)" : "Reactance +(XL)");
   PrintResultOhms(context, kFirstResultRow, resistance);
   PrintResultOhms(context, kSecondResultRow, reactance);

@@ -12,6 +12,7 @@
 #include "effects/clock_text.h"
 #include "platform/cp437.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 namespace {
@@ -27,9 +28,9 @@ constexpr int kRightTeeColumn = 47;
 void DrawTick(TextConsole& console) {
   static const std::string leftTee = Cp437FromUtf8("╡");
   static const std::string rightTee = Cp437FromUtf8("╞");
-  PrintAt(console, kClockRow, int{kLeftTeeColumn}, 4, 0, leftTee);
-  PrintAt(console, kClockRow, int{kRightTeeColumn}, 4, 0, rightTee);
-  ShowClockTime(console, kClockRow, kTimeColumn, 10, 0);
+  PrintAt(console, kClockRow, int{kLeftTeeColumn}, PcColour::Red, PcColour::Black, leftTee);
+  PrintAt(console, kClockRow, int{kRightTeeColumn}, PcColour::Red, PcColour::Black, rightTee);
+  ShowClockTime(console, kClockRow, kTimeColumn, PcColour::LightGreen, PcColour::Black);
 }
 
 }  // namespace

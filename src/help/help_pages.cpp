@@ -2,11 +2,14 @@
 // key hint rotating on row 24 until a key is pressed.
 #include "help/help_pages.h"
 
+#include "toolkit/pc_colour.h"
 #include "toolkit/scroll_text.h"
 #include "toolkit/show_screen_region.h"
 
 namespace keldrix {
 namespace {
+
+constexpr int kHintRow = 24, kHintColour = PcColour::Yellow;
 
 // First word of each page's picture in the help library.
 int FirstWordOf(HelpPage page) {
@@ -24,7 +27,6 @@ int FirstWordOf(HelpPage page) {
 // The five trailing blanks keep a gap between the end of the hint and its
 // start as it rotates.
 constexpr std::string_view kKeyHint = "Press any key to continue...     ";
-constexpr int kHintRow = 24, kHintColour = 14, kBlack = 0;
 
 }  // namespace
 
@@ -33,7 +35,7 @@ void ShowHelpPage(ScreenContext& context, HelpPage page) {
   console.ClearScreen();
   ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.helpLibrary, FirstWordOf(page));
   int centre = 40;
-  ScrollText(console, kHintRow, centre, kHintColour, kBlack, kKeyHint);
+  ScrollText(console, kHintRow, centre, kHintColour, PcColour::Black, kKeyHint);
 }
 
 }  // namespace keldrix

@@ -8,14 +8,16 @@
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 namespace {
 
 constexpr int kTop = 2, kLeft = 42, kBottom = 9, kRight = 78;
-constexpr int kFrameStyle = 4, kFrameColour = 10, kBlack = 0;
-constexpr int kLabelAttribute = 7, kExampleAttribute = 14;
-constexpr int kFormulaColumn = 44, kFormulaColour = 0;
+constexpr int kFrameStyle = WindowFrame::SingleLines, kFrameColour = PcColour::LightGreen;
+constexpr TextAttr kLabelAttribute = TextAttrOf(PcColour::LightGrey, PcColour::Black);
+constexpr TextAttr kExampleAttribute = TextAttrOf(PcColour::Yellow, PcColour::Black);
+constexpr int kFormulaColumn = 44, kFormulaColour = PcColour::Black;
 
 // Read row by row the examples form one paragraph; "Enter" at the end of
 // row 5 belongs to "Capacitance:" on row 6.
@@ -52,7 +54,8 @@ constexpr FormulaLines kParallelLines = {
 };
 
 void DrawPanelFrame(TextConsole& console, std::string_view title) {
-  DrawWindow(console, kTop, kLeft, kBottom, kRight, kFrameStyle, kFrameColour, kBlack, title);
+  DrawWindow(console, kTop, kLeft, kBottom, kRight, kFrameStyle, kFrameColour, PcColour::Black,
+             title);
 }
 
 void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_view title,

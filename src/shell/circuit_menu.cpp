@@ -11,6 +11,7 @@
 #include "shell/menu_texts.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/show_screen_region.h"
 
 namespace keldrix {
@@ -68,12 +69,17 @@ void ClearPreviousNumbers(ProgramState& state) {
 void DrawMenu(ProgramState& state) {
   TextConsole& console = state.console;
   static const std::string hint = Cp437FromUtf8("╡  Press <F1> for Help  ╞");
-  state.RunStep([&] { DrawWindow(console, 4, 24, 18, 57, 2, 14, 3, ""); });
-  state.RunStep([&] { DrawDivider(console, 6, 24, 6, 57, 2, 14, 3); });
-  state.RunStep([&] { DrawDivider(console, 16, 24, 16, 57, 2, 14, 3); });
+  state.RunStep([&] {
+    DrawWindow(console, 4, 24, 18, 57, kMenuFrame, PcColour::Yellow, PcColour::Cyan, "");
+  });
+  state.RunStep(
+      [&] { DrawDivider(console, 6, 24, 6, 57, kMenuFrame, PcColour::Yellow, PcColour::Cyan); });
+  state.RunStep(
+      [&] { DrawDivider(console, 16, 24, 16, 57, kMenuFrame, PcColour::Yellow, PcColour::Cyan); });
   WriteMenuTexts(state, kMenuTexts);
-  state.RunStep([&] { PrintAt(console, 17, 49, 20, 3, "_"); });
-  state.RunStep([&] { PrintAt(console, 24, 28, 4, 0, hint); });
+  state.RunStep(
+      [&] { PrintAt(console, 17, 49, PcColour::Blinking(PcColour::Red), PcColour::Cyan, "_"); });
+  state.RunStep([&] { PrintAt(console, 24, 28, PcColour::Red, PcColour::Black, hint); });
 }
 
 }  // namespace

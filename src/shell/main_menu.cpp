@@ -4,14 +4,15 @@
 #include <string_view>
 
 #include "effects/chime.h"
-#include "effects/menu_keys.h"
 #include "effects/clock_text.h"
+#include "effects/menu_keys.h"
 #include "effects/pause_ticks.h"
 #include "effects/wipes.h"
 #include "help/help_pages.h"
 #include "shell/menu_texts.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/show_screen_region.h"
 
 namespace keldrix {
@@ -45,13 +46,22 @@ void PaintBackground(ProgramState& state, MenuEntry entry) {
 
 void DrawMenu(ProgramState& state) {
   TextConsole& console = state.console;
-  state.RunStep([&] { ShowDate(console, 15, 0, 4, 0, 22, 4); });
-  state.RunStep([&] { DrawWindow(console, 5, 27, 13, 53, 2, 14, 3, ""); });
-  state.RunStep([&] { DrawDivider(console, 7, 27, 7, 53, 2, 14, 3); });
-  state.RunStep([&] { DrawDivider(console, 11, 27, 11, 53, 2, 14, 3); });
+  state.RunStep([&] {
+    ShowDate(console, PcColour::White, PcColour::Black, PcColour::Red, PcColour::Black, 22, 4);
+  });
+  state.RunStep([&] {
+    DrawWindow(console, 5, 27, 13, 53, kMenuFrame, PcColour::Yellow, PcColour::Cyan, "");
+  });
+  state.RunStep(
+      [&] { DrawDivider(console, 7, 27, 7, 53, kMenuFrame, PcColour::Yellow, PcColour::Cyan); });
+  state.RunStep(
+      [&] { DrawDivider(console, 11, 27, 11, 53, kMenuFrame, PcColour::Yellow, PcColour::Cyan); });
   WriteMenuTexts(state, kMenuTexts);
-  state.RunStep([&] { PrintAt(console, 12, 49, 20, 3, "_"); });
-  state.RunStep([&] { PrintAt(console, 24, 28, 15, 0, "   Press <F1> for Help   "); });
+  state.RunStep(
+      [&] { PrintAt(console, 12, 49, PcColour::Blinking(PcColour::Red), PcColour::Cyan, "_"); });
+  state.RunStep([&] {
+    PrintAt(console, 24, 28, PcColour::White, PcColour::Black, "   Press <F1> for Help   ");
+  });
 }
 
 }  // namespace

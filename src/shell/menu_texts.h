@@ -5,11 +5,15 @@
 #include <string_view>
 
 #include "shell/program_state.h"
+#include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 
-inline constexpr int kMenuTextAttr = 52;  // red on cyan
+inline constexpr TextAttr kMenuTextAttr = TextAttrOf(PcColour::Red, PcColour::Cyan);
+// The frame of both menu windows and of their dividers.
+inline constexpr int kMenuFrame = WindowFrame::DoubleHorizontals;
 
 struct MenuText {
   int row;

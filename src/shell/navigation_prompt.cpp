@@ -5,6 +5,7 @@
 
 #include "effects/chime.h"
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/wait_key.h"
 
 namespace keldrix {
@@ -28,7 +29,10 @@ std::string UpperCased(std::string key) {
 
 NextScreen Repeat(ProgramState& state) {
   TextConsole& console = state.console;
-  state.RunStep([&] { FastPrint(console, std::string(80, ' '), 25, 1, 7); });
+  state.RunStep([&] {
+    FastPrint(console, std::string(80, ' '), 25, 1,
+              TextAttrOf(PcColour::LightGrey, PcColour::Black));
+  });
   const float activity = state.lastActivity;
   if (activity == kActivityRectangularToPolar) {
     return ToRectangularToPolar(ConversionEntry::Repeat);
@@ -41,7 +45,9 @@ NextScreen Repeat(ProgramState& state) {
       menuKey <= MenuKeyOf(CircuitKind::ParallelRLC) &&
       activity == static_cast<float>(menuKey) + kActivityBeforeFirstCircuit) {
     // Row 24 holds the results' key hint; the run redraws the rest itself.
-    state.RunStep([&] { PrintAt(console, 24, 1, 7, 0, std::string(79, ' ')); });
+    state.RunStep([&] {
+      PrintAt(console, 24, 1, PcColour::LightGrey, PcColour::Black, std::string(79, ' '));
+    });
     return ToCircuitRun(static_cast<CircuitKind>(menuKey));
   }
   // Every calculation records its activity before the bar is shown, so
@@ -59,7 +65,8 @@ NextScreen LastMenu(const ProgramState& state) {
 
 NextScreen NavigationPrompt(ProgramState& state) {
   TextConsole& console = state.console;
-  state.RunStep([&] { PrintAt(console, 25, 3, 0, 7, kNavigationBar); });
+  state.RunStep(
+      [&] { PrintAt(console, 25, 3, PcColour::Black, PcColour::LightGrey, kNavigationBar); });
   for (const HotLetter& hot : kHotLetters) {
     state.RunStep(
         [&] { FastPrint(console, hot.letter, 25, hot.column, state.scheme.hotLetterAttr); });

@@ -3,6 +3,7 @@
 #include "shell/recover_from_error.h"
 
 #include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/waits.h"
 
 namespace keldrix {
@@ -10,7 +11,7 @@ namespace keldrix {
 void RecoverFromError(TextConsole& console) {
   // PrintAt leaves the current colours white on black, as the screens that
   // go on after a fault expect.
-  PrintAt(console, 25, 14, 15, 0, kErrorMessage);
+  PrintAt(console, 25, 14, PcColour::White, PcColour::Black, kErrorMessage);
   WaitSeconds(console, 1);
 }
 

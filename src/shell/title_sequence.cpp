@@ -7,13 +7,14 @@
 #include "effects/spread_text.h"
 #include "effects/wipes.h"
 #include "toolkit/explode_window.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/waits.h"
 
 namespace keldrix {
 namespace {
 
 constexpr int kCentreColumn = 40;
-constexpr int kTitleForeground = 14;  // yellow on black
+constexpr int kTitleForeground = PcColour::Yellow;  // on black
 constexpr int kStepTicks = 1;
 constexpr int kClickHertz = 600;
 constexpr int kClicksOn = 0;
@@ -38,13 +39,17 @@ void ShowTitleSequence(ProgramState& state) {
   state.RunStep([&] { CentreWipeImage(console, 2, state.pictures.titleImage); });
   // The box's inside is rows 9-15, columns 27-54, framed in single red
   // lines, growing from the centre with a shadow.
-  state.RunStep([&] { ExplodeWindow(console, 27, 9, 54, 15, "", 1, 3, 4, 0, 0); });
+  state.RunStep([&] {
+    ExplodeWindow(console, 27, 9, 54, 15, "", BoxFrame::SingleLines, BoxMode::GrowWithShadow,
+                  PcColour::Red, PcColour::Black, 0);
+  });
   for (std::size_t i = 0; i < kTitleLines.size(); ++i) {
     const TitleLine& line = kTitleLines[i];
     const std::size_t half = line.text.size() / 2;
     state.RunStep([&] {
-      SpreadText(console, line.row, kCentreColumn, kTitleForeground, 0, line.text.substr(0, half),
-                 line.text.substr(half), kStepTicks, kClickHertz, kClicksOn);
+      SpreadText(console, line.row, kCentreColumn, kTitleForeground, PcColour::Black,
+                 line.text.substr(0, half), line.text.substr(half), kStepTicks, kClickHertz,
+                 kClicksOn);
     });
     if (i + 1 < kTitleLines.size()) state.RunStep([&] { WaitTicks(console, kTicksBetweenLines); });
   }

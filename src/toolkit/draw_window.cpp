@@ -29,7 +29,7 @@ constexpr std::array<FrameCharacters, 5> kWindowFrames = {{
     {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // single
 }};
 
-FrameCharacters WindowFrame(int style) {
+FrameCharacters FrameOf(int style) {
   return kWindowFrames[style >= 1 && style <= 4 ? style : 0];
 }
 
@@ -70,7 +70,7 @@ std::string Repeat(char c, int count) {
 void DrawWindow(TextConsole& console, int top, int left, int bottom, int right, int style,
                 int foreground, int background, std::string_view title) {
   const int attribute = WindowAttribute(foreground, background);
-  if (style == 0) {
+  if (style == WindowFrame::None) {
     const std::string blanks = Repeat(' ', right - left + 1);
     for (int row = top; row <= bottom; ++row) FastPrint(console, blanks, row, left, attribute);
     return;
@@ -85,7 +85,7 @@ void DrawWindow(TextConsole& console, int top, int left, int bottom, int right, 
     }
     style -= 4;
   }
-  const FrameCharacters frame = WindowFrame(style);
+  const FrameCharacters frame = FrameOf(style);
   const int inner = right - left - 1;
   const std::string across = Repeat(frame.horizontal, inner);
   const std::string middle =

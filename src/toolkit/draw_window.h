@@ -1,17 +1,29 @@
 // DrawWindow and DrawDivider: framed windows and the dividers across them.
 //
 // Both write cells directly with attribute (background mod 8) * 16 +
-// foreground. Window styles: 0 a plain filled rectangle, 1 double lines,
-// 2 double horizontals with single verticals, 3 single horizontals with
-// double verticals, 4 single lines, 5-8 the same with a shadow. Divider
-// styles 1-4 are horizontal and 5-8 vertical, each joining one frame style.
+// foreground. A window's style is one of WindowFrame; 5-8 draw the same
+// frames with a shadow. A divider across a window takes the WindowFrame
+// style of the window (1-4); styles 5-8 run down a window instead, joining
+// in turn double lines, single horizontals, double horizontals and single
+// lines.
 #pragma once
 
 #include <string_view>
 
+#include "toolkit/pc_colour.h"
 #include "toolkit/text_console.h"
 
 namespace keldrix {
+
+namespace WindowFrame {
+enum : int {
+  None = 0,  // a plain filled rectangle
+  DoubleLines = 1,
+  DoubleHorizontals = 2,  // with single verticals
+  DoubleVerticals = 3,    // with single horizontals
+  SingleLines = 4,
+};
+}  // namespace WindowFrame
 
 void DrawWindow(TextConsole& console, int top, int left, int bottom, int right, int style,
                 int foreground, int background, std::string_view title);

@@ -28,7 +28,7 @@ constexpr std::array<BoxCharacters, 5> kBoxFrames = {{
     {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},  // double top and bottom
 }};
 
-BoxCharacters BoxFrame(int style) {
+BoxCharacters BoxFrameOf(int style) {
   return kBoxFrames[style >= 0 && style <= 3 ? style : 4];
 }
 
@@ -85,7 +85,7 @@ void ExplodeWindow(TextConsole& console, int left, int top, int right, int botto
   left &= 0xFF, top &= 0xFF, right &= 0xFF, bottom &= 0xFF;
   style &= 0xFF, mode &= 0xFF, foreground &= 0xFF, background &= 0xFF;
   const Box box{console,
-                BoxFrame(style),
+                BoxFrameOf(style),
                 title,
                 TextAttrOf(foreground, background),
                 static_cast<TextAttr>(foreground & 15),

@@ -6,12 +6,35 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/pc_colour.h"
 #include "toolkit/text_console.h"
 
 namespace keldrix {
 
-// mode bit 0: grow from the centre; mode > 1: shadow. page is accepted and
-// ignored (there is one screen page).
+// ExplodeWindow's frame styles (a numbering of its own); any other style
+// draws double top and bottom lines with single sides.
+namespace BoxFrame {
+enum : int {
+  Blank = 0,
+  SingleLines = 1,
+  DoubleLines = 2,
+  DoubleVerticals = 3,
+  DoubleHorizontals = 4,
+};
+}  // namespace BoxFrame
+
+// How the box appears: mode bit 0 grows it from the centre; any mode above 1
+// adds the shadow.
+namespace BoxMode {
+enum : int {
+  Plain = 0,
+  Grow = 1,
+  Shadow = 2,
+  GrowWithShadow = 3,
+};
+}  // namespace BoxMode
+
+// page is accepted and ignored (there is one screen page).
 void ExplodeWindow(TextConsole& console, int left, int top, int right, int bottom,
                    std::string_view title, int style, int mode, int foreground, int background,
                    int page);
