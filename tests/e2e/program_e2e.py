@@ -14,13 +14,16 @@ error.
 
 import argparse
 import os
+import shlex
+import shutil
 import signal
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from replay_screen import asset_files, differences, replay  # noqa: E402
-from tmux_pane import DONE_MARK, Pane  # noqa: E402
+from tmux_pane import DONE_MARK, Pane, ShellPane  # noqa: E402
 
 PROGRAM = REPLAY = ASSETS = None
 CLOCK_ROW = 21          # row 22: the menus' date and clock
@@ -210,7 +213,7 @@ class Signals(unittest.TestCase):
         with Run(self) as run:
             run.wait(TITLE_TEXT)
             run.key("C-c")
-            run.ended(128 + signal.SIGINT)
+            run.ended(-signal.SIGINT)
 
     def test_sigterm_in_a_field(self):
         with Run(self) as run:
@@ -221,7 +224,7 @@ class Signals(unittest.TestCase):
             run.text("2.2")
             run.wait("►2.2")
             os.kill(self.program_pid(run), signal.SIGTERM)
-            run.ended(128 + signal.SIGTERM)
+            run.ended(-signal.SIGTERM)
 
     def test_sighup_at_the_prompt(self):
         with Run(self) as run:
@@ -233,14 +236,34 @@ class Signals(unittest.TestCase):
             run.enter("4")
             run.wait(NAVIGATION)
             os.kill(self.program_pid(run), signal.SIGHUP)
-            run.ended(128 + signal.SIGHUP)
+            run.ended(-signal.SIGHUP)
+
+    def test_one_ctrl_c_ends_a_shell_loop(self):
+        # The shell stops its loop only when it sees its command die of the
+        # interrupt; a program that merely exits with 130 runs again.
+        with ShellPane(env={"TERM": "xterm-256color"}) as pane:
+            for name in asset_files(ASSETS):
+                shutil.copy(name, pane.dir)
+            pane.run(f"for i in 1 2 3; do echo $i >> runs; {shlex.quote(PROGRAM)}; done")
+            pane.wait_for_text(TITLE_TEXT, timeout=20.0)
+            pane.keys("C-c")
+            pane.wait_for(lambda lines: TITLE_TEXT not in "".join(lines), what="the program's end")
+            time.sleep(2.0)  # time enough for a second run to start, if the loop went on
+            pane.run("echo over > over")
+            pane.wait_for(lambda _: os.path.exists(pane.path("over")), what="the shell's prompt")
+            with open(pane.path("runs")) as f:
+                self.assertEqual(f.read().split(), ["1"])
 
     def program_pid(self, run):
-        shell = int(run.pane.tmux("display-message", "-p", "-t", "e2e", "#{pane_pid}"))
-        with open(f"/proc/{shell}/task/{shell}/children") as f:
-            children = f.read().split()
-        self.assertEqual(len(children), 1, children)
-        return int(children[0])
+        # The pane's shell runs the reporter of the ending, which runs the
+        # program.
+        pid = int(run.pane.tmux("display-message", "-p", "-t", "e2e", "#{pane_pid}"))
+        for _ in range(2):
+            with open(f"/proc/{pid}/task/{pid}/children") as f:
+                children = f.read().split()
+            self.assertEqual(len(children), 1, children)
+            pid = int(children[0])
+        return pid
 
 
 if __name__ == "__main__":

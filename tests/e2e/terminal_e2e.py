@@ -13,6 +13,7 @@ import fcntl
 import os
 import pty
 import select
+import shlex
 import signal
 import struct
 import subprocess
@@ -81,14 +82,13 @@ class ProbeView:
         test.assertEqual(self.seen(), before + 1, f"{what} arrived as more than one key")
         test.assertEqual(self.last_key(), expected, what)
 
-    def ended(self, test, status, shell_says=""):
+    def ended(self, test, status):
         test.assertEqual(self.pane.status(), status)
         before, after = self.pane.modes()
         test.assertEqual(before, after, "stty -g changed")
         lines = self.pane.wait_for_text(DONE_MARK)
         test.assertFalse(any(TITLE in line for line in lines), "the full screen was not left")
-        # Nothing on standard error but what the shell reports of a crash.
-        test.assertEqual(self.pane.errors().replace(shell_says, ""), "")
+        test.assertEqual(self.pane.errors(), "", "something on standard error")
 
 
 class ProbePane(Pane):
@@ -106,8 +106,8 @@ class ProbePane(Pane):
     def expect_key(self, test, send, expected, what):
         self.view.expect_key(test, send, expected, what)
 
-    def ended(self, test, status, shell_says=""):
-        self.view.ended(test, status, shell_says)
+    def ended(self, test, status):
+        self.view.ended(test, status)
 
 
 class Keys(unittest.TestCase):
@@ -134,20 +134,33 @@ class Keys(unittest.TestCase):
 
 class HandingBack(unittest.TestCase):
     def test_signals_and_crash_leave_the_terminal_as_found(self):
+        # Each ends the program by its own signal once the terminal is back,
+        # so that the parent learns how it ended.
         ways = [
-            ("Ctrl+C", lambda pane: pane.keys("C-c"), 128 + signal.SIGINT),
-            ("SIGTERM", lambda pane: os.kill(pane.pid(), signal.SIGTERM), 128 + signal.SIGTERM),
-            ("SIGHUP", lambda pane: os.kill(pane.pid(), signal.SIGHUP), 128 + signal.SIGHUP),
-            ("SIGQUIT", lambda pane: os.kill(pane.pid(), signal.SIGQUIT), 128 + signal.SIGQUIT),
-            ("crash", lambda pane: pane.keys("C-k"), 128 + signal.SIGSEGV),
+            ("Ctrl+C", lambda pane: pane.keys("C-c"), signal.SIGINT),
+            ("SIGTERM", lambda pane: os.kill(pane.pid(), signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP", lambda pane: os.kill(pane.pid(), signal.SIGHUP), signal.SIGHUP),
+            ("SIGQUIT", lambda pane: os.kill(pane.pid(), signal.SIGQUIT), signal.SIGQUIT),
+            ("crash", lambda pane: pane.keys("C-k"), signal.SIGSEGV),
         ]
-        for what, end, status in ways:
+        for what, end, ending in ways:
             with self.subTest(what), ProbePane() as pane:
                 pane.up()
                 pane.keys("C-u")  # a visible cursor, which must be put back too
                 pane.wait_for_text("underline")
                 end(pane)
-                pane.ended(self, status, "Segmentation fault\n" if what == "crash" else "")
+                pane.ended(self, -ending)
+
+    def test_an_ending_signal_ignored_at_the_start_stays_ignored(self):
+        # As under nohup: SIGHUP ignored by the parent changes nothing.
+        command = "sh -c " + shlex.quote("trap '' HUP; exec " + probe_command())
+        with Pane(command, env={"TERM": "xterm-256color"}) as pane:
+            view = ProbeView(pane)
+            pane.wait_for_text(TITLE)
+            os.kill(pane.pid(), signal.SIGHUP)
+            view.expect_key(self, lambda: pane.keys("F1"), "00:3B", "F1 after SIGHUP")
+            pane.keys("F12")
+            view.ended(self, 0)
 
     def test_suspend_and_continue(self):
         # Stopping needs a shell with job control: the kernel does not stop a

@@ -2,8 +2,8 @@
 
 Each Pane starts a private tmux server (its own socket, no configuration
 file), runs one command in an 80 x 25 window through a small shell script
-that records `stty -g` before and after and the command's exit status, and
-is read back through capture-pane, with the colours parsed into cells.
+that records `stty -g` before and after and how the command ended (its
+exit status, or minus the signal that ended it), and is read back through capture-pane, with the colours parsed into cells.
 Every wait polls with a bounded timeout; close() kills the server.
 """
 
@@ -13,10 +13,12 @@ import re
 import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 DONE_MARK = "KELDRIX-E2E-DONE"
+REPORTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_ending.py")
 _counter = itertools.count()
 
 
@@ -108,8 +110,9 @@ class Pane:
         # The shell itself must outlive the signals the terminal sends its
         # whole process group (Ctrl+C); a trap does that and still leaves
         # the command their default handling.
-        script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; env {settings} {command} 2> stderr; "
-                  f"echo $? > status.part; mv status.part status; "
+        report = f"{shlex.quote(sys.executable)} {shlex.quote(REPORTER)} status"
+        script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; "
+                  f"{report} env {settings} {command} 2> stderr; "
                   f"stty -g > after.part; mv after.part after; "
                   f"echo {DONE_MARK}; sleep 120")
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
@@ -168,7 +171,8 @@ class Pane:
         raise Timeout("the program never wrote its process id")
 
     def status(self, timeout=5.0):
-        """The command's exit status once it has ended."""
+        """The command's exit status once it has ended, or minus the number
+        of the signal that ended it."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if os.path.exists(self.path("after")):

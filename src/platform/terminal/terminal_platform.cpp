@@ -6,8 +6,7 @@
 // Waiting is poll() on standard input and the signal pipe with a timeout
 // to the deadline, so a waiting program sleeps in the kernel. Signal
 // requests are acted on at the next wait or key poll: an ending signal
-// hands the terminal back and ends the process with status 128 + the
-// signal's number.
+// hands the terminal back and then ends the process by that signal.
 #include "platform/terminal/terminal_platform.h"
 
 #include <langinfo.h>
@@ -38,7 +37,6 @@ namespace keldrix {
 namespace {
 
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
-constexpr int kHangUpStatus = 128 + SIGHUP;
 // Standard input said it was readable this many times in a row and gave
 // nothing: the terminal has gone (a closed pseudo-terminal reads as end of
 // file), and waiting on it again would spin.
@@ -167,10 +165,10 @@ class TerminalPlatform final : public Platform {
         if (DrainKeyboard(decoder_, MonotonicNow) > 0) {
           emptyReads_ = 0;
         } else if (++emptyReads_ >= kEmptyReadsOfAGoneTerminal) {
-          End(kHangUpStatus);
+          End(SIGHUP);
         }
       } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        End(kHangUpStatus);
+        End(SIGHUP);
       }
     }
     decoder_.Expire(MonotonicNow());
@@ -179,7 +177,7 @@ class TerminalPlatform final : public Platform {
   void ServiceSignals(bool pipeReadable = false) {
     if (!SignalsPending() && !pipeReadable) return;
     const SignalRequests requests = TakeSignalRequests();
-    if (requests.endSignal != 0) End(128 + requests.endSignal);
+    if (requests.endSignal != 0) End(requests.endSignal);
     if (requests.suspend) Suspend();
     // Stopped by other means (SIGSTOP), the terminal may have been set
     // otherwise meanwhile: its modes are put right again.
@@ -187,11 +185,12 @@ class TerminalPlatform final : public Platform {
     if (requests.resized || requests.resumed) TakeNewSize();
   }
 
-  // Hands the terminal back and ends the process.
-  [[noreturn]] void End(int status) {
+  // Hands the terminal back and ends the process by `signal`.
+  [[noreturn]] void End(int signal) {
+    HoldEndingSignals();
     sound_.Close();
     HandBack();
-    std::exit(status);
+    EndBySignal(signal);
   }
 
   void Suspend() {

@@ -16,9 +16,11 @@ namespace keldrix {
 //
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT are answered at the next wait or key
 // poll, at once when the program is waiting: the terminal is handed back
-// and the process ends with status 128 + the signal's number (130 for
-// Ctrl+C). A terminal that goes away ends it the same way, as SIGHUP. A
-// crash signal restores the terminal and then takes its default course.
+// and the process ends by that signal, as its parent expects of an
+// interrupted program (one ignored at the start, as under nohup, stays
+// ignored). A terminal that goes away ends it the same way, by SIGHUP, or
+// with status 129 when SIGHUP is ignored. A crash signal restores the
+// terminal and then takes its default course.
 // Ctrl+Z suspends cleanly; on continuing the whole screen is drawn again.
 std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error);
 

@@ -1,12 +1,14 @@
 #include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -36,6 +38,8 @@ struct SavedHandler {
   struct sigaction action;
 };
 std::vector<SavedHandler> savedHandlers;
+// The ending signals found ignored at installation (nohup).
+sigset_t ignoredOnEntry;
 
 // Room for the crash handlers when the stack itself has overflowed.
 alignas(16) char alternateStack[64 * 1024];
@@ -82,7 +86,10 @@ void OnCrashSignal(int signal) {
 void Install(int signal, void (*handler)(int), int flags, bool unlessIgnored = false) {
   if (unlessIgnored) {
     struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      sigaddset(&ignoredOnEntry, signal);
+      return;
+    }
   }
   struct sigaction action {};
   action.sa_handler = handler;
@@ -111,6 +118,7 @@ bool InstallSignalHandlers() {
   endSignal = 0;
   suspendRequested = resumeNoticed = resizeNoticed = false;
   UseAlternateStack();
+  sigemptyset(&ignoredOnEntry);
   // An ending signal or SIGTSTP ignored on entry (nohup, a background job
   // of a shell without job control) stays ignored.
   for (int signal : kEndSignals) Install(signal, OnEndSignal, SA_RESTART, true);
@@ -177,6 +185,29 @@ void EmergencyRestore() {
     if (n <= 0) break;
     written += static_cast<std::size_t>(n);
   }
+}
+
+void HoldEndingSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : kEndSignals) sigaddset(&ending, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+}
+
+void EndBySignal(int signal) {
+  if (!sigismember(&ignoredOnEntry, signal)) {
+    std::fflush(nullptr);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+    ::raise(signal);  // ends the process here
+  }
+  std::exit(128 + signal);
 }
 
 void StopProcessForSuspension() {

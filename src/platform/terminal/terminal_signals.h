@@ -4,10 +4,13 @@
 // SIGQUIT), suspending (SIGTSTP), continuing (SIGCONT) and resizing
 // (SIGWINCH) note the request in an atomic flag and write a byte to a pipe,
 // so that a wait in poll() wakes at once; the platform acts on the requests
-// in its own time, at its next wait or key poll. A second ending signal
-// while the first is still unanswered (a program that no longer waits)
-// ends the process at once after the emergency restore. An ending signal
-// or SIGTSTP that was ignored when the platform started stays ignored.
+// in its own time, at its next wait or key poll, and once the terminal is
+// handed back it ends the process by that same signal (EndBySignal), so
+// that a shell sees its command interrupted and stops a loop. A second
+// ending signal while the first is still unanswered (a program that no
+// longer waits) ends the process at once after the emergency restore. An
+// ending signal or SIGTSTP that was ignored when the platform started
+// stays ignored.
 //
 // The crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) get the
 // emergency restore: a write-only hand-back that runs at most once
@@ -52,6 +55,16 @@ void ArmEmergencyRestore(const termios& modes, const std::string& exitSequence);
 void DisarmEmergencyRestore();
 // Runs the emergency restore if armed, and disarms it. Async-signal-safe.
 void EmergencyRestore();
+
+// Holds the ending signals back from here on, so that a second one cannot
+// cut the orderly hand-back short.
+void HoldEndingSignals();
+// Ends the process by `signal` with its default action: the action put
+// back, the signal let through and raised, so that the parent learns how
+// the program ended. A signal that was ignored when the handlers were
+// installed stays ignored; the process then exits with status 128 + the
+// signal's number instead.
+[[noreturn]] void EndBySignal(int signal);
 
 // Lets the default action of SIGTSTP stop the process, then puts the
 // handler back once it continues.
