@@ -1,39 +1,30 @@
 #include "platform/terminal/terminal_display.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <string_view>
+#include <cerrno>
 
 #include "platform/cp437.h"
 #include "platform/terminal/curses_wide.h"
+#include "platform/terminal/output_capabilities.h"
 
 namespace keldrix {
 namespace {
 
-static_assert(sizeof(attr_t) <= sizeof(std::uint32_t));
+constexpr short kNoticePair = 1;  // light grey on black
 
-constexpr int kCursorHidden = 0;
-constexpr int kCursorNormal = 1;          // the underline of insert mode
-constexpr int kCursorVisible = 2;         // the block of overtype mode
-constexpr short kNoticePair = 7 * 8 + 0;  // light grey on black
-
-// A terminfo string capability, or "" when the terminal lacks it.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  // Drop padding ("$<5>"): it means something to tputs only.
-  std::string text;
-  for (std::string_view rest = value; !rest.empty();) {
-    if (rest.starts_with("$<")) {
-      const auto end = rest.find('>');
-      if (end != std::string_view::npos) {
-        rest.remove_prefix(end + 1);
-        continue;
-      }
+// Writes all of `bytes` to the terminal.
+void Send(const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return;  // the terminal has gone; the keyboard side notices and ends
     }
-    text += rest.front();
-    rest.remove_prefix(1);
   }
-  return text;
 }
 
 }  // namespace
@@ -67,33 +58,26 @@ std::vector<std::string> TooSmallNotice(int rows, int columns) {
   return lines;
 }
 
-TerminalDisplay::TerminalDisplay(ColourDepth depth) : depth_(depth) {
+TerminalDisplay::TerminalDisplay(ColourDepth depth)
+    : depth_(depth), writer_(ReadOutputCapabilities()) {
   if (depth_ != ColourDepth::Monochrome) {
+    // The library draws only the too-small notice, in one colour pair.
     start_color();
-    // Pairs foreground * 8 + background; those with both the same are never
-    // used (colour_map.h), so pair 0 is never needed for a cell. Left as the
-    // terminal's own colours, it makes the return to normal rendition that
-    // ends every update (and the area beside a larger screen) as short as
-    // it can be.
     use_default_colors();
-    const int foregrounds = depth_ == ColourDepth::Sixteen ? 16 : 8;
-    for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      for (int background = 0; background < 8; ++background) {
-        if (foreground == background) continue;
-        init_pair(static_cast<short>(foreground * 8 + background), static_cast<short>(foreground),
-                  static_cast<short>(background));
-      }
-    }
+    init_pair(kNoticePair, COLOR_WHITE, COLOR_BLACK);
   }
   for (int attribute = 0; attribute < 256; ++attribute) {
     const TerminalStyle style = StyleOf(static_cast<std::uint8_t>(attribute), depth_);
-    attr_t bits = A_NORMAL;
-    if (style.bold) bits |= A_BOLD;
-    if (style.dim) bits |= A_DIM;
-    if (style.blink) bits |= A_BLINK;
-    if (style.reverse) bits |= A_REVERSE;
-    looks_[attribute] = {static_cast<std::uint32_t>(bits),
-                         static_cast<short>(ColourPairOf(style, depth_)), style.hidden};
+    Rendition rendition;
+    if (depth_ != ColourDepth::Monochrome) {
+      rendition.foreground = style.foreground;
+      rendition.background = style.background;
+    }
+    rendition.bold = style.bold;
+    rendition.dim = style.dim;
+    rendition.blink = style.blink;
+    rendition.reverse = style.reverse;
+    looks_[attribute] = {rendition, style.hidden};
   }
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
@@ -102,22 +86,23 @@ TerminalDisplay::TerminalDisplay(ColourDepth depth) : depth_(depth) {
 
 void TerminalDisplay::Present(const ScreenState& screen) {
   if (tooSmall_) return;
-  if (!shownValid_) {
-    clearok(curscr, TRUE);
-    werase(stdscr);
-  }
+  if (!shownValid_) ClearTerminal();
   for (int index = 0; index < kScreenCellCount; ++index) {
-    if (shownValid_ && shown_[index] == screen.cells[index]) continue;
-    DrawCell(index, screen.cells[index]);
-    shown_[index] = screen.cells[index];
+    const CellWord cell = screen.cells[index];
+    const CellLook& look = looks_[AttributeOf(cell)];
+    const std::uint8_t code = CharacterOf(cell);
+    cells_[index] = {code == 0 || look.hidden ? U' ' : GlyphOf(code), look.rendition};
   }
+  Send(writer_.Update(cells_, CursorOf(screen)));
   shownValid_ = true;
-  PlaceCursor(screen);
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 void TerminalDisplay::Invalidate() {
+  shownValid_ = false;
+}
+
+void TerminalDisplay::Release() {
+  Send(writer_.Release());
   shownValid_ = false;
 }
 
@@ -126,37 +111,39 @@ void TerminalDisplay::Resize(int rows, int columns) {
   columns_ = columns;
   tooSmall_ = rows < kScreenRowCount || columns < kScreenColumnCount;
   shownValid_ = false;
-  if (tooSmall_) ShowNotice();
+  writer_.SetTerminalSize(rows, columns);
+  if (tooSmall_) {
+    Release();
+    ShowNotice();
+  }
 }
 
-void TerminalDisplay::DrawCell(int index, CellWord cell) {
-  const CellLook& look = looks_[AttributeOf(cell)];
-  const std::uint8_t code = CharacterOf(cell);
-  wchar_t glyph[2] = {L' ', L'\0'};
-  if (code != 0 && !look.hidden) glyph[0] = static_cast<wchar_t>(GlyphOf(code));
-  cchar_t shown;
-  setcchar(&shown, glyph, static_cast<attr_t>(look.attributes), look.pair, nullptr);
-  // The bottom right cell cannot advance the cursor; the library reports
-  // that as an error although the cell is drawn.
-  mvwadd_wch(stdscr, index / kScreenColumnCount, index % kScreenColumnCount, &shown);
+// The terminal in its normal rendition, then cleared by the library (which
+// takes it over again first when it was handed back for a suspension).
+void TerminalDisplay::ClearTerminal() {
+  Send(writer_.NormalRendition());
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  writer_.Cleared();
 }
 
-void TerminalDisplay::PlaceCursor(const ScreenState& screen) {
-  const CursorLook look = LookOf(screen);
-  int state = kCursorHidden;
-  if (look == CursorLook::Underline) state = kCursorNormal;
-  if (look == CursorLook::Block) state = kCursorVisible;
-  if (state == kCursorHidden) {
-    leaveok(stdscr, TRUE);  // no cursor to put back after each update
-  } else {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, screen.cursorRow - 1, screen.cursorColumn - 1);
+TerminalCursor CursorOf(const ScreenState& screen) {
+  TerminalCursor cursor;
+  switch (LookOf(screen)) {
+    case CursorLook::Hidden:
+      return cursor;
+    case CursorLook::Underline:
+      cursor.shape = CursorShape::Normal;
+      break;
+    case CursorLook::Block:
+      cursor.shape = CursorShape::Strong;
+      break;
   }
-  if (state != cursorState_) {
-    // A terminal without the very visible cursor shows its normal one.
-    if (curs_set(state) == ERR && state == kCursorVisible) curs_set(kCursorNormal);
-    cursorState_ = state;
-  }
+  cursor.row = screen.cursorRow - 1;
+  cursor.column = screen.cursorColumn - 1;
+  return cursor;
 }
 
 void TerminalDisplay::ShowNotice() {
@@ -170,8 +157,7 @@ void TerminalDisplay::ShowNotice() {
   }
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   leaveok(stdscr, TRUE);
-  curs_set(kCursorHidden);
-  cursorState_ = kCursorHidden;
+  curs_set(0);
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
@@ -184,7 +170,9 @@ std::string TerminalDisplay::ExitSequence() const {
   if (moveTo != nullptr && moveTo != reinterpret_cast<const char*>(-1)) {
     if (const char* bottom = tiparm(moveTo, rows_ - 1, 0)) sequence += bottom;
   }
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) sequence += Capability(name);
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    sequence += StringCapability(name);
+  }
   return sequence;
 }
 

@@ -1,12 +1,15 @@
-// Showing the 80 x 25 screen on the curses screen.
+// Showing the 80 x 25 screen on the terminal.
 //
-// The display keeps a copy of the cells it last presented and writes only
-// the cells that changed since (the library then sends only what differs
-// from the terminal's contents). Each code page 437 code is drawn as its
-// Unicode glyph, code 0 as a blank, in the colours of colour_map.h. The
-// grid is anchored at the top left of a larger terminal; while the terminal
-// is smaller than 80 x 25 a notice saying so replaces it, and the whole
-// screen is drawn again once it is large enough.
+// Each code page 437 code is drawn as its Unicode glyph, code 0 as a
+// blank, in the colours of colour_map.h. The bytes come from the screen
+// writer (screen_writer.h), which sends only what changed and keeps the
+// terminal's rendition from one update to the next; the display writes
+// them to standard output itself. The curses library still owns the
+// terminal's modes and its full-screen mode: it clears the terminal when
+// the whole screen is to be drawn again (taking the terminal over again
+// after a suspension), and shows the notice that replaces the grid while
+// the terminal is smaller than 80 x 25. The grid is anchored at the top
+// left of a larger terminal.
 #pragma once
 
 #include <array>
@@ -16,16 +19,18 @@
 
 #include "platform/screen_state.h"
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/screen_writer.h"
 
 namespace keldrix {
 
 class TerminalDisplay {
  public:
-  // Sets up the colours of the current curses screen for `depth`.
+  // Reads the output capabilities of the current curses screen and maps
+  // the attributes for `depth`.
   explicit TerminalDisplay(ColourDepth depth);
 
-  // Draws the cells that changed since the last presentation, places or
-  // hides the cursor, and sends the result to the terminal.
+  // Sends the cells whose look changed since the last presentation and
+  // places or hides the cursor.
   void Present(const ScreenState& screen);
   // The terminal's contents are unknown (after a suspension): the next
   // presentation clears it and draws every cell.
@@ -34,6 +39,9 @@ class TerminalDisplay {
   // and invalidates the screen otherwise.
   void Resize(int rows, int columns);
   bool TooSmall() const { return tooSmall_; }
+  // Puts the terminal's normal rendition and cursor back before it is
+  // handed back or suspended; the next presentation draws everything.
+  void Release();
 
   // The bytes that take the terminal out of full-screen mode (attributes,
   // colours, cursor, keypad, alternate screen), for the emergency restore.
@@ -41,24 +49,25 @@ class TerminalDisplay {
 
  private:
   struct CellLook {
-    std::uint32_t attributes = 0;  // the library's attribute bits
-    short pair = 0;
+    Rendition rendition;
     bool hidden = false;
   };
 
-  void DrawCell(int index, CellWord cell);
-  void PlaceCursor(const ScreenState& screen);
+  void ClearTerminal();
   void ShowNotice();
 
   ColourDepth depth_;
+  ScreenWriter writer_;
   std::array<CellLook, 256> looks_{};
-  std::array<CellWord, kScreenCellCount> shown_{};
+  TerminalCells cells_{};
   bool shownValid_ = false;
   bool tooSmall_ = false;
   int rows_ = kScreenRowCount;
   int columns_ = kScreenColumnCount;
-  int cursorState_ = -1;  // what curs_set was last given
 };
+
+// The cursor as the screen writer takes it.
+TerminalCursor CursorOf(const ScreenState& screen);
 
 // The notice shown while the terminal is smaller than the screen, broken
 // into lines no wider than the terminal (words longer than that are cut).

@@ -195,6 +195,7 @@ class TerminalPlatform final : public Platform {
 
   void Suspend() {
     DisarmEmergencyRestore();
+    display_.Release();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &found_);
     StopProcessForSuspension();
@@ -217,6 +218,7 @@ class TerminalPlatform final : public Platform {
   void HandBack() {
     if (screen_ == nullptr) return;
     DisarmEmergencyRestore();
+    display_.Release();
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
