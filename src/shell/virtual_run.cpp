@@ -7,46 +7,45 @@
 
 #include <cstdint>
 
+#include "platform/platform_wrapper.h"
 #include "shell/start_program.h"
 
 namespace keldrix {
 namespace {
 
-class WatchingPlatform final : public Platform {
+class WatchingPlatform final : public PlatformWrapper {
  public:
   WatchingPlatform(VirtualPlatform& inner, std::uintptr_t stackBase, VirtualRun& run)
-      : inner_(inner), stackBase_(stackBase), run_(run) {}
+      : PlatformWrapper(inner), stackBase_(stackBase), run_(run) {}
 
   void AttachScreen(const ScreenState* screen) override {
     if (screen == nullptr && attached_ != nullptr) run_.finalScreen = *attached_;
     attached_ = screen;
-    inner_.AttachScreen(screen);
+    PlatformWrapper::AttachScreen(screen);
   }
-  bool IsMonochrome() const override { return inner_.IsMonochrome(); }
   std::string PollKey() override {
     NoteStack();
-    return inner_.PollKey();
+    return PlatformWrapper::PollKey();
   }
   ClockReading ReadClock() override {
     NoteStack();
-    return inner_.ReadClock();
+    return PlatformWrapper::ReadClock();
   }
   bool WaitForKey(std::int64_t deadlineNanos) override {
     NoteStack();
-    return inner_.WaitForKey(deadlineNanos);
+    return PlatformWrapper::WaitForKey(deadlineNanos);
   }
   void SleepUntil(std::int64_t deadlineNanos) override {
     NoteStack();
-    inner_.SleepUntil(deadlineNanos);
+    PlatformWrapper::SleepUntil(deadlineNanos);
   }
   void QueueTone(int hertz, double ticks, ToneMode mode) override {
     NoteStack();
-    inner_.QueueTone(hertz, ticks, mode);
+    PlatformWrapper::QueueTone(hertz, ticks, mode);
   }
-  std::int64_t ToneQueueEndNanos() override { return inner_.ToneQueueEndNanos(); }
   std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
     run_.openedAssets.push_back(name);
-    return inner_.OpenAsset(name);
+    return PlatformWrapper::OpenAsset(name);
   }
 
   // The screen still attached when the run ends without unwinding.
@@ -64,7 +63,6 @@ class WatchingPlatform final : public Platform {
     }
   }
 
-  VirtualPlatform& inner_;
   std::uintptr_t stackBase_;
   VirtualRun& run_;
   const ScreenState* attached_ = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/spread_text.h"
+#include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
 
@@ -26,27 +27,19 @@ std::string RowText(const ScreenState& screen, int row) {
 }
 
 // Row kRow (untouched cells as '.') at each queued tone, all else forwarded.
-class ClickRecorder final : public Platform {
+class ClickRecorder final : public PlatformWrapper {
  public:
-  VirtualPlatform inner;
+  explicit ClickRecorder(VirtualPlatform& inner) : PlatformWrapper(inner) {}
+
   std::vector<std::string> rowAtTone;
 
   void AttachScreen(const ScreenState* screen) override {
     screen_ = screen;
-    inner.AttachScreen(screen);
+    PlatformWrapper::AttachScreen(screen);
   }
-  bool IsMonochrome() const override { return inner.IsMonochrome(); }
-  std::string PollKey() override { return inner.PollKey(); }
-  ClockReading ReadClock() override { return inner.ReadClock(); }
-  bool WaitForKey(std::int64_t deadline) override { return inner.WaitForKey(deadline); }
-  void SleepUntil(std::int64_t deadline) override { inner.SleepUntil(deadline); }
   void QueueTone(int hertz, double ticks, ToneMode mode) override {
     rowAtTone.push_back(RowText(*screen_, kRow));
-    inner.QueueTone(hertz, ticks, mode);
-  }
-  std::int64_t ToneQueueEndNanos() override { return inner.ToneQueueEndNanos(); }
-  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
-    return inner.OpenAsset(name);
+    PlatformWrapper::QueueTone(hertz, ticks, mode);
   }
 
  private:
@@ -62,7 +55,8 @@ std::string Spread(const std::string& left, const std::string& right) {
 }
 
 TEST(SpreadText, TitleBannerClicksOncePerStepInTheForeground) {
-  ClickRecorder platform;
+  VirtualPlatform inner;
+  ClickRecorder platform(inner);
   TextConsole console(platform);
   console.SleepUntil(TickBoundaryDeadline(console.ReadClock(), 1));  // start on a tick
   SpreadText(console, kRow, 40, 14, 0, "ABCD", "WXYZ", 1, 600, 0);
@@ -81,7 +75,7 @@ TEST(SpreadText, TitleBannerClicksOncePerStepInTheForeground) {
   EXPECT_EQ(console.cursorRow(), kRow + 1);  // each half is written with a line end
   EXPECT_EQ(console.cursorColumn(), 1);
 
-  const std::vector<RecordedTone>& tones = platform.inner.Tones();
+  const std::vector<RecordedTone>& tones = inner.Tones();
   ASSERT_EQ(tones.size(), 8u);
   std::uint32_t previousStepTick = 0;
   for (std::size_t i = 0; i < tones.size(); ++i) {
@@ -94,7 +88,7 @@ TEST(SpreadText, TitleBannerClicksOncePerStepInTheForeground) {
       EXPECT_EQ(tones[i].startNanos, tones[i - 1].startNanos + NanosOfTicks(0.05));
     } else {
       // ...and each step starts one tick after the one before.
-      ClockReading at = platform.inner.ReadClock();
+      ClockReading at = inner.ReadClock();
       at.nanosSinceMidnight += tones[i].startNanos - at.monotonicNanos;
       const std::uint32_t tick = TickCount(at);
       if (i > 0) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
 
@@ -20,8 +21,10 @@ namespace keldrix {
 namespace {
 
 // Copies the screen and the tick count at every sleep, forwarding all else.
-class PauseRecorder final : public Platform {
+class PauseRecorder final : public PlatformWrapper {
  public:
+  explicit PauseRecorder(VirtualPlatform& inner) : PlatformWrapper(inner) {}
+
   struct Pause {
     std::array<CellWord, kScreenCellCount> cells;
     std::uint32_t tick;
@@ -30,26 +33,14 @@ class PauseRecorder final : public Platform {
 
   void AttachScreen(const ScreenState* screen) override {
     screen_ = screen;
-    inner_.AttachScreen(screen);
+    PlatformWrapper::AttachScreen(screen);
   }
-  bool IsMonochrome() const override { return inner_.IsMonochrome(); }
-  std::string PollKey() override { return inner_.PollKey(); }
-  ClockReading ReadClock() override { return inner_.ReadClock(); }
-  bool WaitForKey(std::int64_t deadline) override { return inner_.WaitForKey(deadline); }
   void SleepUntil(std::int64_t deadline) override {
-    pauses.push_back({screen_->cells, TickCount(inner_.ReadClock())});
-    inner_.SleepUntil(deadline);
-  }
-  void QueueTone(int hertz, double ticks, ToneMode mode) override {
-    inner_.QueueTone(hertz, ticks, mode);
-  }
-  std::int64_t ToneQueueEndNanos() override { return inner_.ToneQueueEndNanos(); }
-  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
-    return inner_.OpenAsset(name);
+    pauses.push_back({screen_->cells, TickCount(target().ReadClock())});
+    PlatformWrapper::SleepUntil(deadline);
   }
 
  private:
-  VirtualPlatform inner_;
   const ScreenState* screen_ = nullptr;
 };
 
@@ -73,7 +64,8 @@ struct WipeRun {
 
 template <typename Wipe>
 WipeRun RunWipe(Wipe wipe) {
-  PauseRecorder platform;
+  VirtualPlatform inner;
+  PauseRecorder platform(inner);
   TextConsole console(platform);
   console.MoveCursor(5, 7);
   console.SetTextColours(3, 1);
@@ -225,7 +217,8 @@ TEST(PatternWipe, StyleZeroSweepsOneWayAndPausesAtTheSameFiveCells) {
 
 TEST(PatternWipe, UnknownStyleLeavesTheScreenAlone) {
   for (int style : {-1, 9}) {
-    PauseRecorder platform;
+    VirtualPlatform inner;
+    PauseRecorder platform(inner);
     TextConsole console(platform);
     PatternWipeImage(console, style, 1, NumberedImage());
     EXPECT_TRUE(platform.pauses.empty());

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_scan_codes.h"
+#include "platform/platform_wrapper.h"
 #include "shell/start_program.h"
 
 namespace keldrix::soak {
@@ -18,21 +19,24 @@ struct SpinDetected {};
 // Stands in front of the virtual platform: fills its script from the piece
 // source when it runs dry, checks the cursor whenever the screen is shown,
 // and counts calls that make no progress.
-class SoakPlatform final : public Platform {
+class SoakPlatform final : public PlatformWrapper {
  public:
   SoakPlatform(VirtualPlatform& inner, const PieceSource& source, RunReport& report, long spinLimit)
-      : inner_(inner), source_(source), report_(report), spinLimit_(spinLimit) {}
+      : PlatformWrapper(inner),
+        inner_(inner),
+        source_(source),
+        report_(report),
+        spinLimit_(spinLimit) {}
 
   void AttachScreen(const ScreenState* screen) override {
     if (screen == nullptr && attached_ != nullptr) report_.finalScreen = *attached_;
     attached_ = screen;
-    inner_.AttachScreen(screen);
+    PlatformWrapper::AttachScreen(screen);
   }
-  bool IsMonochrome() const override { return inner_.IsMonochrome(); }
   std::string PollKey() override {
     NoteCall();
     Refill();
-    std::string key = inner_.PollKey();
+    std::string key = PlatformWrapper::PollKey();
     if (!key.empty()) {
       report_.lastKey = key;
       report_.lastKeyAtMainMenu = attached_ != nullptr && AtMainMenu(*attached_);
@@ -44,26 +48,22 @@ class SoakPlatform final : public Platform {
   }
   ClockReading ReadClock() override {
     NoteCall();
-    return inner_.ReadClock();
+    return PlatformWrapper::ReadClock();
   }
   bool WaitForKey(std::int64_t deadlineNanos) override {
     NoteCall();
     CheckCursor();
     Refill();
-    return inner_.WaitForKey(deadlineNanos);
+    return PlatformWrapper::WaitForKey(deadlineNanos);
   }
   void SleepUntil(std::int64_t deadlineNanos) override {
     NoteCall();
     CheckCursor();
-    inner_.SleepUntil(deadlineNanos);
+    PlatformWrapper::SleepUntil(deadlineNanos);
   }
   void QueueTone(int hertz, double ticks, ToneMode mode) override {
     NoteCall();
-    inner_.QueueTone(hertz, ticks, mode);
-  }
-  std::int64_t ToneQueueEndNanos() override { return inner_.ToneQueueEndNanos(); }
-  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
-    return inner_.OpenAsset(name);
+    PlatformWrapper::QueueTone(hertz, ticks, mode);
   }
 
   void KeepAttachedScreen() {
@@ -109,7 +109,7 @@ class SoakPlatform final : public Platform {
     report_.script += piece;
   }
 
-  VirtualPlatform& inner_;
+  VirtualPlatform& inner_;  // the target, for its script and its clock
   const PieceSource& source_;
   RunReport& report_;
   long spinLimit_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
 
@@ -19,33 +20,29 @@ struct Frame {
 
 // Forwards to a virtual platform and keeps row 24 each time the program
 // waits with a picture there that differs from the one kept last.
-class MarqueeRecorder final : public Platform {
- public:
-  explicit MarqueeRecorder(VirtualStartTime start = {}) : inner(start) {}
+// The virtual platform is a base of its own so that it is built before the
+// wrapper that forwards to it.
+struct OwnedVirtualPlatform {
   VirtualPlatform inner;
+};
+
+class MarqueeRecorder final : public OwnedVirtualPlatform, public PlatformWrapper {
+ public:
+  explicit MarqueeRecorder(VirtualStartTime start = {})
+      : OwnedVirtualPlatform{VirtualPlatform(start)}, PlatformWrapper(inner) {}
   std::vector<Frame> frames;
 
   void AttachScreen(const ScreenState* screen) override {
     screen_ = screen;
-    inner.AttachScreen(screen);
+    PlatformWrapper::AttachScreen(screen);
   }
-  bool IsMonochrome() const override { return inner.IsMonochrome(); }
-  std::string PollKey() override { return inner.PollKey(); }
-  ClockReading ReadClock() override { return inner.ReadClock(); }
   bool WaitForKey(std::int64_t deadline) override {
     Record();
-    return inner.WaitForKey(deadline);
+    return PlatformWrapper::WaitForKey(deadline);
   }
   void SleepUntil(std::int64_t deadline) override {
     Record();
-    inner.SleepUntil(deadline);
-  }
-  void QueueTone(int hertz, double ticks, ToneMode mode) override {
-    inner.QueueTone(hertz, ticks, mode);
-  }
-  std::int64_t ToneQueueEndNanos() override { return inner.ToneQueueEndNanos(); }
-  std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
-    return inner.OpenAsset(name);
+    PlatformWrapper::SleepUntil(deadline);
   }
 
  private:
