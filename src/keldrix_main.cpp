@@ -1,4 +1,6 @@
-// The keldrix command: the program on the real terminal.
+// The keldrix command: with no arguments the program on the real
+// terminal; with arguments the command line, which prints and never takes
+// the terminal over.
 //
 // The terminal platform takes the terminal over and hands it back exactly
 // as it found it when it is destroyed, so every way out below destroys it
@@ -8,7 +10,9 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/start_program.h"
 
@@ -23,9 +27,20 @@ int FatalError(std::unique_ptr<keldrix::Platform>& platform, const char* what) {
   return kFatalErrorStatus;
 }
 
+// The command line's words: its outcome printed, its status returned.
+int RunCommandLine(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const keldrix::cli::CommandOutcome outcome =
+      keldrix::cli::RunCommandLine(arguments, keldrix::cli::SurroundingsOfStandardOutput());
+  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+  return std::fflush(stdout) == 0 ? outcome.status : kFatalErrorStatus;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return RunCommandLine(argc, argv);
   std::string error;
   std::unique_ptr<keldrix::Platform> platform = keldrix::OpenTerminalPlatform(error);
   if (!platform) {

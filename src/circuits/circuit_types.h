@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "toolkit/fault.h"
 
 namespace keldrix {
 
@@ -19,8 +22,12 @@ enum class CircuitKind {
   ParallelRLC,
 };
 
-constexpr bool IsSeries(CircuitKind kind) { return kind <= CircuitKind::SeriesRLC; }
-constexpr int MenuKeyOf(CircuitKind kind) { return static_cast<int>(kind); }
+constexpr bool IsSeries(CircuitKind kind) {
+  return kind <= CircuitKind::SeriesRLC;
+}
+constexpr int MenuKeyOf(CircuitKind kind) {
+  return static_cast<int>(kind);
+}
 
 struct CircuitInputs {
   float resistance = 0;
@@ -35,6 +42,14 @@ struct CircuitInputs {
   std::string capacitanceText;
   std::string voltageText;
   std::string frequencyText;
+};
+
+struct CircuitResults;
+
+// A quantity whose computation step faulted, with the fault.
+struct QuantityFault {
+  float CircuitResults::*quantity;
+  FaultKind kind;
 };
 
 // Every computation starts from all zeros; a quantity that the kind does
@@ -58,6 +73,9 @@ struct CircuitResults {
   float angleRadians = 0;          // the arctangent before conversion to degrees
   float reactanceDifference = 0;   // XD = |XL - XC|
   float currentDifference = 0;     // ID = |IL - IC|
+  // The quantities whose steps faulted, in step order. The screens go by
+  // the zeros alone; the command line names the faults.
+  std::vector<QuantityFault> faults = {};
 };
 
 }  // namespace keldrix

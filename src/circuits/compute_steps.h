@@ -35,10 +35,23 @@ constexpr double D(float stored) {
   return static_cast<double>(stored);
 }
 
-// One step: `target` = the value of `expression`, rounded once to single.
+using Results = CircuitResults;
+
+// One step: the quantity of `r` = the value of `expression`, rounded once
+// to single. A fault is noted against the quantity in `r.faults` on its
+// way to the step runner, so that a report can tell a faulted quantity
+// from one computed as zero.
 template <typename Expression>
-void Store(StepRunner& steps, float& target, Expression&& expression) {
-  steps.Run([&] { target = StoreSingle(expression()); });
+void Store(StepRunner& steps, CircuitResults& r, float CircuitResults::*quantity,
+           Expression&& expression) {
+  steps.Run([&] {
+    try {
+      r.*quantity = StoreSingle(expression());
+    } catch (const Fault& fault) {
+      r.faults.push_back({quantity, fault.kind()});
+      throw;
+    }
+  });
 }
 
 void ComputeSeriesRL(const CircuitInputs& in, CircuitResults& r, StepRunner& steps);

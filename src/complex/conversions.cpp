@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "complex/complex_arithmetic.h"
+#include "complex/conversion_texts.h"
 #include "effects/wipes.h"
 #include "engvalues/enter_value.h"
-#include "engvalues/format_using.h"
 #include "engvalues/formatters.h"
 #include "platform/cp437.h"
 #include "toolkit/draw_window.h"
@@ -20,10 +20,11 @@
 namespace keldrix {
 namespace {
 
-constexpr int kTextColumn = 28;
-constexpr int kFirstRow = 6, kSecondRow = 7, kFirstResultRow = 8, kSecondResultRow = 9;
-constexpr int kResultColumn = 44;
-constexpr float kLargestAngle = 90;
+constexpr int kTextColumn = kConversionLabelColumn;
+constexpr int kFirstRow = 6, kSecondRow = 7;
+constexpr int kFirstResultRow = kConversionFirstResultRow;
+constexpr int kSecondResultRow = kConversionSecondResultRow;
+constexpr int kResultColumn = kConversionOhmsColumn;
 
 struct Hint {
   int row, column, colour;
@@ -86,23 +87,23 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
   }
 
   float resistance = 0, reactance = 0, impedance = 0, angle = 0;
-  EnterValue(context, kFirstRow, 48, 4, resistance);
+  EnterValue(context, kFirstRow, 48, kConversionFirstFieldWidth, resistance);
   PrintLine(console, kSecondRow, kTextColumn, PcColour::LightGrey, "Reactance ±(X)  ");
   // The reactance keeps the value its entry routine scaled, k and K alike.
-  EnterValue(context, kSecondRow, 47, 5, reactance);
+  EnterValue(context, kSecondRow, 47, kConversionSecondFieldWidth, reactance);
   context.steps.Run([&] { angle = RectangularAngle(resistance, reactance); });
 
   PrintFormulaBar(console,
                   "  Rectangular > Polar  ▌  Impedance = √R²+(XL-XC)²  ▌  Angle = X÷R arctan   ");
   context.steps.Run([&] { impedance = RectangularMagnitude(resistance, reactance); });
 
-  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, "Impedance    ");
+  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, kImpedanceLabel);
   PrintResultOhms(context, kFirstResultRow, impedance);
-  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, "Angle     ");
+  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, kAngleLabel);
   context.steps.Run([&] {
-    const std::string shown = FormatUsing(Cp437FromUtf8("    ###.##° "), angle);
+    const std::string shown = ConversionAngleText(angle);
     console.SetTextColours(PcColour::LightRed, PcColour::Black);
-    console.MoveCursor(kSecondResultRow, 42);
+    console.MoveCursor(kSecondResultRow, kConversionAngleColumn);
     console.WriteText(shown, true);
   });
 }
@@ -121,21 +122,19 @@ void ConvertPolarToRectangular(ScreenContext& context, ConversionEntry entry) {
   }
 
   float impedance = 0, angle = 0, resistance = 0, reactance = 0;
-  EnterValue(context, kFirstRow, 48, 4, impedance);
+  EnterValue(context, kFirstRow, 48, kConversionFirstFieldWidth, impedance);
   PrintLine(console, kSecondRow, kTextColumn, PcColour::LightGrey, "Angle ±(φ)  ");
   // An angle beyond 90 degrees re-opens the field; there is no lower limit.
   do {
-    EnterValue(context, kSecondRow, 47, 5, angle);
-  } while (angle > kLargestAngle);
+    EnterValue(context, kSecondRow, 47, kConversionSecondFieldWidth, angle);
+  } while (angle > kLargestConversionAngle);
   context.steps.Run([&] { resistance = PolarResistance(impedance, angle); });
   context.steps.Run([&] { reactance = PolarReactance(impedance, angle); });
 
   PrintFormulaBar(console,
                   "   Polar > Rectangular   ▌  Resistance = Z∙cos Θ  ▌   Reactance = Z∙sin Θ   ");
-  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, "Resistance");
-  // The reactance is shown as a magnitude; only its label carries the sign.
-  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed,
-            angle < 0 ? "Reactance -(XC)" : "Reactance +(XL)");
+  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, kResistanceLabel);
+  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, ReactanceLabel(angle));
   PrintResultOhms(context, kFirstResultRow, resistance);
   PrintResultOhms(context, kSecondResultRow, reactance);
 }

@@ -1,0 +1,162 @@
+// Running a sweep and writing its points.
+#include "cli/sweep.h"
+
+#include <cmath>
+#include <optional>
+
+#include "circuits/compute_circuit.h"
+#include "cli/circuit_arguments.h"
+#include "cli/quantity_faults.h"
+#include "cli/report_text.h"
+#include "cli/reported_quantity.h"
+
+namespace keldrix::cli {
+namespace {
+
+using Member = float CircuitResults::*;
+
+struct Column {
+  std::string_view key;     // CSV header and JSON member
+  std::string_view header;  // the table's heading
+  std::string_view unit;
+  Member member;
+};
+
+constexpr Column kInductiveReactance{"inductiveReactance", "XL", "Ω",
+                                     &CircuitResults::inductiveReactance};
+constexpr Column kCapacitiveReactance{"capacitiveReactance", "XC", "Ω",
+                                      &CircuitResults::capacitiveReactance};
+constexpr Column kCommonColumns[] = {
+    {"impedance", "Z", "Ω", &CircuitResults::impedance},
+    {"totalCurrent", "I", "A", &CircuitResults::totalCurrent},
+    {"phaseAngle", "PA", "°", &CircuitResults::phaseAngle},
+    {"powerFactor", "PF", "%", &CircuitResults::powerFactor},
+};
+
+bool HasInductor(CircuitKind kind) {
+  return kind != CircuitKind::SeriesRC && kind != CircuitKind::ParallelRC;
+}
+bool HasCapacitor(CircuitKind kind) {
+  return kind != CircuitKind::SeriesRL && kind != CircuitKind::ParallelRL;
+}
+
+std::vector<Column> ColumnsOf(CircuitKind kind) {
+  std::vector<Column> columns;
+  if (HasInductor(kind)) columns.push_back(kInductiveReactance);
+  if (HasCapacitor(kind)) columns.push_back(kCapacitiveReactance);
+  columns.insert(columns.end(), std::begin(kCommonColumns), std::end(kCommonColumns));
+  return columns;
+}
+
+// Angles and percentages read best with a fixed point; the rest with an
+// engineering prefix.
+std::string TableCell(const Column& column, float value) {
+  char text[32];
+  if (column.member == &CircuitResults::phaseAngle) {
+    std::snprintf(text, sizeof text, "%.2f°", static_cast<double>(value));
+    return text;
+  }
+  if (column.member == &CircuitResults::powerFactor) {
+    std::snprintf(text, sizeof text, "%.2f%%", static_cast<double>(value));
+    return text;
+  }
+  return EngineeringText(value, column.unit, 4);
+}
+
+// Display cells of UTF-8 text (Ω, ° and µ take two bytes for one cell).
+std::size_t Cells(const std::string& text) {
+  std::size_t cells = 0;
+  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  const std::size_t cells = Cells(text);
+  return std::string(width > cells ? width - cells : 0, ' ') + text;
+}
+
+}  // namespace
+
+std::vector<float> LogSpacedFrequencies(float from, float to, int count) {
+  std::vector<float> frequencies;
+  const double ratio = std::log(static_cast<double>(to) / from);
+  for (int k = 0; k < count; ++k) {
+    const double f = from * std::exp(ratio * k / (count - 1));
+    frequencies.push_back(k == 0 ? from : k == count - 1 ? to : static_cast<float>(f));
+  }
+  return frequencies;
+}
+
+SweepPoint ComputeAt(CircuitKind kind, CircuitInputs inputs, float frequency) {
+  StepRunner steps;
+  steps.InstallRecovery([](const Fault&) {});  // each faulted quantity is in results.faults
+  inputs.frequency = frequency;
+  return {frequency, ComputeCircuit(kind, inputs, steps)};
+}
+
+std::vector<SweepPoint> RunSweep(const SweepRequest& request) {
+  std::vector<SweepPoint> points;
+  for (const float f : LogSpacedFrequencies(request.from, request.to, request.points)) {
+    points.push_back(ComputeAt(request.kind, request.inputs, f));
+  }
+  return points;
+}
+
+std::string SweepTable(CircuitKind kind, const std::vector<SweepPoint>& points) {
+  const std::vector<Column> columns = ColumnsOf(kind);
+  constexpr std::size_t kWidth = 11;
+  std::string out = RightAligned("F", kWidth);
+  for (const Column& column : columns) out += RightAligned(std::string(column.header), kWidth);
+  out += "\n";
+  for (const SweepPoint& point : points) {
+    out += RightAligned(EngineeringText(point.frequency, "Hz", 4), kWidth);
+    for (const Column& column : columns) {
+      const bool faulted = FaultOf(point.results, column.member).has_value();
+      out += RightAligned(faulted ? "" : TableCell(column, point.results.*column.member), kWidth);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::string SweepCsv(CircuitKind kind, const std::vector<SweepPoint>& points) {
+  const std::vector<Column> columns = ColumnsOf(kind);
+  std::string out = "frequency";
+  for (const Column& column : columns) out += "," + std::string(column.key);
+  out += "\n";
+  for (const SweepPoint& point : points) {
+    out += MachineNumber(point.frequency);
+    for (const Column& column : columns) {
+      const bool faulted = FaultOf(point.results, column.member).has_value();
+      out += "," + (faulted ? std::string() : MachineNumber(point.results.*column.member));
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::string SweepJson(const SweepRequest& request, const std::vector<SweepPoint>& points) {
+  const std::vector<Column> columns = ColumnsOf(request.kind);
+  std::string out = "{\n  \"kind\": " + JsonString(KindName(request.kind)) + ",\n";
+  out += "  \"from\": " + MachineNumber(request.from) + ",\n";
+  out += "  \"to\": " + MachineNumber(request.to) + ",\n";
+  out += "  \"points\": [\n";
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const SweepPoint& point = points[k];
+    out += "    {\"frequency\": " + MachineNumber(point.frequency);
+    std::string faults;
+    for (const Column& column : columns) {
+      const auto fault = FaultOf(point.results, column.member);
+      out += ", " + JsonString(column.key) + ": " +
+             (fault ? std::string("null") : MachineNumber(point.results.*column.member));
+      if (fault) {
+        faults += std::string(faults.empty() ? "" : ", ") + JsonString(column.key) + ": " +
+                  JsonString(FaultName(*fault));
+      }
+    }
+    out += ", \"faults\": {" + faults + "}}" + (k + 1 < points.size() ? "," : "") + "\n";
+  }
+  return out + "  ]\n}\n";
+}
+
+}  // namespace keldrix::cli

@@ -1,0 +1,42 @@
+// `keldrix sweep`: one circuit computed at many frequencies, spaced evenly
+// on a logarithmic scale, each by the same computation as the results
+// screens; written as an aligned table, CSV or JSON.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "circuits/circuit_types.h"
+
+namespace keldrix::cli {
+
+struct SweepRequest {
+  CircuitKind kind{};
+  CircuitInputs inputs;  // all but the frequency
+  float from = 0, to = 0;
+  int points = 61;
+};
+
+struct SweepPoint {
+  float frequency = 0;
+  CircuitResults results;
+};
+
+// `count` frequencies from `from` to `to` (both included, count >= 2),
+// each rounded to single precision as a typed frequency is.
+std::vector<float> LogSpacedFrequencies(float from, float to, int count);
+
+// The circuit computed at one frequency.
+SweepPoint ComputeAt(CircuitKind kind, CircuitInputs inputs, float frequency);
+
+std::vector<SweepPoint> RunSweep(const SweepRequest& request);
+
+// The reported columns: frequency, the reactances the kind has,
+// impedance, total current, phase angle and power factor. A faulted
+// quantity is blank in the table, empty in CSV and null in JSON (with its
+// fault named in the point's "faults").
+std::string SweepTable(CircuitKind kind, const std::vector<SweepPoint>& points);
+std::string SweepCsv(CircuitKind kind, const std::vector<SweepPoint>& points);
+std::string SweepJson(const SweepRequest& request, const std::vector<SweepPoint>& points);
+
+}  // namespace keldrix::cli
