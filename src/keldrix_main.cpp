@@ -7,12 +7,14 @@
 // before anything is printed: a message written while the terminal is
 // still taken over would be lost or garble the screen.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "platform/picture_folder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/start_program.h"
 
@@ -41,8 +43,13 @@ int RunCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1) return RunCommandLine(argc, argv);
+  // The pictures are found once, here: the platform opens them by name in
+  // this folder from then on.
+  const std::string pictureFolder = keldrix::FindPictureFolder(
+      {std::getenv("KELDRIX_DATA"), ".", keldrix::ExecutablePath()}, keldrix::kPictureFileNames);
   std::string error;
-  std::unique_ptr<keldrix::Platform> platform = keldrix::OpenTerminalPlatform(error);
+  std::unique_ptr<keldrix::Platform> platform =
+      keldrix::OpenTerminalPlatform(error, pictureFolder);
   if (!platform) {
     std::fprintf(stderr, "%s\n", error.c_str());  // the line names the program
     return kNotATerminalStatus;

@@ -1,17 +1,24 @@
 // StartProgram: the program from its first moment to its exit.
 //
 // It hides the cursor, loads the five screen images and the two screen
-// libraries from the current directory, installs the error recovery,
+// libraries from the platform's picture folder, installs the error recovery,
 // detects the display and chooses the colours, clears the screen, plays
 // the title sequence and runs the screens from the main menu until the
 // user leaves. A missing asset file is left behind empty and simply draws
 // black; nothing is reported.
 #pragma once
 
+#include <array>
+
 #include "platform/platform.h"
 #include "shell/program_state.h"
 
 namespace keldrix {
+
+// The seven picture files PrepareProgram reads, under the names it opens.
+inline constexpr std::array<const char*, 7> kPictureFileNames = {
+    "SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN",
+    "KELDRI.BIN", "KELDRIX.PSL", "ACHELP.PSL"};
 
 // Runs the whole program on `platform`; returns the exit status (0) once
 // the exit has been shown.

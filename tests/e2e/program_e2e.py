@@ -46,12 +46,13 @@ CIRCUITS = {
 class Run:
     """The program in a pane, and the keys typed so far in replay's syntax."""
 
-    def __init__(self, test, term="xterm-256color", env=None, mono=False):
+    def __init__(self, test, term="xterm-256color", env=None, mono=False, with_pictures=True):
         self.test = test
         self.mono = mono
         settings = {"TERM": term}
         settings.update(env or {})
-        self.pane = Pane(PROGRAM, env=settings, files=asset_files(ASSETS))
+        files = asset_files(ASSETS) if with_pictures else ()
+        self.pane = Pane(PROGRAM, env=settings, files=files)
         self.script = ""
 
     def __enter__(self):
@@ -206,6 +207,18 @@ class Walks(unittest.TestCase):
             self.assertTrue(any(c.reverse for row in run.pane.cells() for c in row))
             run.key("3")
             run.ended(0)
+
+
+class Pictures(unittest.TestCase):
+    def test_started_in_a_folder_without_pictures(self):
+        """The build's own pictures are found, and nothing is left behind."""
+        with Run(self, with_pictures=False) as run:
+            run.wait(MAIN_MENU)
+            run.same_as_replay(what="the main menu from the build's pictures")
+            run.key("3")
+            run.ended(0)
+            self.assertEqual(sorted(os.listdir(run.pane.dir)),
+                             ["after", "before", "status", "stderr"])
 
 
 class Signals(unittest.TestCase):

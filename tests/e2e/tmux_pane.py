@@ -9,6 +9,7 @@ Every wait polls with a bounded timeout; close() kills the server.
 
 import itertools
 import os
+import signal
 import re
 import shlex
 import shutil
@@ -109,14 +110,16 @@ class Pane:
         d = shlex.quote(self.dir)
         # The shell itself must outlive the signals the terminal sends its
         # whole process group (Ctrl+C); a trap does that and still leaves
-        # the command their default handling.
+        # the command their default handling. The shell ends in `exec sleep`,
+        # so that the pane's last process goes with the server's hang-up.
         report = f"{shlex.quote(sys.executable)} {shlex.quote(REPORTER)} status"
         script = (f"trap : INT TERM HUP QUIT; cd {d}; stty -g > before; "
                   f"{report} env {settings} {command} 2> stderr; "
                   f"stty -g > after.part; mv after.part after; "
-                  f"echo {DONE_MARK}; sleep 120")
+                  f"echo {DONE_MARK}; exec sleep 120")
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
                   "sh", "-c", script)
+        self.group = self._pane_process()
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null", *args],
@@ -193,8 +196,22 @@ class Pane:
         with open(self.path("before")) as f, open(self.path("after")) as g:
             return f.read().strip(), g.read().strip()
 
+    def _pane_process(self):
+        """The pane's first process, the leader of its process group."""
+        pid = self.tmux("display-message", "-p", "-t", "e2e", "#{pane_pid}", check=False).strip()
+        return int(pid) if pid.isdigit() else None
+
     def close(self):
         self.tmux("kill-server", check=False)
+        # The pane's shell is the leader of its process group. It ignores the
+        # hang-up (its trap), and a program still running may outlast the
+        # server: whatever is left of the group ends here, so that no test
+        # leaves a process behind.
+        if self.group is not None:
+            try:
+                os.killpg(self.group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def __enter__(self):
@@ -215,6 +232,7 @@ class ShellPane(Pane):
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
                   "env", *[f"{k}={v}" for k, v in settings.items()],
                   "bash", "--norc", "--noprofile", "-i")
+        self.group = self._pane_process()
         self.wait_for(lambda lines: any(line.startswith("$") for line in lines), what="the prompt")
         self.run(f"cd {shlex.quote(self.dir)}")
 

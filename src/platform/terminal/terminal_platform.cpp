@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
+#include "platform/picture_folder.h"
 #include "platform/posix_asset_file.h"
 #include "platform/sound/sound_device_opening.h"
 #include "platform/terminal/colour_map.h"
@@ -68,8 +70,10 @@ void DisableFlowControl() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(SCREEN* screen, const termios& found, ColourDepth depth)
-      : screen_(screen),
+  TerminalPlatform(SCREEN* screen, const termios& found, ColourDepth depth,
+                   std::string pictureFolder)
+      : pictureFolder_(std::move(pictureFolder)),
+        screen_(screen),
         found_(found),
         depth_(depth),
         display_(depth),
@@ -125,7 +129,7 @@ class TerminalPlatform final : public Platform {
   std::int64_t ToneQueueEndNanos() override { return tones_.EndNanos(); }
 
   std::unique_ptr<AssetFile> OpenAsset(const std::string& name) override {
-    return OpenPosixAsset(name);
+    return OpenPosixAsset(PathInFolder(pictureFolder_, name));
   }
 
  private:
@@ -226,6 +230,7 @@ class TerminalPlatform final : public Platform {
     RemoveSignalHandlers();
   }
 
+  std::string pictureFolder_;
   SCREEN* screen_;
   termios found_;
   ColourDepth depth_;
@@ -239,7 +244,8 @@ class TerminalPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error) {
+std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
+                                               const std::string& pictureFolder) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "keldrix: standard input and output must be a terminal";
     return nullptr;
@@ -267,7 +273,7 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error) {
   intrflush(stdscr, FALSE);
   const ColourDepth depth = ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"),
                                               std::getenv("NO_COLOR"));
-  return std::make_unique<TerminalPlatform>(screen, found, depth);
+  return std::make_unique<TerminalPlatform>(screen, found, depth, pictureFolder);
 }
 
 }  // namespace keldrix

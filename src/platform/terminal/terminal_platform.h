@@ -1,5 +1,5 @@
 // The real terminal: ncursesw display and keys, the wall clock, tones on
-// the audio device (or the bell), asset files in the current directory.
+// the audio device (or the bell), asset files in the picture folder.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,9 @@ namespace keldrix {
 // with status 129 when SIGHUP is ignored. A crash signal restores the
 // terminal and then takes its default course.
 // Ctrl+Z suspends cleanly; on continuing the whole screen is drawn again.
-std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error);
+//
+// Asset files are opened in `pictureFolder` ("" for the current directory).
+std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
+                                               const std::string& pictureFolder = "");
 
 }  // namespace keldrix
