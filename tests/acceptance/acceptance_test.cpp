@@ -20,6 +20,7 @@
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
 #include "shell/virtual_run.h"
+#include "support/screen_text.h"
 
 namespace keldrix {
 namespace {
@@ -66,25 +67,11 @@ Flow RunScript(const std::string& script, bool monochrome = false) {
   return flow;
 }
 
-CellWord CellAt(const ScreenState& screen, int row, int column) {
-  return screen.cells[(row - 1) * kScreenColumnCount + (column - 1)];
-}
-
 // The cells from (row, column) as UTF-8, as many as `expected` has glyphs.
 std::string TextAt(const ScreenState& screen, int row, int column, const std::string& expected) {
   const std::string cp437 = Cp437FromUtf8(expected);
-  std::string text;
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    text += static_cast<char>(CharacterOf(CellAt(screen, row, column + static_cast<int>(i))));
-  }
+  const std::string text = testing::TextOf(screen, row, column, static_cast<int>(cp437.size()));
   return text == cp437 ? expected : "<" + text + ">";  // readable on success only
-}
-
-bool AllAttr(const ScreenState& screen, int row, int column, int length, int attribute) {
-  for (int i = 0; i < length; ++i) {
-    if (AttributeOf(CellAt(screen, row, column + i)) != attribute) return false;
-  }
-  return true;
 }
 
 double TicksOf(std::int64_t nanos) {
@@ -353,7 +340,7 @@ TEST_F(Acceptance, ErrorLineOncePerFaultingStep) {
   ASSERT_EQ(shown.snaps.size(), 1u);
   const std::string line = " You have created an ERROR!  Please enter data again. ";
   EXPECT_EQ(TextAt(shown.snaps[0], 25, 14, line), line);
-  EXPECT_TRUE(AllAttr(shown.snaps[0], 25, 14, 54, 0x0F));
+  EXPECT_TRUE(testing::AttributeIs(shown.snaps[0], 25, 14, 54, 0x0F));
 }
 
 // --- Navigation bar ------------------------------------------------------

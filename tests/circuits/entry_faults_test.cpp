@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "circuits/run_circuit.h"
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {

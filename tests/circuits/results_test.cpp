@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "circuits/show_input_values.h"
 #include "circuits/show_output_values.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AllAttr;
+using testing::AttributeIs;
 using testing::AttrAt;
 using testing::ScreenFixture;
 using testing::TextAt;
@@ -47,8 +47,8 @@ TEST(InputValues, TypedTextsEndOnTheLabelsLastColumn) {
 
   EXPECT_EQ(TextAt(screen, 3, 6, 28), " Resistance............2.2kΩ");
   EXPECT_EQ(TextAt(screen, 3, 29, 5), "2.2kΩ");
-  EXPECT_TRUE(AllAttr(screen, 3, 29, 5, 0x0E));
-  EXPECT_TRUE(AllAttr(screen, 3, 6, 23, 0x07));
+  EXPECT_TRUE(AttributeIs(screen, 3, 29, 5, 0x0E));
+  EXPECT_TRUE(AttributeIs(screen, 3, 6, 23, 0x07));
   EXPECT_EQ(TextAt(screen, 4, 6, 29), kInputLabels[1] + " ");
   EXPECT_EQ(TextAt(screen, 5, 30, 4), ".1uF");
   EXPECT_EQ(TextAt(screen, 6, 32, 3), "0V ");
@@ -57,7 +57,7 @@ TEST(InputValues, TypedTextsEndOnTheLabelsLastColumn) {
 
   // The key prompt, blinking light cyan on black.
   EXPECT_EQ(TextAt(screen, 25, 26, 29), "Press any key to continue ...");
-  EXPECT_TRUE(AllAttr(screen, 25, 26, 29, 0x8B));
+  EXPECT_TRUE(AttributeIs(screen, 25, 26, 29, 0x8B));
 }
 
 TEST(InputValues, FrequencyUnitRunsOnePastTheLabel) {
@@ -172,7 +172,7 @@ TEST(OutputValues, LabelsFollowTheArrangement) {
       const int row = 11 + k;
       if (labels[k].empty()) continue;
       EXPECT_EQ(TextAt(screen, row, 43, 35), " " + labels[k] + " ") << row;
-      EXPECT_TRUE(AllAttr(screen, row, 44, 33, 0x07)) << row;
+      EXPECT_TRUE(AttributeIs(screen, row, 44, 33, 0x07)) << row;
     }
     EXPECT_EQ(TextAt(screen, 14, 44, 33), "Total Current............  0.00nA");
   }

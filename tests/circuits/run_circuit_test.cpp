@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AllAttr;
+using testing::AttributeIs;
 using testing::AttrAt;
 using testing::kErrorLine;
 using testing::SchematicMarker;
@@ -140,7 +140,7 @@ TEST_P(EveryKind, TypesACircuitThroughToTheOutputValues) {
   EXPECT_EQ(AttrAt(entry, 10, c.boxLeft), c.boxColour);
   const int titleLength = static_cast<int>(c.title.size());
   EXPECT_EQ(TextAt(entry, 11, c.titleColumn, titleLength), c.title);
-  EXPECT_TRUE(AllAttr(entry, 11, c.titleColumn, titleLength, 0x30));
+  EXPECT_TRUE(AttributeIs(entry, 11, c.titleColumn, titleLength, 0x30));
   EXPECT_EQ(c.titleColumn + titleLength, c.boxRight);
 
   // The schematic fills rows 11-22, columns 4-37, and nothing around it.
@@ -167,7 +167,7 @@ TEST_P(EveryKind, TypesACircuitThroughToTheOutputValues) {
     const std::string shownPrompt =
         v.value == 'V' ? prompt.substr(0, prompt.size() - 1) + "►" : prompt;
     EXPECT_EQ(TextAt(entry, v.promptRow, 44, promptLength), shownPrompt) << v.value;
-    EXPECT_TRUE(AllAttr(entry, v.promptRow, 44, promptLength - 1, 0x07)) << v.value;
+    EXPECT_TRUE(AttributeIs(entry, v.promptRow, 44, promptLength - 1, 0x07)) << v.value;
     const std::string typed = Typed(v.value);
     EXPECT_EQ(TextAt(entry, v.promptRow, field - 1, 1 + static_cast<int>(typed.size())),
               "►" + typed);
@@ -182,7 +182,7 @@ TEST_P(EveryKind, TypesACircuitThroughToTheOutputValues) {
     const std::string echo = typed + Unit(v.value);
     const int echoLength = static_cast<int>(Cp437FromUtf8(echo).size());
     EXPECT_EQ(TextAt(done, v.row, v.column, echoLength), echo) << v.value;
-    EXPECT_TRUE(AllAttr(done, v.row, v.column, echoLength, 0x0F)) << v.value;
+    EXPECT_TRUE(AttributeIs(done, v.row, v.column, echoLength, 0x0F)) << v.value;
     EXPECT_EQ(TextAt(done, v.row, v.column + echoLength, 1), marker) << v.value;
   }
 

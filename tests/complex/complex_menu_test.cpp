@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AllAttr;
+using testing::AttributeIs;
 using testing::AttrAt;
 using testing::HelpPageMarker;
 using testing::kComplexMenuMarker;
@@ -24,19 +24,19 @@ void ExpectMenu(const ScreenState& screen) {
   EXPECT_EQ(TextAt(screen, 14, 56, 1), "╛");
   EXPECT_EQ(AttrAt(screen, 6, 25), 0x3E);
   EXPECT_EQ(TextAt(screen, 7, 26, 30), "       COMPLEX NUMBERS        ");
-  EXPECT_TRUE(AllAttr(screen, 7, 33, 15, 0x34));
+  EXPECT_TRUE(AttributeIs(screen, 7, 33, 15, 0x34));
   std::string divider = "╞";
   for (int k = 0; k < 30; ++k) divider += "═";
   EXPECT_EQ(TextAt(screen, 8, 25, 32), divider + "╡");
   EXPECT_EQ(TextAt(screen, 9, 30, 21), "[1] Solve for R --► P");
   EXPECT_EQ(TextAt(screen, 10, 30, 21), "[2] Solve for P --► R");
   EXPECT_EQ(TextAt(screen, 11, 30, 19), "[3] Go To Main Menu");
-  EXPECT_TRUE(AllAttr(screen, 9, 30, 21, 0x34));
+  EXPECT_TRUE(AttributeIs(screen, 9, 30, 21, 0x34));
   EXPECT_EQ(TextAt(screen, 12, 25, 1), "╞");
   EXPECT_EQ(TextAt(screen, 13, 32, 21), "Select Response   [_]");
   EXPECT_EQ(AttrAt(screen, 13, 51), 0xB4);  // blinking red on cyan
   EXPECT_EQ(TextAt(screen, 24, 28, 25), "╡  Press <F1> for Help  ╞");
-  EXPECT_TRUE(AllAttr(screen, 24, 28, 25, 0x04));
+  EXPECT_TRUE(AttributeIs(screen, 24, 28, 25, 0x04));
 }
 
 struct ChoiceCase {

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AllAttr;
+using testing::AttributeIs;
 using testing::AttrAt;
 using testing::ScreenFixture;
 using testing::Snapshots;
@@ -50,7 +50,7 @@ TEST(RectangularToPolar, FirstEntryDrawsTheWholeScreen) {
   EXPECT_EQ(TextAt(start, 15, 27, 27), "Enter Reactance: 1, 4.7, 56");
   EXPECT_EQ(TextAt(start, 16, 27, 25), "680, 2k, 6.8k, 390k, 2.2M");
   EXPECT_EQ(TextAt(start, 6, 28, 25), "Resistance (R)     ►    ◄");
-  EXPECT_TRUE(AllAttr(start, 6, 28, 16, 0x07));
+  EXPECT_TRUE(AttributeIs(start, 6, 28, 16, 0x07));
   EXPECT_EQ(AttrAt(start, 6, 48), 0x0F);
   EXPECT_EQ(TextAt(start, 7, 28, 16), std::string(16, ' ')) << "asked for after R";
   EXPECT_EQ(TextAt(start, 22, 3, 5), "WWWWW");
@@ -58,12 +58,12 @@ TEST(RectangularToPolar, FirstEntryDrawsTheWholeScreen) {
   EXPECT_EQ(TextAt(done, 7, 28, 25), "Reactance ±(X)    ►470  ◄");
   EXPECT_EQ(TextAt(done, 22, 1, 80),
             "WW  Rectangular > Polar  ▌  Impedance = √R²+(XL-XC)²  ▌  Angle = X÷R arctan   WW");
-  EXPECT_TRUE(AllAttr(done, 22, 3, 76, 0x70));
+  EXPECT_TRUE(AttributeIs(done, 22, 3, 76, 0x70));
   EXPECT_EQ(TextAt(done, 8, 28, 25), "Impedance        664.680Ω");
-  EXPECT_TRUE(AllAttr(done, 8, 28, 13, 0x0C));
-  EXPECT_TRUE(AllAttr(done, 8, 44, 9, 0x0C));
+  EXPECT_TRUE(AttributeIs(done, 8, 28, 13, 0x0C));
+  EXPECT_TRUE(AttributeIs(done, 8, 44, 9, 0x0C));
   EXPECT_EQ(TextAt(done, 9, 28, 26), "Angle              45.00° ");
-  EXPECT_TRUE(AllAttr(done, 9, 42, 12, 0x0C));
+  EXPECT_TRUE(AttributeIs(done, 9, 42, 12, 0x0C));
   EXPECT_EQ(f.faults, 0);
 }
 
@@ -166,11 +166,11 @@ TEST(PolarToRectangular, FirstEntryDrawsTheWholeScreen) {
   EXPECT_EQ(TextAt(done, 7, 28, 25), "Angle ±(φ)        ►30   ◄");
   EXPECT_EQ(TextAt(done, 22, 3, 76),
             "   Polar > Rectangular   ▌  Resistance = Z∙cos Θ  ▌   Reactance = Z∙sin Θ   ");
-  EXPECT_TRUE(AllAttr(done, 22, 3, 76, 0x70));
+  EXPECT_TRUE(AttributeIs(done, 22, 3, 76, 0x70));
   EXPECT_EQ(TextAt(done, 8, 28, 25), "Resistance        86.602Ω");
   EXPECT_EQ(TextAt(done, 9, 28, 25), "Reactance +(XL)   49.999Ω");
-  EXPECT_TRUE(AllAttr(done, 9, 28, 15, 0x0C));
-  EXPECT_TRUE(AllAttr(done, 9, 44, 9, 0x0C));
+  EXPECT_TRUE(AttributeIs(done, 9, 28, 15, 0x0C));
+  EXPECT_TRUE(AttributeIs(done, 9, 44, 9, 0x0C));
 }
 
 struct PolarCase {

@@ -6,6 +6,7 @@
 #include "effects/clock_text.h"
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/screen_text.h"
 #include "toolkit/fault.h"
 
 namespace keldrix {
@@ -27,13 +28,6 @@ TEST(ClockTimeText, TwelveHourClockIsAlwaysThirteenCharacters) {
   }
 }
 
-std::string CellsText(const TextConsole& console, int row, int column, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i)
-    text += static_cast<char>(CharacterOf(console.CellAt(row, column + i)));
-  return text;
-}
-
 TEST(ShowClockTime, WritesTheTimeOfDayAndFollowsItPastMidnight) {
   VirtualPlatform platform({2025, 12, 31, 23, 59, 59});
   TextConsole console(platform);
@@ -41,7 +35,7 @@ TEST(ShowClockTime, WritesTheTimeOfDayAndFollowsItPastMidnight) {
   platform.Advance(999'000'000);  // still 23:59:59
 
   ShowClockTime(console, 22, 34, 10, 0);
-  EXPECT_EQ(CellsText(console, 22, 34, 13), " 11:59:59 PM ");
+  EXPECT_EQ(testing::TextOf(console.screen(), 22, 34, 13), " 11:59:59 PM ");
   for (int column = 34; column < 47; ++column) {
     EXPECT_EQ(AttributeOf(console.CellAt(22, column)), 10) << column;
   }
@@ -53,7 +47,7 @@ TEST(ShowClockTime, WritesTheTimeOfDayAndFollowsItPastMidnight) {
 
   platform.Advance(1'000'000);
   ShowClockTime(console, 22, 34, 14, 1);
-  EXPECT_EQ(CellsText(console, 22, 34, 13), " 12:00:00 AM ");
+  EXPECT_EQ(testing::TextOf(console.screen(), 22, 34, 13), " 12:00:00 AM ");
   EXPECT_EQ(AttributeOf(console.CellAt(22, 34)), 1 * 16 + 14);
 }
 
@@ -71,7 +65,8 @@ TEST(ShowDate, DateBetweenTeesInTheFrameColours) {
   TextConsole console(platform);
   ShowDate(console, 15, 0, 4, 0, 22, 4);
   const std::string date = " December 10, 1995 ";
-  EXPECT_EQ(CellsText(console, 22, 3, 21), Cp437FromUtf8("╡") + date + Cp437FromUtf8("╞"));
+  EXPECT_EQ(testing::TextOf(console.screen(), 22, 3, 21),
+            Cp437FromUtf8("╡") + date + Cp437FromUtf8("╞"));
   EXPECT_EQ(AttributeOf(console.CellAt(22, 3)), TextAttrOf(4, 0));
   EXPECT_EQ(AttributeOf(console.CellAt(22, 23)), TextAttrOf(4, 0));
   for (int column = 4; column < 23; ++column) {
@@ -89,7 +84,7 @@ TEST(ShowDate, ShowsTheNewDayAfterMidnight) {
   TextConsole console(platform);
   platform.Advance(1'000'000'000);
   ShowDate(console, 15, 1, 4, 1, 1, 2);
-  EXPECT_EQ(CellsText(console, 1, 1, 19),
+  EXPECT_EQ(testing::TextOf(console.screen(), 1, 1, 19),
             Cp437FromUtf8("╡") + " January 1, 1996 " + Cp437FromUtf8("╞"));
 }
 

@@ -4,6 +4,7 @@
 // between the left half and the right half.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
+#include "support/screen_text.h"
 
 namespace keldrix {
 namespace {
@@ -18,11 +20,8 @@ namespace {
 constexpr int kRow = 10;
 
 std::string RowText(const ScreenState& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column) {
-    const std::uint8_t c = CharacterOf(screen.cells[(row - 1) * 80 + column - 1]);
-    text += c == 0 ? '.' : static_cast<char>(c);
-  }
+  std::string text = testing::TextOf(screen, row, 1, kScreenColumnCount);
+  std::replace(text.begin(), text.end(), '\0', '.');
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include "engvalues/formatters.h"
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/screen_text.h"
 
 namespace keldrix {
 namespace {
@@ -33,11 +34,7 @@ class FormatterPrintTest : public ::testing::Test {
     }
     return text;
   }
-  int ChangedCells() const {
-    int changed = 0;
-    for (CellWord cell : console.screen().cells) changed += cell != kMark;
-    return changed;
-  }
+  int ChangedCells() const { return testing::ChangedCells(console.screen(), kMark); }
   VirtualPlatform platform;
   TextConsole console{platform};
 };

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AllAttr;
+using testing::AttributeIs;
 using testing::HelpPageMarker;
 using testing::ScreenFixture;
 using testing::Snapshots;
@@ -41,7 +41,7 @@ TEST_P(HelpPages, DrawsThePageAndRotatesTheHintUntilAKey) {
   EXPECT_EQ(TextAt(first, 24, 57, 24), std::string(24, marker[0]));
   // The hint, unrotated, yellow on black in columns 24 to 56.
   EXPECT_EQ(TextAt(first, 24, 24, 33), "Press any key to continue...     ");
-  EXPECT_TRUE(AllAttr(first, 24, 24, 33, 0x0E));
+  EXPECT_TRUE(AttributeIs(first, 24, 24, 33, 0x0E));
 
   // Later the hint has turned left in place by a few characters.
   const std::string hint = "Press any key to continue...     ";

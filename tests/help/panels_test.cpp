@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "circuits/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AllAttr;
+using testing::AttributeIs;
 using testing::AttrAt;
 using testing::ScreenFixture;
 using testing::TextAt;
@@ -67,7 +67,7 @@ TEST(HelpPanel, ShowsTheInputExamplesAsOneParagraph) {
   for (const Piece& piece : pieces) {
     const int length = static_cast<int>(piece.text.size());
     EXPECT_EQ(TextAt(screen, piece.row, piece.column, length), piece.text);
-    EXPECT_TRUE(AllAttr(screen, piece.row, piece.column, length, piece.attribute)) << piece.text;
+    EXPECT_TRUE(AttributeIs(screen, piece.row, piece.column, length, piece.attribute)) << piece.text;
   }
   // Each row's texts end on column 75; the cells around them are blanked in
   // the frame's colours.
@@ -112,7 +112,7 @@ TEST_P(FormulaePanel, WritesSixLinesInTheSchemeColours) {
   for (int k = 0; k < 6; ++k) {
     const int row = 3 + k;
     EXPECT_EQ(TextAt(screen, row, 44, 33), lines[k]) << row;
-    EXPECT_TRUE(AllAttr(screen, row, 44, 33, c.lineAttribute)) << row;
+    EXPECT_TRUE(AttributeIs(screen, row, 44, 33, c.lineAttribute)) << row;
     // Column 43 and 77 stay blank in the frame colours.
     EXPECT_EQ(TextAt(screen, row, 43, 1), " ");
     EXPECT_EQ(AttrAt(screen, row, 43), kLightGreen);

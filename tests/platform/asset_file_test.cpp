@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/asset_fixture.h"
+#include "support/asset_fixture.h"
 #include "platform/posix_asset_file.h"
 
 namespace keldrix {

@@ -24,6 +24,7 @@
 #include "shell/program_state.h"
 #include "shell/start_program.h"
 #include "shell/virtual_run.h"
+#include "support/screen_text.h"
 #include "toolkit/screen_library.h"
 
 namespace keldrix::testing {
@@ -157,27 +158,6 @@ struct ShellFixture {
     return count;
   }
 };
-
-inline CellWord CellOf(const ScreenState& screen, int row, int column) {
-  return screen.cells[(row - 1) * kScreenColumnCount + (column - 1)];
-}
-
-// The characters of `length` cells from (row, column), as code page 437.
-inline std::string TextOf(const ScreenState& screen, int row, int column, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    text += static_cast<char>(CharacterOf(CellOf(screen, row, column + i)));
-  }
-  return text;
-}
-
-// True when every one of `length` cells from (row, column) has `attribute`.
-inline bool AttributeIs(const ScreenState& screen, int row, int column, int length, int attribute) {
-  for (int i = 0; i < length; ++i) {
-    if (AttributeOf(CellOf(screen, row, column + i)) != attribute) return false;
-  }
-  return true;
-}
 
 inline std::string Cp437(const char* utf8) {
   return Cp437FromUtf8(utf8);

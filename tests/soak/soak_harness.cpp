@@ -10,6 +10,7 @@
 #include "platform/pc_scan_codes.h"
 #include "platform/platform_wrapper.h"
 #include "shell/start_program.h"
+#include "support/screen_text.h"
 
 namespace keldrix::soak {
 namespace {
@@ -162,25 +163,16 @@ ParsedScript EventsOf(const std::string& piece) {
   return parsed;
 }
 
-std::string TextAt(const ScreenState& screen, int row, int column, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    text += static_cast<char>(
-        CharacterOf(screen.cells[(row - 1) * kScreenColumnCount + (column - 1 + i)]));
-  }
-  return text;
-}
-
 bool AtMainMenu(const ScreenState& screen) {
-  return TextAt(screen, 10, 30, 20) == "[3] Return to System";
+  return testing::TextOf(screen, 10, 30, 20) == "[3] Return to System";
 }
 bool AtMenu(const ScreenState& screen) {
-  return TextAt(screen, 12, 31, 15) == "Select Response" ||
-         TextAt(screen, 17, 31, 15) == "Select Response" ||
-         TextAt(screen, 13, 32, 15) == "Select Response";
+  return testing::TextOf(screen, 12, 31, 15) == "Select Response" ||
+         testing::TextOf(screen, 17, 31, 15) == "Select Response" ||
+         testing::TextOf(screen, 13, 32, 15) == "Select Response";
 }
 bool AtNavigationBar(const ScreenState& screen) {
-  return TextAt(screen, 25, 3, 12) == "    [R]epeat";
+  return testing::TextOf(screen, 25, 3, 12) == "    [R]epeat";
 }
 
 bool IsThree(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/virtual_platform.h"
+#include "support/screen_text.h"
 #include "toolkit/fault.h"
 
 namespace keldrix {
@@ -20,16 +21,9 @@ class PrintTest : public ::testing::Test {
   }
   // The characters of `length` cells from (row, column).
   std::string Text(int row, int column, int length) const {
-    std::string text;
-    for (int k = 0; k < length; ++k)
-      text += static_cast<char>(CharacterOf(console.CellAt(row, column + k)));
-    return text;
+    return testing::TextOf(console.screen(), row, column, length);
   }
-  int ChangedCells() const {
-    int changed = 0;
-    for (CellWord cell : console.screen().cells) changed += cell != kMark;
-    return changed;
-  }
+  int ChangedCells() const { return testing::ChangedCells(console.screen(), kMark); }
   VirtualPlatform platform;
   TextConsole console{platform};
 };

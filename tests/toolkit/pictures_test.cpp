@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_fixture.h"
+#include "support/asset_fixture.h"
 #include "platform/posix_asset_file.h"
 #include "platform/virtual_platform.h"
 #include "toolkit/screen_image.h"

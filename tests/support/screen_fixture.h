@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/screen_text.h"
 #include "toolkit/fast_print.h"
 #include "toolkit/screen_context.h"
 #include "toolkit/waits.h"
@@ -77,27 +78,6 @@ struct ScreenFixture {
   void Type(const std::string& keys) { platform.AppendKeys(keys); }
   void TypeUtf8(const std::string& keys) { platform.AppendKeys(Cp437FromUtf8(keys)); }
 };
-
-// The glyphs of `length` cells from (row, column) as UTF-8.
-inline std::string TextAt(const ScreenState& screen, int row, int column, int length) {
-  std::string cp437;
-  for (int k = 0; k < length; ++k) {
-    cp437 += static_cast<char>(CharacterOf(screen.cells[(row - 1) * 80 + column - 1 + k]));
-  }
-  return Utf8FromCp437(cp437);
-}
-
-inline int AttrAt(const ScreenState& screen, int row, int column) {
-  return AttributeOf(screen.cells[(row - 1) * 80 + column - 1]);
-}
-
-// True when every cell of the range has attribute `attribute`.
-inline bool AllAttr(const ScreenState& screen, int row, int column, int length, int attribute) {
-  for (int k = 0; k < length; ++k) {
-    if (AttrAt(screen, row, column + k) != attribute) return false;
-  }
-  return true;
-}
 
 // Takes a copy of the screen at the next <snap> of the script.
 struct Snapshots {
