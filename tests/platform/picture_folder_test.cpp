@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/asset_fixture.h"
+#include "support/asset_fixture.h"
 
 namespace keldrix {
 namespace {
