@@ -209,6 +209,28 @@ class Walks(unittest.TestCase):
             run.ended(0)
 
 
+class Resize(unittest.TestCase):
+    def test_keys_typed_during_the_notice_are_dropped(self):
+        with Run(self) as run:
+            run.wait(MAIN_MENU)
+            run.key("1")
+            run.wait(CIRCUIT_MENU)
+            run.key("4")
+            run.text("10")
+            run.wait("►10")
+            run.pane.resize(60, 20)
+            run.wait("needs a terminal of at least 80 x 25")
+            run.pane.literal("x")  # not in the script: the screen must not show it
+            time.sleep(0.3)
+            run.pane.resize(80, 25)
+            run.same_as_replay(what="the field after the notice")
+            run.enter("")
+            run.wait("Enter Inductance")
+            run.same_as_replay(what="the next field")
+            os.kill(Signals.program_pid(self, run), signal.SIGTERM)
+            run.ended(-signal.SIGTERM)
+
+
 class Pictures(unittest.TestCase):
     def test_started_in_a_folder_without_pictures(self):
         """The build's own pictures are found, and nothing is left behind."""

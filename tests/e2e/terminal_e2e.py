@@ -335,6 +335,26 @@ class NotATerminal(unittest.TestCase):
             os.close(controller)
             os.close(terminal)
 
+    def test_a_terminal_type_without_cursor_addressing(self):
+        controller, terminal = pty.openpty()
+        try:
+            result = subprocess.run([PROBE], stdin=terminal, stdout=terminal,
+                                    stderr=subprocess.PIPE, env=dict(os.environ, TERM="dumb"),
+                                    timeout=10)
+            self.assertEqual(result.returncode, 2)
+            lines = result.stderr.decode().splitlines()
+            self.assertEqual(lines, ['keldrix: the terminal type "dumb" cannot move the cursor; '
+                                     'a full-screen terminal is needed'])
+            os.set_blocking(controller, False)
+            try:
+                sent = os.read(controller, 4096)
+            except BlockingIOError:
+                sent = b""
+            self.assertEqual(sent, b"", "the terminal was written to")
+        finally:
+            os.close(controller)
+            os.close(terminal)
+
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()

@@ -33,6 +33,7 @@
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminal_type.h"
 #include "platform/terminal/tone_queue.h"
 
 namespace keldrix {
@@ -176,6 +177,9 @@ class TerminalPlatform final : public Platform {
       }
     }
     decoder_.Expire(MonotonicNow());
+    // Keys typed while the notice hides the screen would land in whatever
+    // field waits unseen behind it: they are dropped.
+    while (display_.TooSmall() && decoder_.HasKey()) decoder_.TakeKey();
   }
 
   void ServiceSignals(bool pipeReadable = false) {
@@ -255,6 +259,12 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
     error = "keldrix: cannot read the terminal's settings";
     return nullptr;
   }
+  const char* const type = std::getenv("TERM");
+  if (CheckTerminalType(type) == TerminalTypeFit::NoCursorAddressing) {
+    error = std::string("keldrix: the terminal type \"") + type +
+            "\" cannot move the cursor; a full-screen terminal is needed";
+    return nullptr;
+  }
   UseUtf8Characters();
   // The handlers go in before the curses library starts, so that it keeps
   // its own hands off these signals.
@@ -265,7 +275,6 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveSignalHandlers();
-    const char* type = std::getenv("TERM");
     error = std::string("keldrix: unknown terminal type \"") + (type ? type : "") + "\"";
     return nullptr;
   }
