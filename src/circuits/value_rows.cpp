@@ -2,6 +2,7 @@
 // the typed texts and the computed quantities without touching a screen.
 #include "circuits/value_rows.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engvalues/formatter_texts.h"
@@ -173,6 +174,11 @@ std::string RowText(const ValueRow& row) {
   const auto offset = static_cast<std::size_t>(row.valueColumn - row.labelColumn);
   if (text.size() < offset + row.value.size()) text.resize(offset + row.value.size(), ' ');
   text.replace(offset, row.value.size(), row.value);
+  // A value too long for its row runs on past the screen's last column
+  // into the next line, outside the window: the row itself ends there.
+  constexpr int kLastScreenColumn = 80;
+  text.resize(
+      std::min(text.size(), static_cast<std::size_t>(kLastScreenColumn - row.labelColumn + 1)));
   return text;
 }
 

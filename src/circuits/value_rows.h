@@ -44,7 +44,8 @@ std::vector<ValueRow> InputValueRows(const CircuitInputs& inputs);
 std::vector<ValueRow> OutputValueRows(const CircuitResults& results, bool series);
 
 // The row as the window shows it: the label with the value written over
-// it from its column on, from the label's first column.
+// it from its column on, from the label's first column to the screen's
+// last column at most.
 std::string RowText(const ValueRow& row);
 
 }  // namespace keldrix

@@ -149,9 +149,34 @@ std::vector<std::string> DecadeLabels(const LogAxis& axis, std::string_view unit
   const int step = decades * 2 > kPlotRows ? 2 : 1;
   for (int d = 0; d <= decades; d += step) {
     labels[axis.RowOfDecade(axis.high - d)] =
-        EngineeringText(std::pow(10.0, axis.high - d), unit, 3);
+        EngineeringText(std::pow(10.0, axis.high - d), unit, 1);
   }
   return labels;
+}
+
+struct LegendItem {
+  std::string text;
+  Role role;
+};
+
+// Legend items three blanks apart, on as many lines as the width needs.
+std::string Legend(const std::vector<LegendItem>& items, int width, ColourDepth depth) {
+  std::string out;
+  int used = 0;
+  for (const LegendItem& item : items) {
+    const int cells = CellCount(item.text);
+    if (used > 0 && used + 3 + cells > width) {
+      out += "\n";
+      used = 0;
+    }
+    if (used > 0) {
+      out += "   ";
+      used += 3;
+    }
+    out += Coloured(item.text, item.role, depth);
+    used += cells;
+  }
+  return out.empty() ? out : out + "\n";
 }
 
 }  // namespace
@@ -186,10 +211,10 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
   Chart chart(plotColumns);
 
   // The marks first, so that the curves stand over them.
-  std::string legendMarks;
+  std::vector<LegendItem> marks;
   auto mark = [&](std::string_view name, double f) {
     if (!(f > 0)) return;
-    legendMarks += "  ┊ " + std::string(name) + " " + EngineeringText(f, "Hz", 4);
+    marks.push_back({"┊ " + std::string(name) + " " + EngineeringText(f, "Hz", 4), Role::Mark});
     const int column = columnOf(f);
     if (column >= 0 && column < plotColumns) chart.Mark(column);
   };
@@ -208,9 +233,10 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
   const std::vector<std::string> rightLabels = DecadeLabels(currentAxis, "A");
 
   std::string out;
-  out += Coloured("* |Z| impedance (left)", Role::Impedance, colours) + "   " +
-         Coloured("+ I total current (right)", Role::Current, colours) + "   " +
-         std::string(KindName(request.kind)) + "\n";
+  out += Legend({{"* |Z| impedance (left)", Role::Impedance},
+                 {"+ I total current (right)", Role::Current},
+                 {std::string(KindName(request.kind)), Role::Plain}},
+                width, colours);
   for (int row = 0; row < kPlotRows; ++row) {
     const bool leftTick = !leftLabels[row].empty(), rightTick = !rightLabels[row].empty();
     out += Padded(leftLabels[row], kLeftLabelWidth - 1, true) +
@@ -240,7 +266,7 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
       if (f < request.from * 0.999 || f > request.to * 1.001) continue;
       const int column = columnOf(f);
       axisCells[column] = "┴";
-      const std::string label = EngineeringText(f, "Hz", 3);
+      const std::string label = EngineeringText(f, "Hz", 1);
       const int cells = CellCount(label);
       const int start = std::clamp(kLeftLabelWidth + column - cells / 2, 0, width - cells);
       if (start <= lastLabelEnd) continue;
@@ -263,7 +289,7 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
   for (const std::string& cell : labelCells) labelLine += cell;
   labelLine.erase(labelLine.find_last_not_of(' ') + 1);
   out += labelLine + "\n";
-  if (!legendMarks.empty()) out += Coloured(legendMarks.substr(2), Role::Mark, colours) + "\n";
+  out += Legend(marks, width, colours);
   return out;
 }
 

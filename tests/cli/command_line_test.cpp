@@ -1,0 +1,175 @@
+// The command line as a whole: which words give which output, where it
+// goes and with which exit status.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace keldrix::cli {
+namespace {
+
+CommandOutcome Outcome(std::vector<std::string> words, Surroundings where = {}) {
+  return RunCommandLine(words, where);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(CommandLine, HelpAndVersionPrintOnStandardOutput) {
+  for (const char* word : {"--help", "-h"}) {
+    const CommandOutcome help = Outcome({word});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: keldrix", 0), 0u);
+    EXPECT_NE(help.out.find("Q = sqrt(L/C) / R"), std::string::npos);
+  }
+  const CommandOutcome version = Outcome({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("keldrix ", 0), 0u);
+}
+
+TEST(CommandLine, BadUsageIsOneLineOnStandardErrorAndStatusTwo) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--colour"},
+      {"solvee"},
+      {""},
+      {"solve"},
+      {"solve", "series-xy", "R=1"},
+      {"solve", "series-rl", "R=1", "L=1", "V=1", "F=1", "--plot"},
+      {"solve", "series-rl", "R=1", "L=1", "V=1", "F=1", "--json", "--csv"},
+      {"solve", "series-rl", "R=1", "L=1", "V=601", "F=1"},
+      {"convert", "rect", "1"},
+      {"convert", "polar", "1k", "91"},
+      {"convert", "sideways", "1", "2"},
+      {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "10"},
+      {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "100", "--to", "10"},
+      {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "1", "--to", "10", "--points", "1"},
+      {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "1", "--to", "10", "--points", "5x"},
+      {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "0.0", "--to", "10"},
+  };
+  for (const auto& words : refused) {
+    const CommandOutcome outcome = Outcome(words);
+    std::string said;
+    for (const auto& w : words) said += w + " ";
+    EXPECT_EQ(outcome.status, kBadUsage) << said;
+    EXPECT_EQ(outcome.out, "") << said;
+    ASSERT_EQ(Lines(outcome.err).size(), 1u) << said << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("keldrix: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("--help"), std::string::npos) << outcome.err;
+  }
+}
+
+TEST(CommandLine, AFaultedStepIsBlankOnTheRowNullInJsonAndStatusOne) {
+  // No resistance: the phase angle's arctangent divides by zero.
+  const std::vector<std::string> circuit = {"solve", "series-rl", "R=0.0", "L=10m", "V=10", "F=1k"};
+  const CommandOutcome text = Outcome(circuit);
+  EXPECT_EQ(text.status, kSomeStepFaulted);
+  EXPECT_NE(text.out.find("\nPhase Angle......................\n"), std::string::npos);
+  EXPECT_NE(text.out.find("Impedance...............  62.831Ω"), std::string::npos) << text.out;
+
+  auto json = circuit;
+  json.push_back("--json");
+  const CommandOutcome report = Outcome(json);
+  EXPECT_EQ(report.status, kSomeStepFaulted);
+  EXPECT_NE(report.out.find("\"phaseAngle\": {\"value\": null, \"text\": \"\", \"row\": "
+                            "\"Phase Angle......................\", \"fault\": "
+                            "\"division by zero\"}"),
+            std::string::npos)
+      << report.out;
+  // A quantity that is zero without a fault is a number.
+  EXPECT_NE(report.out.find("\"truePower\": {\"value\": 0,"), std::string::npos);
+
+  auto csv = circuit;
+  csv.push_back("--csv");
+  const CommandOutcome table = Outcome(csv);
+  EXPECT_NE(table.out.find("\noutput,phaseAngle,,,division by zero\n"), std::string::npos)
+      << table.out;
+}
+
+TEST(CommandLine, RlcKindsAddQualityFactorAndBandwidth) {
+  const CommandOutcome out =
+      Outcome({"solve", "series-rlc", "R=100", "L=10m", "C=.47u", "V=120", "F=1.25k", "--json"});
+  EXPECT_EQ(out.status, 0);
+  // Q = √(L/C) / R and BW = FR / Q, FR as the screen computes it.
+  const double q = std::sqrt(0.01 / static_cast<double>(4.7e-7f)) / 100;
+  const std::string member = "\"qualityFactor\": {\"value\": ";
+  const std::size_t at = out.out.find(member);
+  ASSERT_NE(at, std::string::npos) << out.out;
+  EXPECT_NEAR(std::strtod(out.out.c_str() + at + member.size(), nullptr), q, q * 1e-7);
+  EXPECT_NE(out.out.find("\"bandwidth\": {\"value\": 1591.5"), std::string::npos) << out.out;
+
+  const CommandOutcome rl = Outcome({"solve", "series-rl", "R=1", "L=1", "V=1", "F=1"});
+  EXPECT_EQ(rl.out.find("Quality"), std::string::npos);
+}
+
+TEST(CommandLine, ConvertTakesNegativeValuesAsValues) {
+  const CommandOutcome out = Outcome({"convert", "rect", "100", "-50"});
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out,
+            "[ Rectangular --> Polar ]\nImpedance        111.803Ω\nAngle             -26.57°\n");
+}
+
+TEST(CommandLine, SweepsEveryPointInEveryForm) {
+  const std::vector<std::string> sweep = {"sweep",  "parallel-rc", "R=1k", "C=1u", "V=10",
+                                          "--from", "10",          "--to", "10k"};
+  const CommandOutcome table = Outcome(sweep);
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(Lines(table.out).size(), 62u);             // a heading and the 61 points of the default
+  EXPECT_EQ(table.out.find("XL"), std::string::npos);  // no inductor, no XL column
+
+  auto csv = sweep;
+  csv.insert(csv.end(), {"--csv", "--points", "3"});
+  const auto rows = Lines(Outcome(csv).out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "frequency,capacitiveReactance,impedance,totalCurrent,phaseAngle,powerFactor");
+  EXPECT_EQ(rows[1].rfind("10,", 0), 0u);
+  EXPECT_EQ(rows[2].rfind("316.22775,", 0), 0u) << rows[2];
+  EXPECT_EQ(rows[3].rfind("10000,", 0), 0u);
+
+  auto json = sweep;
+  json.insert(json.end(), {"--json", "--points", "1000"});
+  const std::string out = Outcome(json).out;
+  std::size_t points = 0;
+  for (std::size_t at = 0; (at = out.find("{\"frequency\"", at)) != std::string::npos; ++at) {
+    ++points;
+  }
+  EXPECT_EQ(points, 1000u);
+}
+
+TEST(CommandLine, PlotFitsTheWidthAndColoursOnlyWhenAsked) {
+  const std::vector<std::string> sweep = {"sweep",  "series-rlc", "R=100",  "L=10m",
+                                          "C=.47u", "V=120",      "--from", "100",
+                                          "--to",   "100k",       "--plot"};
+  for (const int width : {40, 80, 132}) {
+    const CommandOutcome plain = Outcome(sweep, {width, ColourDepth::None});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    for (const std::string& line : Lines(plain.out)) {
+      std::size_t cells = 0;
+      for (const char c : line) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(cells, static_cast<std::size_t>(width)) << line;
+    }
+    // The resonance and both half-power points, as computed by solve.
+    EXPECT_NE(plain.out.find("FR 2.322kHz"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("f1 1.658kHz"), std::string::npos);
+    EXPECT_NE(plain.out.find("f2 3.250kHz"), std::string::npos);
+  }
+  for (const ColourDepth depth : {ColourDepth::Eight, ColourDepth::Many}) {
+    EXPECT_NE(Outcome(sweep, {80, depth}).out.find("\x1b["), std::string::npos);
+  }
+  EXPECT_NE(Outcome(sweep, {80, ColourDepth::Eight}).out,
+            Outcome(sweep, {80, ColourDepth::Many}).out);
+}
+
+}  // namespace
+}  // namespace keldrix::cli
