@@ -6,7 +6,8 @@ a scratch root. Its dependencies must have been worked out (the C library
 and the curses library at least); the unpacked keldrix must answer
 --version; started in tmux from an empty folder it must show the main menu
 over the package's own pictures, as keldrix-replay draws it from them, and
-leave the folder as it was.
+leave the folder as it was. The same start is asked of `cmake --install`
+into a scratch prefix.
 """
 
 import argparse
@@ -40,6 +41,9 @@ class Package(unittest.TestCase):
         cls.root = os.path.join(cls.scratch.name, "root")
         subprocess.run(["dpkg", "-x", cls.deb, cls.root], check=True, timeout=60)
         cls.program = os.path.join(cls.root, "usr", "bin", "keldrix")
+        cls.prefix = os.path.join(cls.scratch.name, "prefix")
+        subprocess.run([ARGS.cmake, "--install", ARGS.build, "--prefix", cls.prefix],
+                       check=True, capture_output=True, timeout=60)
 
     @classmethod
     def tearDownClass(cls):
@@ -64,9 +68,15 @@ class Package(unittest.TestCase):
         self.assertIn(ARGS.version, result.stdout)
 
     def test_starts_from_an_empty_folder_on_its_own_pictures(self):
-        pictures = os.path.join(self.root, "usr", "share", "keldrix")
+        for where, prefix in (("package", os.path.join(self.root, "usr")),
+                              ("cmake --install", self.prefix)):
+            with self.subTest(where):
+                self.starts_on_its_pictures(os.path.join(prefix, "bin", "keldrix"),
+                                            os.path.join(prefix, "share", "keldrix"))
+
+    def starts_on_its_pictures(self, program, pictures):
         expected = replay(ARGS.replay, pictures, "")
-        with Pane(self.program, env={"TERM": "xterm-256color"}) as pane:
+        with Pane(program, env={"TERM": "xterm-256color"}) as pane:
             found = []
 
             def matches(_):
@@ -76,7 +86,7 @@ class Package(unittest.TestCase):
             try:
                 pane.wait_for(matches, timeout=30.0, what="the main menu")
             except AssertionError as failure:
-                self.fail(f"the main menu differs from the package's pictures: {found}\n{failure}")
+                self.fail(f"the main menu differs from the installed pictures: {found}\n{failure}")
             pane.keys("3")
             self.assertEqual(pane.status(timeout=10.0), 0)
             pane.wait_for_text(DONE_MARK)
@@ -86,7 +96,7 @@ class Package(unittest.TestCase):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    for option in ("--cpack", "--config", "--version", "--replay"):
+    for option in ("--cpack", "--cmake", "--config", "--build", "--version", "--replay"):
         parser.add_argument(option, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
