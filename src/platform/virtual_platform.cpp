@@ -116,6 +116,7 @@ void VirtualPlatform::QueueTone(int hertz, double ticks, ToneMode mode) {
 }
 
 std::unique_ptr<AssetFile> VirtualPlatform::OpenAsset(const std::string& name) {
+  if (assets_ != nullptr) return assets_->Open(name);
   return OpenPosixAsset(name);
 }
 

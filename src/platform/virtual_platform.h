@@ -12,6 +12,9 @@
 // throws ScriptExhausted, which ends the run; when the program runs on for
 // more than a day of virtual time without asking for a key, the waits throw
 // VirtualTimeout.
+//
+// Pictures are read from the current directory, as the program does, unless
+// the platform is handed a MemoryAssets store: then they come from there.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_assets.h"
 #include "platform/platform.h"
 #include "platform/replay_script.h"
 
@@ -60,6 +64,9 @@ class VirtualPlatform final : public Platform {
   std::int64_t NowNanos() const { return now_; }
   // Moves the clock on by `nanos` (a test standing in for time passing).
   void Advance(std::int64_t nanos) { now_ += nanos; }
+  // Reads the pictures from `assets` (which must outlive the platform)
+  // instead of the current directory; nullptr goes back to the disk.
+  void UseAssets(MemoryAssets* assets) { assets_ = assets; }
 
   // Platform
   void AttachScreen(const ScreenState* screen) override { screen_ = screen; }
@@ -95,6 +102,7 @@ class VirtualPlatform final : public Platform {
 
   std::vector<RecordedTone> tones_;
   std::int64_t toneQueueEnd_ = 0;
+  MemoryAssets* assets_ = nullptr;
 };
 
 }  // namespace keldrix

@@ -23,13 +23,13 @@ void PrepareProgram(ProgramState& state) {
 
   // Every file is read once, here; later screens paint from memory.
   Platform& platform = console.platform();
-  LoadScreenImage(platform, "SOLVE.BIN", pictures.mainMenuImage);
-  LoadScreenImage(platform, "KELDRIX.BIN", pictures.circuitMenuImage);
-  LoadScreenImage(platform, "COMPLEX.BIN", pictures.complexMenuImage);
-  LoadScreenImage(platform, "COMPLEX2.BIN", pictures.complexScreenImage);
-  LoadScreenImage(platform, "KELDRI.BIN", pictures.titleImage);
-  LoadScreenLibrary(platform, "KELDRIX", pictures.mainLibrary);
-  LoadScreenLibrary(platform, "ACHELP", pictures.helpLibrary);
+  LoadScreenImage(platform, kMainMenuImageFile, pictures.mainMenuImage);
+  LoadScreenImage(platform, kCircuitMenuImageFile, pictures.circuitMenuImage);
+  LoadScreenImage(platform, kComplexMenuImageFile, pictures.complexMenuImage);
+  LoadScreenImage(platform, kComplexScreenImageFile, pictures.complexScreenImage);
+  LoadScreenImage(platform, kTitleImageFile, pictures.titleImage);
+  LoadScreenLibrary(platform, LibraryBaseName(kMainLibraryFile), pictures.mainLibrary);
+  LoadScreenLibrary(platform, LibraryBaseName(kHelpLibraryFile), pictures.helpLibrary);
 
   // Faults before this point end the program; from here on each one shows
   // the error line and the program goes on.

@@ -16,9 +16,17 @@
 namespace keldrix {
 
 // The seven picture files PrepareProgram reads, under the names it opens.
+inline constexpr const char* kMainMenuImageFile = "SOLVE.BIN";
+inline constexpr const char* kCircuitMenuImageFile = "KELDRIX.BIN";
+inline constexpr const char* kComplexMenuImageFile = "COMPLEX.BIN";
+inline constexpr const char* kComplexScreenImageFile = "COMPLEX2.BIN";
+inline constexpr const char* kTitleImageFile = "KELDRI.BIN";
+inline constexpr const char* kMainLibraryFile = "KELDRIX.PSL";
+inline constexpr const char* kHelpLibraryFile = "ACHELP.PSL";
+// The same, in the order they are opened.
 inline constexpr std::array<const char*, 7> kPictureFileNames = {
-    "SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN",
-    "KELDRI.BIN", "KELDRIX.PSL", "ACHELP.PSL"};
+    kMainMenuImageFile, kCircuitMenuImageFile, kComplexMenuImageFile, kComplexScreenImageFile,
+    kTitleImageFile,    kMainLibraryFile,      kHelpLibraryFile};
 
 // Runs the whole program on `platform`; returns the exit status (0) once
 // the exit has been shown.

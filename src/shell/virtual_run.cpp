@@ -76,6 +76,7 @@ VirtualRun RunOnVirtualPlatform(const std::vector<ScriptEvent>& script,
   VirtualPlatform virtualPlatform(options.start, options.monochrome);
   virtualPlatform.AppendEvents(script);
   if (options.onSnap) virtualPlatform.OnSnap(options.onSnap);
+  virtualPlatform.UseAssets(options.assets);
   WatchingPlatform platform(virtualPlatform,
                             reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)), run);
   try {

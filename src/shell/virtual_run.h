@@ -2,11 +2,11 @@
 // keldrix-replay and the whole-flow tests.
 //
 // The program starts from StartProgram in the current directory (where it
-// reads its asset files), takes its keys from a script and runs until it
-// asks for a key with the script used up, or until it exits. Besides the
-// screens, a run reports what a test of the program's resources needs: the
-// files it opened, and how deep the stack ever was when the program asked
-// the platform for anything.
+// reads its asset files, unless it is handed a store of them), takes its
+// keys from a script and runs until it asks for a key with the script used
+// up, or until it exits. Besides the screens, a run reports what a test of
+// the program's resources needs: the files it opened, and how deep the
+// stack ever was when the program asked the platform for anything.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,9 @@ struct VirtualRunOptions {
   bool monochrome = false;
   // Called with the screen at each <snap> of the script.
   std::function<void(const ScreenState&)> onSnap;
+  // Where the pictures come from: this store when set, else the current
+  // directory.
+  MemoryAssets* assets = nullptr;
 };
 
 struct VirtualRun {

@@ -17,6 +17,10 @@ void ReadFileBlock(AssetFile& handle, void* destination, int count, int& result)
   result = handle.Read(destination, count);
 }
 
+std::string LibraryBaseName(const std::string& fileName) {
+  return fileName.substr(0, fileName.rfind(".PSL"));
+}
+
 void LoadScreenLibrary(Platform& platform, const std::string& baseName, ScreenLibrary& library) {
   library.words.fill(0);
   const std::unique_ptr<AssetFile> file = platform.OpenAsset(baseName + ".PSL");

@@ -30,6 +30,10 @@ struct ScreenLibrary {
 // Never raises anything.
 void ReadFileBlock(AssetFile& handle, void* destination, int count, int& result);
 
+// The name LoadScreenLibrary is given for the file `fileName` ("ACHELP"
+// for "ACHELP.PSL").
+std::string LibraryBaseName(const std::string& fileName);
+
 // Loads `baseName` + ".PSL": 10600 bytes from offset 3735 into words 1-5300.
 // What the file does not supply stays 0; nothing is reported.
 void LoadScreenLibrary(Platform& platform, const std::string& baseName, ScreenLibrary& library);

@@ -1,15 +1,13 @@
 // The whole program as a user meets it: started from StartProgram on the
-// virtual platform in a private directory holding the committed pictures,
+// virtual platform over the committed pictures (held in memory),
 // typed at through keldrix-replay scripts, and judged by the screen, the
 // tones and the time it takes. Each case states what the user should see
 // at a row and column; the numbers were worked out by hand from the
 // quantities' formulas in single precision, not read back from the program.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,36 +18,13 @@
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
 #include "shell/virtual_run.h"
+#include "support/committed_assets.h"
 #include "support/screen_text.h"
 
 namespace keldrix {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A private working directory with copies of the committed asset files.
-class Acceptance : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "keldrix-accept-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    for (const char* name : {"SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN",
-                             "KELDRI.BIN", "KELDRIX.PSL", "ACHELP.PSL"}) {
-      fs::copy_file(fs::path(KELDRIX_SOURCE_DIR) / "assets" / name, root_ / name);
-    }
-    previous_ = fs::current_path();
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
- private:
-  fs::path root_, previous_;
-};
+class Acceptance : public ::testing::Test {};
 
 struct Flow {
   VirtualRun run;
@@ -60,8 +35,11 @@ Flow RunScript(const std::string& script, bool monochrome = false) {
   const ParsedScript parsed = ParseReplayScript(script);
   EXPECT_EQ(parsed.error, "") << script;
   Flow flow;
+  // The committed pictures, read once.
+  static MemoryAssets assets = testing::CommittedAssets(KELDRIX_SOURCE_DIR);
   VirtualRunOptions options;
   options.monochrome = monochrome;
+  options.assets = &assets;
   options.onSnap = [&flow](const ScreenState& screen) { flow.snaps.push_back(screen); };
   flow.run = RunOnVirtualPlatform(parsed.events, options);
   return flow;

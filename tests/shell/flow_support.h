@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/memory_assets.h"
 #include "platform/replay_script.h"
 #include "platform/screen_state.h"
 #include "platform/virtual_platform.h"
@@ -78,10 +79,10 @@ inline void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-inline void WriteMarkedImage(const std::string& name, CellWord cell) {
+inline std::string MarkedImage(CellWord cell) {
   std::string bytes;
   for (int i = 0; i < kScreenCellCount; ++i) AppendWord(bytes, cell);
-  WriteFile(name, bytes);
+  return bytes;
 }
 
 // A full-screen picture: 25 runs of 80 cells from word `first`.
@@ -93,29 +94,38 @@ inline void PlaceScreenPicture(std::vector<CellWord>& words, int first, CellWord
   }
 }
 
-inline void WriteLibrary(const std::string& name, const std::vector<CellWord>& words) {
+inline std::string LibraryBytes(const std::vector<CellWord>& words) {
   std::string bytes(kLibraryHeaderBytes, '\0');
   for (CellWord word : words) AppendWord(bytes, word);
-  WriteFile(name, bytes);
+  return bytes;
 }
 
-// The seven asset files with marked pictures, in the current directory.
-inline void WriteMarkedAssets() {
-  WriteMarkedImage("SOLVE.BIN", kMainMenuImageCell);
-  WriteMarkedImage("KELDRIX.BIN", kCircuitMenuImageCell);
-  WriteMarkedImage("COMPLEX.BIN", kComplexMenuImageCell);
-  WriteMarkedImage("COMPLEX2.BIN", kComplexScreenImageCell);
-  WriteMarkedImage("KELDRI.BIN", kTitleImageCell);
+// The seven picture files with marked pictures, under the program's names.
+inline MemoryAssets MarkedAssets() {
+  MemoryAssets assets;
+  assets.Put(kMainMenuImageFile, MarkedImage(kMainMenuImageCell));
+  assets.Put(kCircuitMenuImageFile, MarkedImage(kCircuitMenuImageCell));
+  assets.Put(kComplexMenuImageFile, MarkedImage(kComplexMenuImageCell));
+  assets.Put(kComplexScreenImageFile, MarkedImage(kComplexScreenImageCell));
+  assets.Put(kTitleImageFile, MarkedImage(kTitleImageCell));
   std::vector<CellWord> main(kLibraryWordCount, 0);
   PlaceScreenPicture(main, 2132, kMainMenuPictureCell);
   PlaceScreenPicture(main, 3078, kCircuitMenuPictureCell);
   PlaceScreenPicture(main, 3772, kComplexMenuPictureCell);
-  WriteLibrary("KELDRIX.PSL", main);
+  assets.Put(kMainLibraryFile, LibraryBytes(main));
   std::vector<CellWord> help(kLibraryWordCount, 0);
   PlaceScreenPicture(help, 2, kHelpPageCells[0]);
   PlaceScreenPicture(help, 1307, kHelpPageCells[1]);
   PlaceScreenPicture(help, 2225, kHelpPageCells[2]);
-  WriteLibrary("ACHELP.PSL", help);
+  assets.Put(kHelpLibraryFile, LibraryBytes(help));
+  return assets;
+}
+
+// The marked picture files in the current directory, for keldrix-replay,
+// which reads the disk.
+inline void WriteMarkedAssets() {
+  const MemoryAssets assets = MarkedAssets();
+  for (const char* name : kPictureFileNames) WriteFile(name, *assets.Find(name));
 }
 
 struct Flow {
@@ -124,11 +134,13 @@ struct Flow {
 };
 
 // Runs the whole program from `script` (keldrix-replay's script language)
-// in the current directory.
+// over the pictures in `options.assets`, the marked ones when none are given.
 inline Flow RunFlow(const std::string& script, VirtualRunOptions options = {}) {
   const ParsedScript parsed = ParseReplayScript(script);
   EXPECT_EQ(parsed.error, "") << script;
   Flow flow;
+  MemoryAssets marked = MarkedAssets();
+  if (options.assets == nullptr) options.assets = &marked;
   options.onSnap = [&flow](const ScreenState& screen) { flow.snaps.push_back(screen); };
   flow.run = RunOnVirtualPlatform(parsed.events, options);
   return flow;
@@ -139,10 +151,10 @@ inline Flow RunFlow(const std::string& script, VirtualRunOptions options = {}) {
 // screen at a time.
 struct ShellFixture {
   explicit ShellFixture(bool monochrome = false) : platform({}, monochrome) {
-    WriteMarkedAssets();
+    platform.UseAssets(&assets);
     PrepareProgram(*state);
   }
-  WorkingDirectory directory;
+  MemoryAssets assets = MarkedAssets();
   VirtualPlatform platform;
   std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>(platform);
 

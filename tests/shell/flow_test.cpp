@@ -17,11 +17,7 @@ constexpr const char* kSeriesRcRun = "121k<Enter>1u<Enter>10<Enter>60<Enter> ";
 // A rectangular to polar conversion from the main menu up to the prompt.
 constexpr const char* kConversion = "21470<Enter>470<Enter>";
 
-class ShellFlow : public ::testing::Test {
- protected:
-  void SetUp() override { WriteMarkedAssets(); }
-  WorkingDirectory directory_;
-};
+class ShellFlow : public ::testing::Test {};
 
 bool ClockShown(const ScreenState& screen) {
   return TextOf(screen, 22, 33, 1) == Cp437("╡") && TextOf(screen, 22, 47, 1) == Cp437("╞");

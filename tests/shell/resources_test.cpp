@@ -27,11 +27,7 @@ std::string ConversionRepeats(int repeats) {
   return "21470<Enter>470<Enter>" + Repeated("R470<Enter>470<Enter>", repeats) + "<snap>";
 }
 
-class LongUse : public ::testing::Test {
- protected:
-  void SetUp() override { WriteMarkedAssets(); }
-  WorkingDirectory directory_;
-};
+class LongUse : public ::testing::Test {};
 
 TEST_F(LongUse, TenThousandMenuRoundTripsKeepTheStackFlat) {
   const Flow few = RunFlow(MenuRoundTrips(100));

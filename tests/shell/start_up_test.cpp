@@ -11,15 +11,12 @@
 namespace keldrix::testing {
 namespace {
 
-const std::vector<std::string> kAssetFiles = {"SOLVE.BIN",    "KELDRIX.BIN", "COMPLEX.BIN",
-                                              "COMPLEX2.BIN", "KELDRI.BIN",  "KELDRIX.PSL",
-                                              "ACHELP.PSL"};
-
 TEST(StartProgram, ReadsTheSevenFilesInOrderAndReachesTheMainMenu) {
-  WorkingDirectory directory;
-  WriteMarkedAssets();
   const Flow flow = RunFlow("");
-  EXPECT_EQ(flow.run.openedAssets, kAssetFiles);
+  const std::vector<std::string> inOrder = {"SOLVE.BIN",    "KELDRIX.BIN", "COMPLEX.BIN",
+                                            "COMPLEX2.BIN", "KELDRI.BIN",  "KELDRIX.PSL",
+                                            "ACHELP.PSL"};
+  EXPECT_EQ(flow.run.openedAssets, inOrder);
   EXPECT_EQ(flow.run.end, VirtualRunEnd::ScriptUsedUp);
   EXPECT_EQ(CellOf(flow.run.finalScreen, 1, 1), kMainMenuImageCell);
   EXPECT_EQ(TextOf(flow.run.finalScreen, 6, 30, 22), " AC CIRCUIT SOLUTIONS ");
@@ -27,11 +24,13 @@ TEST(StartProgram, ReadsTheSevenFilesInOrderAndReachesTheMainMenu) {
 }
 
 TEST(StartProgram, MissingFilesAreLeftEmptyAndDrawBlack) {
-  WorkingDirectory directory;
-  const Flow flow = RunFlow("");
-  for (const std::string& name : kAssetFiles) {
-    ASSERT_TRUE(std::filesystem::is_regular_file(name)) << name;
-    EXPECT_EQ(std::filesystem::file_size(name), 0u) << name;
+  MemoryAssets none;
+  VirtualRunOptions options;
+  options.assets = &none;
+  const Flow flow = RunFlow("", options);
+  for (const char* name : kPictureFileNames) {
+    ASSERT_NE(none.Find(name), nullptr) << name;
+    EXPECT_EQ(*none.Find(name), "") << name;
   }
   // The menu stands over a black picture of character 0.
   EXPECT_EQ(CellOf(flow.run.finalScreen, 1, 1), 0);
@@ -41,8 +40,9 @@ TEST(StartProgram, MissingFilesAreLeftEmptyAndDrawBlack) {
 
 TEST(PrepareProgram, ChoosesTheSchemeOfTheDisplayAndHidesTheCursor) {
   for (const bool monochrome : {false, true}) {
-    WorkingDirectory directory;
+    MemoryAssets none;
     VirtualPlatform platform({}, monochrome);
+    platform.UseAssets(&none);
     ProgramState state(platform);
     state.console.SetCursorShape(true, 6, 7);
     PrepareProgram(state);

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "key_stream.h"
+#include "shell/start_program.h"
 #include "soak_files.h"
 #include "soak_harness.h"
 
@@ -86,7 +87,8 @@ TEST(AssetSoak, TheTourEndsAtTheExitWhateverAllSevenFilesHold) {
     const Watchdog watchdog(120, std::string("asset damage ") + NameOf(damage));
     ScratchDirectory directory;
     std::mt19937_64 random(static_cast<std::uint64_t>(damage) + 1);
-    for (const char* name : kAssetNames) ASSERT_TRUE(PlaceAsset(name, damage, random)) << name;
+    for (const char* name : kPictureFileNames)
+      ASSERT_TRUE(PlaceAsset(name, damage, random)) << name;
     EXPECT_EQ(TourFailures(std::string("every file ") + NameOf(damage)), "");
   }
 }
@@ -94,7 +96,7 @@ TEST(AssetSoak, TheTourEndsAtTheExitWhateverAllSevenFilesHold) {
 // Spoils each of the seven files its own way; returns what it did.
 std::string PlaceRandomDamage(std::mt19937_64& random) {
   std::string placed;
-  for (const char* name : kAssetNames) {
+  for (const char* name : kPictureFileNames) {
     const Damage damage = kAllDamage[random() % std::size(kAllDamage)];
     EXPECT_TRUE(PlaceAsset(name, damage, random)) << name;
     placed += std::string(", ") + name + " " + NameOf(damage);

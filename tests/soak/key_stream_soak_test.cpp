@@ -17,6 +17,7 @@
 #include "key_stream.h"
 #include "soak_files.h"
 #include "soak_harness.h"
+#include "support/committed_assets.h"
 
 namespace keldrix::soak {
 namespace {
@@ -70,8 +71,7 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
   const std::uint64_t firstSeed = EnvironmentNumber("KELDRIX_SOAK_SEED", kDefaultSeed);
   const std::uint64_t rounds = EnvironmentNumber("KELDRIX_SOAK_ROUNDS", kDefaultRounds);
   const long mostKeys = static_cast<long>(EnvironmentNumber("KELDRIX_SOAK_KEYS", 3000));
-  ScratchDirectory directory;
-  CopyCommittedAssets();
+  MemoryAssets assets = testing::CommittedAssets(KELDRIX_SOURCE_DIR);
 
   std::map<std::string, long> screensSeen;
   std::map<std::string, long> ends;
@@ -83,6 +83,7 @@ TEST_P(KeyStreamSoak, RandomKeysNeverCrashHangOrLeaveButThroughAnExit) {
     const std::uint64_t seed = firstSeed + round;
     std::mt19937_64 random(seed ^ 0x9E3779B97F4A7C15ull);
     RunOptions options;
+    options.assets = &assets;
     options.start = RandomStartTime(random);
     options.monochrome = std::uniform_int_distribution<int>(0, 4)(random) == 0;
     const long budget =

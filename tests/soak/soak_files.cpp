@@ -95,18 +95,8 @@ ScratchDirectory::~ScratchDirectory() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-const char* const kAssetNames[7] = {"SOLVE.BIN",  "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN",
-                                    "KELDRI.BIN", "KELDRIX.PSL", "ACHELP.PSL"};
-
 std::filesystem::path CommittedAsset(const std::string& name) {
   return std::filesystem::path(KELDRIX_SOURCE_DIR) / "assets" / name;
-}
-
-void CopyCommittedAssets() {
-  for (const char* name : kAssetNames) {
-    std::filesystem::copy_file(CommittedAsset(name), name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
 }
 
 const char* NameOf(Damage damage) {

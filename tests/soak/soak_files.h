@@ -26,10 +26,8 @@ class ScratchDirectory {
   std::filesystem::path previous_;
 };
 
-// The committed asset files, by name.
-extern const char* const kAssetNames[7];
+// The committed asset file `name`.
 std::filesystem::path CommittedAsset(const std::string& name);
-void CopyCommittedAssets();
 
 // The ways an asset file is spoilt; Good is the committed file itself.
 enum class Damage {

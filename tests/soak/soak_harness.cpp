@@ -201,6 +201,7 @@ const char* NameOf(RunEnd end) {
 RunReport RunProgram(const PieceSource& source, const RunOptions& options) {
   RunReport report;
   VirtualPlatform virtualPlatform(options.start, options.monochrome);
+  virtualPlatform.UseAssets(options.assets);
   SoakPlatform platform(virtualPlatform, source, report, options.spinLimit);
   try {
     report.exitStatus = StartProgram(platform);

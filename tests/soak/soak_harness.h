@@ -44,6 +44,8 @@ struct RunOptions {
   // Calls into the platform without virtual time moving or a key being
   // taken, before the run counts as a spin.
   long spinLimit = 100'000;
+  // The pictures: this store when set, else the current directory.
+  MemoryAssets* assets = nullptr;
 };
 
 struct RunReport {
