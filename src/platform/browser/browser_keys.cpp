@@ -1,0 +1,120 @@
+#include "platform/browser/browser_keys.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_spellings.h"
+
+namespace keldrix {
+namespace {
+
+struct NamedKey {
+  std::string_view name;  // KeyboardEvent.key
+  int code;               // the character code, or the scan code when `extended`
+  bool extended;
+};
+
+constexpr std::array kNamedKeys = {
+    NamedKey{"Enter", 13, false},
+    NamedKey{"Escape", 27, false},
+    NamedKey{"Backspace", 8, false},
+    NamedKey{"Tab", 9, false},
+    NamedKey{"ArrowUp", scan::kUp, true},
+    NamedKey{"ArrowDown", scan::kDown, true},
+    NamedKey{"ArrowLeft", scan::kLeft, true},
+    NamedKey{"ArrowRight", scan::kRight, true},
+    NamedKey{"Home", scan::kHome, true},
+    NamedKey{"End", scan::kEnd, true},
+    NamedKey{"PageUp", scan::kPageUp, true},
+    NamedKey{"PageDown", scan::kPageDown, true},
+    NamedKey{"Insert", scan::kInsert, true},
+    NamedKey{"Delete", scan::kDelete, true},
+    NamedKey{"F11", scan::kF11, true},
+    NamedKey{"F12", scan::kF12, true},
+};
+
+std::optional<std::string> NamedPcKey(const BrowserKeyEvent& event) {
+  const std::string_view name = event.key;
+  // F1 to F10.
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    int number = 0;
+    for (char c : name.substr(1)) number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -100;
+    if (number >= 1 && number <= 10) return ExtendedKey(scan::kF1 + number - 1);
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.name != name) continue;
+    if (event.ctrl && named.code == scan::kLeft) return ExtendedKey(scan::kCtrlLeft);
+    if (event.ctrl && named.code == scan::kRight) return ExtendedKey(scan::kCtrlRight);
+    if (event.shift && name == "Tab") return ExtendedKey(scan::kShiftTab);
+    return named.extended ? ExtendedKey(named.code) : OrdinaryKey(named.code);
+  }
+  return std::nullopt;
+}
+
+// The letter a to z that a Ctrl or Alt press means: the one the layout
+// types when it types a plain letter (Ctrl+A on a French keyboard is the
+// key marked A), otherwise the one at the key's position (Option+A on a
+// Mac types "å" but is Alt+A); 0 for neither.
+char LetterOf(const BrowserKeyEvent& event) {
+  if (event.key.size() == 1) {
+    const char c = event.key[0];
+    if (c >= 'a' && c <= 'z') return c;
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  }
+  const std::string_view code = event.code;
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    return static_cast<char>(code[3] - 'A' + 'a');
+  }
+  return 0;
+}
+
+// The digit of an Alt press, by the same rule (on a French keyboard the
+// digits are shifted: Alt+& is Alt+1).
+char DigitOf(const BrowserKeyEvent& event) {
+  if (event.key.size() == 1 && event.key[0] >= '0' && event.key[0] <= '9') return event.key[0];
+  const std::string_view code = event.code;
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+    return code[5];
+  }
+  return 0;
+}
+
+// The one Unicode character `text` holds, if it holds exactly one.
+std::optional<char32_t> SingleCharacter(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (text.size() != length) return std::nullopt;
+  if (length == 1) return lead;
+  char32_t value = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    value = value << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string PcKeyOfBrowserKey(const BrowserKeyEvent& event) {
+  // Ctrl with Alt is how some systems type AltGr characters (@ on a German
+  // keyboard): the character counts.
+  const bool altGraph = event.ctrl && event.alt;
+  if (auto named = NamedPcKey(event)) {
+    return event.alt && !altGraph ? RefusedKey() : *named;
+  }
+  const std::optional<char32_t> character = SingleCharacter(event.key);
+  if (!character) return "";  // Shift, Dead, Unidentified and the like
+  if (!altGraph && event.alt) {
+    const char letter = LetterOf(event);
+    const std::optional<int> scanCode = AltScanCodeOf(letter != 0 ? letter : DigitOf(event));
+    return scanCode ? ExtendedKey(*scanCode) : RefusedKey();
+  }
+  if (!altGraph && event.ctrl) {
+    const char letter = LetterOf(event);
+    return letter != 0 ? OrdinaryKey(letter - 'a' + 1) : "";
+  }
+  return KeyOfCharacter(static_cast<int>(*character));
+}
+
+}  // namespace keldrix

@@ -1,0 +1,287 @@
+// The KELDRIX web page in the installed Chromium, driven through its
+// DevTools protocol with real keyboard events. At the stable screens the
+// canvas's cells (glyphs and attributes) are held against the screen that
+// keldrix-replay computes for the same keys; the tones the page is asked
+// for are read from its audio hook; idleness is measured on the page's main
+// thread.
+//
+// Needs KELDRIX_WEB_PAGE (the built page folder), KELDRIX_REPLAY (the
+// keldrix-replay program) and KELDRIX_ASSETS (the picture folder); CTest
+// sets them (tests/web/CMakeLists.txt).
+import assert from "node:assert/strict";
+import {after, before, describe, test} from "node:test";
+
+import {openBrowser, openPage, servePage} from "./page_harness.mjs";
+import {differences, pageScreen, replay, screenText} from "./page_screen.mjs";
+
+const PAGE = process.env.KELDRIX_WEB_PAGE;
+const REPLAY = process.env.KELDRIX_REPLAY;
+const ASSETS = process.env.KELDRIX_ASSETS;
+
+const CLOCK_ROW = 21;   // row 22: the menus' clock
+const SCROLL_ROW = 23;  // row 24: the help pages' running text
+const TITLE_TEXT = "AC circuit calculator";
+const MAIN_MENU = "AC CIRCUIT SOLUTIONS";
+const CIRCUIT_MENU = "AC CIRCUITS TO SOLVE";
+const COMPLEX_MENU = "[1] Solve for R --► P";
+const NAVIGATION = "[R]epeat";
+const PRESS_ANY_KEY = "Press any key to continue";
+const CHIME = [784, 523];
+const REFUSAL = [1000, 1500, 600];
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let browser;
+let closeBrowser;
+before(async () => {
+  assert.ok(PAGE && REPLAY && ASSETS, "KELDRIX_WEB_PAGE, KELDRIX_REPLAY and KELDRIX_ASSETS");
+  ({browser, close: closeBrowser} = await openBrowser());
+});
+after(async () => closeBrowser && closeBrowser());
+
+// The program in a fresh page, and the keys typed so far in replay's syntax.
+class Run {
+  static async open({missing = []} = {}) {
+    const run = new Run();
+    run.server = await servePage(PAGE, {missing});
+    ({page: run.page, errors: run.errors} = await openPage(browser, run.server.url));
+    run.script = "";
+    run.missing = missing;
+    return run;
+  }
+
+  async close() {
+    await this.page.close();
+    this.server.close();
+    // A picture left out on purpose is reported by the browser as not found.
+    const unexpected = this.errors.filter((error) => !(this.missing.length && /404/.test(error)));
+    assert.deepEqual(unexpected, [], "the page reported errors");
+  }
+
+  async key(name, token) {
+    await this.page.keyboard.press(name);
+    this.script += token ?? name;
+  }
+
+  async text(text) {
+    await this.page.keyboard.type(text);
+    this.script += text;
+  }
+
+  async enter(value) {
+    await this.text(value);
+    await this.key("Enter", "<Enter>");
+  }
+
+  async hook(expression) {
+    return this.page.evaluate(expression);
+  }
+
+  async waitFor(text, timeout = 20000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const shown = screenText(await pageScreen(this.page));
+      if (shown.includes(text)) return shown;
+      if (Date.now() > end) assert.fail(`"${text}" never shown; the screen:\n${shown}`);
+      await sleep(50);
+    }
+  }
+
+  // Waits until the page shows what keldrix-replay shows for the same keys.
+  async sameAsReplay(what, skipRows = [CLOCK_ROW]) {
+    const expected = replay(REPLAY, ASSETS, this.script, {without: this.missing});
+    const end = Date.now() + 10000;
+    for (;;) {
+      const found = differences(await pageScreen(this.page), expected, skipRows);
+      if (found.length === 0) return;
+      if (Date.now() > end) {
+        assert.fail(`${what} differs from keldrix-replay after ${JSON.stringify(this.script)}:\n` +
+                    found.join("\n"));
+      }
+      await sleep(50);
+    }
+  }
+}
+
+async function withRun(body, options) {
+  const run = await Run.open(options);
+  try {
+    await body(run);
+  } finally {
+    await run.close();
+  }
+}
+
+async function circuit(run, kind, values) {
+  await run.key(String(kind));
+  for (const value of values) await run.enter(value);
+  await run.waitFor(PRESS_ANY_KEY);
+  await run.key("Space", " ");
+  await run.waitFor(NAVIGATION);
+  await run.sameAsReplay(`the results of circuit ${kind}`, []);
+}
+
+describe("the page as the program", {concurrency: 4}, () => {
+  test("title, then the main menu as keldrix-replay draws it, with a live clock", () =>
+    withRun(async (run) => {
+      await run.waitFor(TITLE_TEXT);
+      await run.waitFor(MAIN_MENU);
+      await run.sameAsReplay("the main menu");
+      // The clock's first tick comes a second after the menu is drawn.
+      const clock = async () => (await pageScreen(run.page)).rows[CLOCK_ROW].join("");
+      let first = await clock();
+      for (let i = 0; i < 30 && !/\d\d:\d\d:\d\d/.test(first); ++i) {
+        await sleep(50);
+        first = await clock();
+      }
+      assert.match(first, /\d\d:\d\d:\d\d/);
+      await sleep(1200);
+      assert.notEqual(await clock(), first, "the clock did not move on");
+    }));
+
+  test("a series and a parallel circuit typed in give replay's results", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.key("1");
+      await run.waitFor(CIRCUIT_MENU);
+      await run.sameAsReplay("the circuit menu");
+      await circuit(run, 4, ["100", "10m", "1u", "10", "1k"]);  // series RLC
+      await run.key("l");
+      await run.waitFor(CIRCUIT_MENU);
+      await circuit(run, 7, ["4.7m", "220n", "5", "60"]);         // parallel LC
+    }));
+
+  test("F1 shows the main menu's help and a key goes back", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.key("F1", "<F1>");
+      await run.waitFor("HELP  -  MAIN MENU");
+      await run.sameAsReplay("the main menu's help", [SCROLL_ROW]);
+      await run.key("Space", " ");
+      await run.waitFor(MAIN_MENU);
+      await run.sameAsReplay("the main menu after its help");
+    }));
+
+  test("rectangular to polar, and its repeat", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.key("2");
+      await run.waitFor(COMPLEX_MENU);
+      await run.key("1");
+      await run.enter("3");
+      await run.enter("4");
+      await run.waitFor(NAVIGATION);
+      await run.sameAsReplay("rectangular to polar", []);
+      await run.key("r");
+      await run.enter("5");
+      await run.enter("-12");
+      await run.waitFor("13.000");
+      await run.sameAsReplay("rectangular to polar repeated", []);
+    }));
+
+  test("a refused key asks the audio side for replay's chime", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      const before = (await run.hook(() => keldrixPage.tonesRequested)).length;
+      await run.key("x");
+      await sleep(300);
+      const tones = (await run.hook(() => keldrixPage.tonesRequested)).slice(before);
+      assert.deepEqual(tones.map((tone) => tone.hertz), CHIME);
+      const expected = replay(REPLAY, ASSETS, run.script).tones.slice(-2);
+      for (let i = 0; i < 2; ++i) {
+        assert.equal(tones[i].hertz, expected[i].hertz);
+        assert.ok(Math.abs(tones[i].seconds - expected[i].seconds) < 1e-4,  // replay rounds
+                  `${tones[i].seconds} s against replay's ${expected[i].seconds} s`);
+      }
+      // The second note starts where the first ends, on the clock of the page.
+      const startMs = (tone) => tone.at + tone.delaySeconds * 1000;
+      assert.ok(Math.abs(startMs(tones[1]) - (startMs(tones[0]) + tones[0].seconds * 1000)) < 1,
+                JSON.stringify(tones));
+      await run.sameAsReplay("the main menu after the chime");
+    }));
+
+  test("fifteen keys wait during a wipe; more are refused with the refusal sound", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      const before = (await run.hook(() => keldrixPage.tonesRequested)).length;
+      await run.key("1");  // the circuit menu's wipe keeps the program busy
+      for (let i = 0; i < 20; ++i) await run.page.keyboard.press("x");
+      assert.equal(await run.hook(() => keldrixPage.refusedKeys), 5);
+      await run.waitFor(CIRCUIT_MENU);
+      await sleep(1500);
+      const tones = (await run.hook(() => keldrixPage.tonesRequested)).slice(before);
+      for (const hertz of REFUSAL) {
+        assert.equal(tones.filter((tone) => tone.hertz === hertz).length, 5, `${hertz} Hz`);
+      }
+      // The fifteen kept keys each chime, but no tone is queued more than
+      // about a second ahead.
+      assert.ok(tones.some((tone) => tone.hertz === CHIME[0]));
+      const latest = Math.max(...tones.map((tone) => tone.delaySeconds));
+      assert.ok(latest <= 1.0, `a tone queued ${latest} s ahead`);
+      // Then the menu answers at once.
+      await run.page.keyboard.press("4");
+      await run.waitFor("Series RLC Circuit");
+    }));
+
+  test("a picture that fails to load draws black, as a missing file does", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.sameAsReplay("the main menu without its picture");
+    }, {missing: ["SOLVE.BIN"]}));
+
+  test("keys the program reads are kept from the browser; zooming is not", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.hook(() => {
+        window.defaultsPrevented = [];
+        window.addEventListener("keydown", (event) =>
+          window.defaultsPrevented.push([event.key, event.defaultPrevented]));
+      });
+      for (const key of ["F1", "Backspace", "Tab", "F5", "ArrowDown"]) {
+        await run.page.keyboard.press(key);
+        if (key === "F1") {
+          await run.waitFor("HELP  -  MAIN MENU");
+          await run.page.keyboard.press("Escape");
+          await run.waitFor(MAIN_MENU);
+        }
+      }
+      await run.page.keyboard.down("Control");
+      await run.page.keyboard.press("Equal");
+      await run.page.keyboard.up("Control");
+      const seen = Object.fromEntries(
+          (await run.hook(() => window.defaultsPrevented)).filter(([key]) => key !== "Escape"));
+      assert.deepEqual(seen, {F1: true, Backspace: true, Tab: true, F5: true, ArrowDown: true,
+                              Control: false, "=": false});
+    }));
+
+  test("Return to System leaves the closing screen, and Enter starts again", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.key("3");
+      await run.page.waitForSelector("#ended:not([hidden])", {timeout: 5000});
+      await run.sameAsReplay("the screen after the exit", []);
+      const closing = await run.hook(() => document.getElementById("ended").textContent);
+      assert.match(closing, /start again/);
+      await Promise.all([run.page.waitForNavigation(), run.page.keyboard.press("Enter")]);
+      await run.waitFor(TITLE_TEXT);
+    }));
+});
+
+test("an idle main menu wakes once a second and is otherwise idle", () =>
+  withRun(async (run) => {
+    await run.waitFor(MAIN_MENU);
+    await sleep(1500);
+    const session = await run.page.createCDPSession();
+    await session.send("Performance.enable");
+    const busy = async () => (await session.send("Performance.getMetrics")).metrics
+        .find((metric) => metric.name === "TaskDuration").value;
+    const seconds = 5;
+    const [waitsBefore, busyBefore] = [await run.hook(() => keldrixPage.waitCount), await busy()];
+    await sleep(seconds * 1000);
+    const [waitsAfter, busyAfter] = [await run.hook(() => keldrixPage.waitCount), await busy()];
+    const wakeUps = waitsAfter - waitsBefore;
+    assert.ok(wakeUps >= seconds - 1 && wakeUps <= seconds + 1,
+              `${wakeUps} waits in ${seconds} s`);
+    const share = (busyAfter - busyBefore) / seconds;
+    assert.ok(share < 0.01, `main thread busy ${(share * 100).toFixed(2)}% of the time`);
+  }));
