@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/key_spellings.h"
+#include "platform/cp437.h"
+#include "platform/pc_scan_codes.h"
 
 namespace keldrix {
 namespace {
@@ -94,6 +94,21 @@ std::optional<char32_t> SingleCharacter(std::string_view text) {
   return value;
 }
 
+// The scan code Alt gives a letter or digit, as on the PC keyboard.
+std::optional<int> AltScanCodeOf(char c) {
+  if (c >= '1' && c <= '9') return scan::kAltOne + (c - '1');
+  if (c == '0') return scan::kAltZero;
+  return LetterScanCode(c);
+}
+
+// A typed character: its code page 437 code, or refused when the code page
+// has no glyph for it.
+std::string KeyOfCharacter(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return OrdinaryKey(static_cast<int>(character));
+  if (const std::optional<std::uint8_t> code = CodeOfGlyph(character)) return OrdinaryKey(*code);
+  return RefusedKey();
+}
+
 }  // namespace
 
 std::string PcKeyOfBrowserKey(const BrowserKeyEvent& event) {
@@ -114,7 +129,7 @@ std::string PcKeyOfBrowserKey(const BrowserKeyEvent& event) {
     const char letter = LetterOf(event);
     return letter != 0 ? OrdinaryKey(letter - 'a' + 1) : "";
   }
-  return KeyOfCharacter(static_cast<int>(*character));
+  return KeyOfCharacter(*character);
 }
 
 }  // namespace keldrix

@@ -17,8 +17,8 @@
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/key_buffer.h"
 #include "platform/browser/page_cells.h"
+#include "platform/browser/tone_timeline.h"
 #include "platform/posix_asset_file.h"
-#include "platform/terminal/tone_queue.h"
 #include "platform/tick_clock.h"
 
 // clang-format off
@@ -46,9 +46,6 @@ namespace {
 
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr double kNanosPerMillisecond = 1e6;
-// A tone that would start more than this after now is not queued, so that
-// refused keys typed in a burst cannot leave chimes sounding long after.
-constexpr std::int64_t kLongestToneBacklogNanos = kNanosPerSecond;
 // The sound a full keyboard buffer answers a key with: the field editor's
 // refusal, three tones of one tick.
 constexpr int kRefusalHertz[] = {1000, 1500, 600};
@@ -104,10 +101,11 @@ class BrowserPlatform final : public Platform {
 
   void QueueTone(int hertz, double ticks, ToneMode) override {
     const std::int64_t now = MonotonicNow();
-    if (std::max(now, tones_.EndNanos()) - now > kLongestToneBacklogNanos) return;
-    const QueuedTone tone = tones_.Queue(now, hertz, ticks);
-    PagePlayTone(hertz, static_cast<double>(tone.startNanos - now) / kNanosPerSecond,
-                 static_cast<double>(tone.durationNanos) / kNanosPerSecond);
+    const std::int64_t duration = NanosOfTicks(ticks);
+    if (const std::optional<std::int64_t> start = tones_.Queue(now, duration)) {
+      PagePlayTone(hertz, static_cast<double>(*start - now) / kNanosPerSecond,
+                   static_cast<double>(duration) / kNanosPerSecond);
+    }
   }
   std::int64_t ToneQueueEndNanos() override { return tones_.EndNanos(); }
 
@@ -160,7 +158,7 @@ class BrowserPlatform final : public Platform {
   std::vector<std::uint32_t> changes_;
   int shownCursorLook_ = -1, shownCursorRow_ = 0, shownCursorColumn_ = 0;
   KeyBuffer keys_;
-  ToneQueue tones_;
+  ToneTimeline tones_;
 };
 
 }  // namespace
