@@ -69,7 +69,10 @@ class Platform {
   // --- Keyboard ----------------------------------------------------------
   // Takes the next key if one is waiting, without blocking. "" for none;
   // one character for an ordinary key (its code page 437 code); two for an
-  // extended key: code 0, then the PC scan code (F1 is "\0" ";").
+  // extended key: code 0, then the PC scan code (F1 is "\0" ";"). A real
+  // keyboard holds at most KeyboardBuffer::kCapacity keys typed ahead and
+  // answers a key typed beyond them with the refusal chime; the virtual
+  // keyboard hands its script over as the program asks.
   virtual std::string PollKey() = 0;
 
   // --- Clock -------------------------------------------------------------
@@ -90,7 +93,9 @@ class Platform {
   // `ticks` clock ticks (1 tick = 65536 / 1193180 s). It starts when every
   // tone queued before it has finished, or now if the queue is empty; the
   // call itself never waits. `mode` only tells how the program queued it.
-  // A platform without a sound device keeps the timing all the same.
+  // A platform without a sound device keeps the timing all the same. A
+  // real one drops a tone that would start more than about a second from
+  // now (the virtual one records every tone).
   virtual void QueueTone(int hertz, double ticks, ToneMode mode) = 0;
   // The monotonic time at which the last queued tone ends (in the past
   // when the queue is empty).

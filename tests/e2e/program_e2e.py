@@ -243,6 +243,27 @@ class Pictures(unittest.TestCase):
                              ["after", "before", "status", "stderr"])
 
 
+class Flood(unittest.TestCase):
+    def test_a_flood_of_keys_then_3_exits_within_5_seconds(self):
+        # Keys typed faster than the program reads them wait fifteen at
+        # most; a malformed escape sequence is one refused key, however long.
+        with Run(self) as run:
+            run.wait(MAIN_MENU)
+            started = time.monotonic()
+            run.pane.literal("x" * 100)
+            run.pane.keys(*["F2", "Up"] * 50)
+            run.pane.raw(b"\x1b[" + b"1;" * 300)
+            run.pane.literal("7" * 199)
+            time.sleep(0.5)
+            typed = time.monotonic()
+            run.pane.literal("3")
+            run.ended(0)
+            ended = time.monotonic()
+            print(f"flood typed in {typed - started:.2f} s; exit {ended - typed:.2f} s after the 3",
+                  file=sys.stderr)
+            self.assertLess(ended - typed, 5.0)
+
+
 class Signals(unittest.TestCase):
     def test_sigint_during_the_title(self):
         with Run(self) as run:

@@ -185,6 +185,9 @@ class HandingBack(unittest.TestCase):
                           what="the redraw after continuing")
             probe.expect_key(self, lambda: pane.keys("F1"), "00:3B", "F1 after continuing")
             pane.keys("F12")
+            # What is typed before the probe has ended would reach it as keys.
+            pane.wait_for(lambda lines: not any(TITLE in line for line in lines),
+                          what="the probe's end")
             pane.run("echo $? > status.part; mv status.part status; "
                      f"stty -g > after.part; mv after.part after; echo {DONE_MARK}")
             probe.ended(self, 0)

@@ -14,14 +14,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/keyboard_buffer.h"
 #include "platform/platform.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace keldrix {
 namespace {
-
-constexpr double kChimeNoteTicks = 0.0625 * 1193180.0 / 65536.0;
 
 class Probe {
  public:
@@ -43,8 +42,9 @@ class Probe {
       if (key == std::string{'\0', static_cast<char>(134)}) return 0;    // F12
       if (key == std::string{'\0', static_cast<char>(133)}) TurnOver();  // F11
       if (key == "\x02") {                                               // Ctrl+B
-        platform_.QueueTone(784, kChimeNoteTicks, ToneMode::Background);
-        platform_.QueueTone(523, kChimeNoteTicks, ToneMode::Background);
+        for (const LostKeyTone& tone : kLostKeySound) {
+          platform_.QueueTone(tone.hertz, tone.ticks, ToneMode::Background);
+        }
       }
       if (key == "\x15") NextCursorLook();     // Ctrl+U
       if (key == "\x0b") std::raise(SIGSEGV);  // Ctrl+K

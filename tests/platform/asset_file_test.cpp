@@ -59,8 +59,7 @@ TEST(AssetFileTest, EveryFileIsOpenedForReadingOnly) {
   std::filesystem::create_symlink(dir.Path("TARGET"), dir.Path("ACHELP.PSL"));
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch < 0) GTEST_SKIP() << "no inotify here";
-  ASSERT_GE(::inotify_add_watch(watch, dir.Path("").c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE),
-            0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.Path("").c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0);
   for (const char* name : {"SOLVE.BIN", "ACHELP.PSL", "COMPLEX.BIN"}) {
     auto file = OpenPosixAsset(dir.Path(name));
     ASSERT_NE(file, nullptr) << name;

@@ -1,6 +1,6 @@
 // The key decoder on its own: what an Esc means depending on what follows
 // and when, unknown sequences as one refused key, typed UTF-8 characters,
-// and a seeded fuzz of random input.
+// the bounded keyboard buffer, and a seeded fuzz of random input.
 #include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -25,27 +25,34 @@ std::string Ord(int code) {
 }
 
 // Feeds items at given moments and collects every key once all has expired.
+// Keys are taken as soon as they are decoded, as by a program that keeps up
+// with the typing, so that the keyboard buffer never fills.
 struct Feeder {
   KeyDecoder decoder{{{kLeftCode, Ext(75)}, {kResizeCode, ""}}, kWindow};
   std::int64_t now = 1000 * kMs;
+  std::vector<std::string> taken;
 
   Feeder& Bytes(std::string_view bytes, std::int64_t gap = 0) {
     for (char c : bytes) {
       now += gap;
       decoder.Feed(TerminalInput::Byte(static_cast<unsigned char>(c)), now);
+      TakeAll();
     }
     return *this;
   }
   Feeder& Code(int code, std::int64_t gap = 0) {
     now += gap;
     decoder.Feed(TerminalInput::KeyCode(code), now);
+    TakeAll();
     return *this;
+  }
+  void TakeAll() {
+    while (decoder.HasKey()) taken.push_back(decoder.TakeKey());
   }
   std::vector<std::string> Keys() {
     decoder.Expire(now + 1000 * kMs);
-    std::vector<std::string> keys;
-    while (decoder.HasKey()) keys.push_back(decoder.TakeKey());
-    return keys;
+    TakeAll();
+    return taken;
   }
 };
 
@@ -113,14 +120,42 @@ TEST(KeyDecoder, UnknownSequencesAreOneRefusedKeyEach) {
   EXPECT_EQ(Feeder().Bytes("\x1b[12").Code(kLeftCode).Keys(), (Keys{Ext(0), Ext(75)}));
   EXPECT_EQ(Feeder().Bytes("\x1b[12").Keys(), Keys{Ext(0)});
   EXPECT_EQ(Feeder().Bytes("\x1b[").Keys(), Keys{Ext(0)});
-  // An endless run of parameters is cut off instead of holding keys back.
-  Feeder endless;
-  endless.Bytes("\x1b[");
-  for (int k = 0; k < 100; ++k) endless.Bytes("1");
-  const Keys keys = endless.Keys();
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.front(), Ext(0));
-  EXPECT_LT(keys.size(), 100u);
+}
+
+TEST(KeyDecoder, OverlongSequenceIsRefusedAtOnceAndTheRestPassedOver) {
+  const std::string run = "\x1b[" + std::string(300, ';');
+  {
+    Feeder feeder;  // refused within its first few bytes, not held pending
+    feeder.Bytes("\x1b[" + std::string(16, '1'));
+    EXPECT_EQ(feeder.taken, Keys{Ext(0)});
+  }
+  // However it ends, the whole run is that one key and typing goes on.
+  EXPECT_EQ(Feeder().Bytes(run + "A3").Keys(), (Keys{Ext(0), "3"}));
+  EXPECT_EQ(Feeder().Bytes(run).Bytes("3", 2 * kWindow).Keys(), (Keys{Ext(0), "3"}));
+  EXPECT_EQ(Feeder().Bytes(run).Code(kLeftCode).Keys(), (Keys{Ext(0), Ext(75)}));
+  EXPECT_EQ(Feeder().Bytes(run + "\x1b[A").Keys(), (Keys{Ext(0), Ext(0)}));
+  // A sequence of keyboard length is still read whole.
+  EXPECT_EQ(Feeder().Bytes("\x1b[27;5;13~x").Keys(), (Keys{Ext(0), "x"}));
+}
+
+TEST(KeyDecoder, FullKeyboardBufferLosesKeysAndCountsThem) {
+  KeyDecoder decoder({}, kWindow);
+  std::int64_t now = 1000 * kMs;
+  for (int k = 0; k < 20; ++k) decoder.Feed(TerminalInput::Byte('a' + k), now += kMs);
+  EXPECT_EQ(decoder.TakeLostKeys(), 5);
+  EXPECT_EQ(decoder.TakeLostKeys(), 0);  // counted once
+  EXPECT_EQ(decoder.TakeKey(), "a");
+  decoder.Feed(TerminalInput::Byte('z'), now += kMs);  // room for one again
+  decoder.Feed(TerminalInput::Byte('y'), now += kMs);
+  EXPECT_EQ(decoder.TakeLostKeys(), 1);
+  std::string rest;
+  while (decoder.HasKey()) rest += decoder.TakeKey();
+  EXPECT_EQ(rest, "bcdefghijklmnoz");
+  // A lone Esc that expires into a full buffer is lost the same way.
+  for (int k = 0; k < 15; ++k) decoder.Feed(TerminalInput::Byte('k'), now += kMs);
+  decoder.Feed(TerminalInput::Byte(27), now += kMs);
+  decoder.Expire(now + 2 * kWindow);
+  EXPECT_EQ(decoder.TakeLostKeys(), 1);
 }
 
 TEST(KeyDecoder, TypedCharactersAndKeyCodes) {

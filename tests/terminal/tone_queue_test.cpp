@@ -34,6 +34,28 @@ TEST(ToneQueue, TonesStartWhenTheQueueEnds) {
   EXPECT_EQ(queue.Queue(now + 3 * kSecond, 0, -2).durationNanos, 0);  // nonsense: no time
 }
 
+TEST(ToneQueue, HoldsAboutASecondOfSoundAndDropsWhatWouldStartLater) {
+  ToneQueue queue;
+  const std::int64_t now = 100 * kSecond;
+  int played = 0;
+  for (int chime = 0; chime < 300; ++chime) {  // a flood of refused keys
+    for (int hertz : {784, 523}) {
+      const QueuedTone tone = queue.Queue(now, hertz, kChimeNoteTicks);
+      if (!tone.dropped) {
+        ++played;
+        EXPECT_LE(tone.startNanos, now + kSecond);
+      }
+    }
+  }
+  EXPECT_EQ(played, 17);  // starts at 0, 62.5 ms, ... 1000 ms
+  EXPECT_EQ(queue.EndNanos(), now + 17 * 62'500'000);
+  // Half a second later half a second has played: room for as much again
+  // (tones of a tick starting from 1062.5 ms to 1447 ms).
+  int playedLater = 0;
+  for (int k = 0; k < 100; ++k) playedLater += !queue.Queue(now + kSecond / 2, 784, 1).dropped;
+  EXPECT_EQ(playedLater, 8);
+}
+
 TEST(ToneQueue, BellRingsOncePerChimeOrRefusalAndNeverForClicks) {
   const std::int64_t now = 100 * kSecond;
   {

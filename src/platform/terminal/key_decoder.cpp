@@ -9,9 +9,11 @@ namespace keldrix {
 namespace {
 
 constexpr int kDelete = 127;  // what Backspace sends on most terminals
-// An escape sequence longer than this is not one a keyboard sends; it is
-// cut off and refused so that a stream of garbage cannot hold keys back.
-constexpr int kLongestSequence = 32;
+// A control sequence with more parameter bytes than this is not one a
+// keyboard sends (the longest, a modified key in xterm's other-keys mode,
+// has about ten); it is refused there and then, so that a stream of
+// garbage cannot hold keys back.
+constexpr int kLongestSequence = 16;
 
 bool IsParameterOrIntermediate(int c) {
   return c >= 0x20 && c <= 0x3F;
@@ -87,6 +89,9 @@ void KeyDecoder::Expire(std::int64_t nowNanos) {
     case State::SingleShift:  // Esc O on its own is Alt+O
       Finish(ExtendedKey(*AltScanCodeOf('O')));
       break;
+    case State::OverlongSequence:  // refused when it grew too long
+      state_ = State::Ground;
+      break;
     default:  // Alt+[ or a sequence that never ended
       Finish(RefusedKey());
       break;
@@ -96,13 +101,6 @@ void KeyDecoder::Expire(std::int64_t nowNanos) {
 std::optional<std::int64_t> KeyDecoder::ExpiryDeadline() const {
   if (state_ == State::Ground) return std::nullopt;
   return lastItemNanos_ + escapeWindow_;
-}
-
-std::string KeyDecoder::TakeKey() {
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
 }
 
 void KeyDecoder::FeedGround(TerminalInput input) {
@@ -201,8 +199,16 @@ bool KeyDecoder::FeedInSequence(TerminalInput input) {
     return true;
   }
   if (character && IsParameterOrIntermediate(c)) {
-    if (++sequenceLength_ >= kLongestSequence) Finish(RefusedKey());
+    if (state_ == State::OverlongSequence) return true;
+    if (++sequenceLength_ >= kLongestSequence) {
+      Emit(RefusedKey());
+      state_ = State::OverlongSequence;
+    }
     return true;
+  }
+  if (state_ == State::OverlongSequence) {
+    state_ = State::Ground;
+    return character && IsFinalByte(c);  // its final byte ends it quietly
   }
   Finish(RefusedKey());
   // A final byte ends the sequence; anything else broke it off and starts
@@ -211,7 +217,7 @@ bool KeyDecoder::FeedInSequence(TerminalInput input) {
 }
 
 void KeyDecoder::Emit(std::string key) {
-  keys_.push_back(std::move(key));
+  if (!keys_.Put(std::move(key))) ++lostKeys_;
 }
 
 void KeyDecoder::Finish(std::string key) {

@@ -10,18 +10,25 @@
 // encoding of typed characters. An Esc becomes a key of its own once the
 // escape window has passed without a following item; what follows within
 // the window belongs to it. An unknown sequence, or a malformed UTF-8 one,
-// becomes one refused key, however long it is.
+// becomes one refused key, however long it is: a control sequence that
+// runs on past any a keyboard sends is refused at that point and the rest
+// of it is passed over, so that garbage neither waits as a pending run nor
+// turns into keys.
+//
+// Decoded keys wait in a KeyboardBuffer; a key decoded when it is full is
+// lost and counted, for the platform to answer with the refusal chime.
 //
 // The class is pure: it is told the time with every item and never reads a
 // clock, so a test can replay any timing.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/keyboard_buffer.h"
 #include "platform/pc_scan_codes.h"
 
 namespace keldrix {
@@ -62,12 +69,22 @@ class KeyDecoder {
   // pending.
   std::optional<std::int64_t> ExpiryDeadline() const;
 
-  bool HasKey() const { return !keys_.empty(); }
+  bool HasKey() const { return !keys_.Empty(); }
   // The oldest decoded key, or "" when none is ready.
-  std::string TakeKey();
+  std::string TakeKey() { return keys_.Take(); }
+  // How many keys were lost to a full buffer since the last call.
+  int TakeLostKeys() { return std::exchange(lostKeys_, 0); }
 
  private:
-  enum class State { Ground, Escape, ControlSequence, SingleShift, LinuxFunction, Utf8 };
+  enum class State {
+    Ground,
+    Escape,
+    ControlSequence,
+    SingleShift,
+    LinuxFunction,
+    Utf8,
+    OverlongSequence,  // already refused; the rest of it is passed over
+  };
 
   void FeedGround(TerminalInput input);
   // Each handles the item in its state; false when the item must be fed
@@ -89,7 +106,8 @@ class KeyDecoder {
   int utf8Length_ = 0;
   int codePoint_ = 0;
   bool altered_ = false;  // the character follows an Esc (Alt+character)
-  std::deque<std::string> keys_;
+  KeyboardBuffer keys_;
+  int lostKeys_ = 0;
 };
 
 }  // namespace keldrix

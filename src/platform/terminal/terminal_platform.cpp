@@ -24,6 +24,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/keyboard_buffer.h"
 #include "platform/picture_folder.h"
 #include "platform/posix_asset_file.h"
 #include "platform/sound/sound_device_opening.h"
@@ -121,6 +122,7 @@ class TerminalPlatform final : public Platform {
 
   void QueueTone(int hertz, double ticks, ToneMode) override {
     const QueuedTone tone = tones_.Queue(MonotonicNow(), hertz, ticks);
+    if (tone.dropped) return;
     if (SoundDevice* device = sound_.Device()) {
       device->Append(hertz, tone.durationNanos);
     } else if (tone.ringsBell) {
@@ -156,7 +158,8 @@ class TerminalPlatform final : public Platform {
   }
 
   // Waits up to `timeoutNanos` for input or a signal, then feeds whatever
-  // the keyboard has to the decoder and lets a pending Esc expire.
+  // the keyboard has to the decoder, lets a pending Esc expire and answers
+  // the keys the full keyboard buffer lost.
   void ReadKeyboard(std::int64_t timeoutNanos) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
     const timespec timeout{static_cast<time_t>(timeoutNanos / kNanosPerSecond),
@@ -180,6 +183,17 @@ class TerminalPlatform final : public Platform {
     // Keys typed while the notice hides the screen would land in whatever
     // field waits unseen behind it: they are dropped.
     while (display_.TooSmall() && decoder_.HasKey()) decoder_.TakeKey();
+    AnswerLostKeys();
+  }
+
+  // Keys that found the keyboard buffer full are answered with the chime,
+  // one for each, as far as the tone queue has room.
+  void AnswerLostKeys() {
+    for (int lost = decoder_.TakeLostKeys(); lost > 0; --lost) {
+      for (const LostKeyTone& tone : kLostKeySound) {
+        QueueTone(tone.hertz, tone.ticks, ToneMode::Background);
+      }
+    }
   }
 
   void ServiceSignals(bool pipeReadable = false) {

@@ -19,6 +19,10 @@ QueuedTone ToneQueue::Queue(std::int64_t nowNanos, int hertz, double ticks) {
   QueuedTone tone;
   tone.startNanos = std::max(nowNanos, end_);
   tone.durationNanos = NanosOfTicks(ticks);
+  if (tone.startNanos - nowNanos > kLongestToneWaitNanos) {
+    tone.dropped = true;
+    return tone;
+  }
   end_ = tone.startNanos + tone.durationNanos;
   if (hertz > 0 && ticks >= kShortestBellTicks && !burstHasRung_) {
     tone.ringsBell = true;

@@ -10,6 +10,10 @@
 // chime, the field editor's refusal sound); the bell rings at the first
 // tone of the burst that sounds for at least half a tick. The title's
 // clicks, 0.05 tick each, never ring it.
+//
+// The queue holds about a second of sound beyond what is playing: a tone
+// that would start later than that is dropped, so that a flood of refused
+// keys cannot leave chimes sounding long after the typing has stopped.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +24,11 @@ struct QueuedTone {
   std::int64_t startNanos = 0;
   std::int64_t durationNanos = 0;
   bool ringsBell = false;  // what the bell does for it when there is no device
+  bool dropped = false;    // the queue was full: the tone is not played
 };
+
+// How far ahead of now a tone may be queued to start.
+inline constexpr std::int64_t kLongestToneWaitNanos = 1'000'000'000;
 
 class ToneQueue {
  public:
