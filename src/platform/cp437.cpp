@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace keldrix {
 namespace {
 
@@ -46,30 +48,14 @@ std::string Cp437FromUtf8(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    const bool truncated = extra > 0 && i + extra >= utf8.size();
-    if (extra < 0 || truncated) {
+    const std::optional<Utf8Character> character = DecodeUtf8(utf8.substr(i));
+    if (!character) {  // one '?' for the first byte; what follows is read afresh
       out += '?';
       ++i;
       continue;
     }
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = cp << 6 | (next & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    i += extra + 1;
+    i += character->length;
+    const char32_t cp = character->codePoint;
     if (cp < 0x80) {
       out += static_cast<char>(cp);
     } else {

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_scan_codes.h"
+#include "platform/utf8.h"
 
 namespace keldrix {
 namespace {
@@ -122,12 +123,12 @@ ParsedScript ParseReplayScript(std::string_view utf8) {
       continue;
     }
     // One UTF-8 character is one key.
-    const auto lead = static_cast<unsigned char>(c);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > utf8.size()) {
+    const std::optional<Utf8Character> character = DecodeUtf8(utf8.substr(i));
+    if (!character) {
       parsed.error = "malformed UTF-8 at byte " + std::to_string(i);
       return parsed;
     }
+    const std::size_t length = character->length;
     const std::string code = Cp437FromUtf8(utf8.substr(i, length));
     if (length > 1 && code == "?") {
       parsed.error = "character at byte " + std::to_string(i) + " has no code page 437 glyph";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/calendar.h"
 #include "platform/posix_asset_file.h"
 #include "platform/tick_clock.h"
 
@@ -10,32 +11,10 @@ namespace {
 
 constexpr std::int64_t kOneDayNanos = kNanosPerDay;
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-std::int64_t DayNumber(int year, int month, int day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int yearOfEra = static_cast<int>(year - era * 400);
-  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-void CivilDate(std::int64_t dayNumber, int& year, int& month, int& day) {
-  dayNumber += 719468;
-  const std::int64_t era = (dayNumber >= 0 ? dayNumber : dayNumber - 146096) / 146097;
-  const int dayOfEra = static_cast<int>(dayNumber - era * 146097);
-  const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int mp = (5 * dayOfYear + 2) / 153;
-  day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  month = mp < 10 ? mp + 3 : mp - 9;
-  year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
-}
-
 }  // namespace
 
 VirtualPlatform::VirtualPlatform(VirtualStartTime start, bool monochrome)
-    : startDayNumber_(DayNumber(start.year, start.month, start.day)),
+    : startDayNumber_(DayNumberOf({start.year, start.month, start.day})),
       startTimeOfDay_((start.hour * 3600LL + start.minute * 60LL + start.second) * 1'000'000'000LL),
       monochrome_(monochrome) {}
 
@@ -84,7 +63,10 @@ ClockReading VirtualPlatform::ReadClock() {
   const std::int64_t sinceStartOfStartDay = startTimeOfDay_ + now_;
   const std::int64_t days = sinceStartOfStartDay / kOneDayNanos;
   reading.nanosSinceMidnight = sinceStartOfStartDay % kOneDayNanos;
-  CivilDate(startDayNumber_ + days, reading.year, reading.month, reading.day);
+  const CivilDate date = CivilDateOf(startDayNumber_ + days);
+  reading.year = date.year;
+  reading.month = date.month;
+  reading.day = date.day;
   return reading;
 }
 

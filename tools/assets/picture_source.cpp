@@ -4,10 +4,12 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace keldrix {
 namespace {
@@ -29,23 +31,10 @@ int ColourNumber(const std::string& word, int highest, const std::string& where)
 std::vector<char32_t> CodePoints(std::string_view text, const std::string& where) {
   std::vector<char32_t> points;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80         ? 0
-                      : (lead >> 5) == 6  ? 1
-                      : (lead >> 4) == 14 ? 2
-                      : (lead >> 3) == 30 ? 3
-                                          : -1;
-    if (extra < 0 || i + extra >= text.size()) {
-      throw AssetError(where + ": malformed UTF-8");
-    }
-    char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) throw AssetError(where + ": malformed UTF-8");
-      point = point << 6 | (next & 0x3F);
-    }
-    points.push_back(point);
-    i += extra + 1;
+    const std::optional<Utf8Character> character = DecodeUtf8(text.substr(i));
+    if (!character) throw AssetError(where + ": malformed UTF-8");
+    points.push_back(character->codePoint);
+    i += character->length;
   }
   return points;
 }

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/replay_script.h"
 #include "platform/screen_state.h"
@@ -55,15 +56,6 @@ constexpr const char* kUsage =
     "usage: keldrix-replay [--attrs] [--cursor] [--sounds] [--mono] "
     "[--time \"YYYY-MM-DD HH:MM:SS\"] < script";
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // Reads exactly "YYYY-MM-DD HH:MM:SS" with every field in range.
 bool ParseStartTime(std::string_view text, VirtualStartTime& start) {
   if (text.size() != 19) return false;
@@ -79,9 +71,8 @@ bool ParseStartTime(std::string_view text, VirtualStartTime& start) {
   };
   VirtualStartTime parsed{number(0, 4),  number(5, 2),  number(8, 2),
                           number(11, 2), number(14, 2), number(17, 2)};
-  if (parsed.year < 1 || parsed.month < 1 || parsed.month > 12 || parsed.day < 1 ||
-      parsed.day > DaysInMonth(parsed.year, parsed.month) || parsed.hour > 23 ||
-      parsed.minute > 59 || parsed.second > 59) {
+  if (parsed.year < 1 || !IsCalendarDate({parsed.year, parsed.month, parsed.day}) ||
+      parsed.hour > 23 || parsed.minute > 59 || parsed.second > 59) {
     return false;
   }
   start = parsed;

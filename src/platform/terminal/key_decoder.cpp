@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_scan_codes.h"
+#include "platform/utf8.h"
 
 namespace keldrix {
 namespace {
@@ -21,22 +22,12 @@ bool IsParameterOrIntermediate(int c) {
 bool IsFinalByte(int c) {
   return c >= 0x40 && c <= 0x7E;
 }
-bool IsContinuation(int c) {
-  return (c & 0xC0) == 0x80;
+// The lead of a character of more than one byte; length 0 for any other
+// byte.
+Utf8Lead MultiByteLead(int byte) {
+  const Utf8Lead lead = Utf8LeadOf(static_cast<unsigned char>(byte));
+  return lead.length > 1 ? lead : Utf8Lead{};
 }
-
-// The length of the UTF-8 character a lead byte begins and the bits it
-// carries; length 0 for a byte that cannot begin one.
-std::pair<int, int> Utf8Lead(int byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, byte & 0x1F};
-  if (byte >= 0xE0 && byte <= 0xEF) return {3, byte & 0x0F};
-  if (byte >= 0xF0 && byte <= 0xF4) return {4, byte & 0x07};
-  return {0, 0};
-}
-
-// The smallest code point each length may carry (shorter forms are
-// malformed).
-constexpr int kSmallestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
 
 }  // namespace
 
@@ -122,12 +113,12 @@ void KeyDecoder::FeedGround(TerminalInput input) {
     Emit(KeyOfCharacter(byte));
     return;
   }
-  const auto [length, bits] = Utf8Lead(byte);
-  if (length == 0) {
+  const Utf8Lead lead = MultiByteLead(byte);
+  if (lead.length == 0) {
     Emit(RefusedKey());  // a stray continuation byte, or one UTF-8 never uses
     return;
   }
-  StartUtf8(length, bits, false);
+  StartUtf8(lead.length, static_cast<int>(lead.bits), false);
 }
 
 void KeyDecoder::StartUtf8(int length, int bits, bool afterEscape) {
@@ -139,14 +130,14 @@ void KeyDecoder::StartUtf8(int length, int bits, bool afterEscape) {
 }
 
 bool KeyDecoder::FeedUtf8(TerminalInput input) {
-  if (input.kind != TerminalInput::Kind::Byte || !IsContinuation(input.value)) {
+  const auto byte = static_cast<unsigned char>(input.value);
+  if (input.kind != TerminalInput::Kind::Byte || !IsUtf8Continuation(byte)) {
     Finish(RefusedKey());  // cut short; the item starts afresh
     return false;
   }
-  codePoint_ = codePoint_ << 6 | (input.value & 0x3F);
+  codePoint_ = static_cast<int>(AddUtf8Continuation(static_cast<char32_t>(codePoint_), byte));
   if (--utf8Missing_ > 0) return true;
-  const bool malformed = codePoint_ < kSmallestOfLength[utf8Length_] || codePoint_ > 0x10FFFF ||
-                         (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
+  const bool malformed = !IsWellFormedUtf8(static_cast<char32_t>(codePoint_), utf8Length_);
   Finish(malformed || altered_ ? RefusedKey() : KeyOfCharacter(codePoint_));
   return true;
 }
@@ -171,8 +162,9 @@ bool KeyDecoder::FeedAfterEscape(TerminalInput input) {
       Finish(ExtendedKey(*scan));
       return true;
     }
-    if (const auto [length, bits] = Utf8Lead(c); length > 0) {
-      StartUtf8(length, bits, true);  // Alt with a character: refused once whole
+    // Alt with a character of more than one byte: refused once it is whole.
+    if (const Utf8Lead lead = MultiByteLead(c); lead.length > 0) {
+      StartUtf8(lead.length, static_cast<int>(lead.bits), true);
       return true;
     }
   }
