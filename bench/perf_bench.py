@@ -32,6 +32,8 @@ import termios
 import threading
 import time
 
+from screen_model import Screen
+
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(SOURCE_DIR, "assets")
 TICKS_PER_SECOND = 1193180 / 65536
@@ -58,6 +60,8 @@ class Session:
 
     def __init__(self, argv, env_extra=None):
         self.chunks = []  # (seconds since the fork, bytes)
+        self.screen = Screen()  # what the terminal shows after the chunks fed to it
+        self.fed = 0
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = dict(os.environ, TERM="xterm-256color")
@@ -105,19 +109,20 @@ class Session:
         return b"".join(d for _, d in self.chunks[start:end])
 
     def wait_for(self, pattern, start=0, timeout=30.0):
-        """Waits until `pattern` appears in the output from chunk `start` on;
-        returns the index of the chunk that completes it."""
+        """Waits until the screen shows `pattern` after output from chunk
+        `start` on; returns the index of the chunk that completes it. The
+        screen, not the byte stream, is searched: the cells of an update may
+        arrive in any order."""
         deadline = time.monotonic() + timeout
-        seen = b""
-        index = start
+        text = pattern.decode()
         while time.monotonic() < deadline:
-            while index < len(self.chunks):
-                seen += self.chunks[index][1]
-                if pattern in seen:
-                    return index
-                index += 1
+            while self.fed < len(self.chunks):
+                self.screen.feed(self.chunks[self.fed][1])
+                self.fed += 1
+                if self.fed > start and self.screen.shows([text]):
+                    return self.fed - 1
             time.sleep(0.005)
-        raise TimeoutError("no %r in the output" % pattern)
+        raise TimeoutError("no %r on the screen" % pattern)
 
     def wait_quiet(self, quiet=QUIET, timeout=30.0, after=None):
         """Waits until nothing has arrived for `quiet` seconds (and, with
@@ -236,7 +241,8 @@ def transition(session, key):
     start = session.mark()
     session.send(key)
     end = session.wait_quiet(after=start)
-    return len(session.output(start, end)), session.chunks[end - 1][0] - session.chunks[start][0]
+    data = session.output(start, end)
+    return len(data), session.chunks[end - 1][0] - session.chunks[start][0], breakdown(data)
 
 
 def full_repaint(session):
@@ -253,9 +259,9 @@ def command_wipes(args):
     rows = []
 
     def measure(label, key):
-        size, seconds = transition(session, key)
+        size, seconds, parts = transition(session, key)
         full = full_repaint(session)
-        rows.append((label, size, seconds, full))
+        rows.append((label, size, seconds, full, parts))
 
     try:
         measure("main '1': style 0 dir 1 to the AC circuits menu", b"1")
@@ -282,9 +288,11 @@ def command_wipes(args):
     print("screen (a SIGWINCH to the same size: cleared and drawn whole). 80x25,")
     print("TERM=xterm-256color.")
     print()
-    print("%-56s %8s %7s %8s %6s" % ("transition", "bytes", "seconds", "repaint", "ratio"))
-    for label, size, seconds, full in rows:
-        print("%-56s %8d %7.2f %8d %6.2f" % (label, size, seconds, full, size / full))
+    print("%-56s %8s %7s %8s %6s   %s" % ("transition", "bytes", "seconds", "repaint", "ratio",
+                                         "cursor/colour/other/characters"))
+    for label, size, seconds, full, parts in rows:
+        print("%-56s %8d %7.2f %8d %6.2f   %s" % (label, size, seconds, full, size / full,
+                                               "/".join(str(part) for part in parts)))
 
 
 def compile_driver(build):

@@ -43,6 +43,8 @@ import termios
 import threading
 import time
 
+from screen_model import Screen
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 QUIET_NS = 30_000_000
@@ -63,6 +65,8 @@ class Session:
         os.close(terminal)
         self.controller = controller
         self.chunks = []  # (nanoseconds, bytes)
+        self.screen = Screen()
+        self.fed = 0
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -88,10 +92,17 @@ class Session:
             return b"".join(d for _, d in self.chunks)
 
     def wait_for(self, *words, timeout=30.0):
-        """Waits until each word has arrived. Only changed cells are sent, so
-        a text on the screen may arrive in pieces; single words are safer."""
+        """Waits until the screen shows each word (the screen, not the byte
+        stream: only changed cells are sent, in any order)."""
         deadline = time.monotonic() + timeout
-        while not all(word.encode() in self.text() for word in words):
+        while True:
+            with self.lock:
+                fresh = self.chunks[self.fed:]
+                self.fed = len(self.chunks)
+            for _, data in fresh:
+                self.screen.feed(data)
+            if self.screen.shows(words):
+                return
             if time.monotonic() > deadline:
                 raise SystemExit(f"timed out waiting for {words!r}")
             time.sleep(0.01)

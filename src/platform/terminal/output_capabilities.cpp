@@ -55,8 +55,8 @@ std::string ExpandCapability(const std::string& pattern, int first, int second) 
 
 bool HasAnsiRendition(const OutputCapabilities& capabilities) {
   const std::string& normal = capabilities.normal;
-  const bool resets = normal.find("\x1b[m") != std::string::npos ||
-                      normal.find("\x1b[0m") != std::string::npos;
+  const bool resets =
+      normal.find("\x1b[m") != std::string::npos || normal.find("\x1b[0m") != std::string::npos;
   // Only the colours the display uses need the ANSI form: the bright
   // foregrounds on a terminal of 16 colours or more.
   const int foregrounds = capabilities.colours >= 16 ? 16 : 8;

@@ -17,9 +17,9 @@ namespace keldrix {
 struct OutputCapabilities {
   // Parameterised strings are terminfo templates (ExpandCapability); every
   // string is "" when the terminal lacks it, and carries no padding.
-  std::string cursorAddress;  // cup: row, column (0-based)
-  std::string columnAddress;  // hpa: column
-  std::string rowAddress;     // vpa: row
+  std::string cursorAddress;    // cup: row, column (0-based)
+  std::string columnAddress;    // hpa: column
+  std::string rowAddress;       // vpa: row
   std::string right, rightOne;  // cuf (count), cuf1
   std::string left, leftOne;    // cub (count), cub1
   std::string up, upOne;        // cuu (count), cuu1

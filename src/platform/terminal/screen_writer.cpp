@@ -1,15 +1,17 @@
 #include "platform/terminal/screen_writer.h"
 
-#include <optional>
+#include <limits>
 #include <utility>
 
 namespace keldrix {
 namespace {
 
-// Repeating a one-step move, or writing cells again, pays only over short
-// distances; looking further is wasted work.
-constexpr int kLongestRepeatedStep = 4;
+// Writing unchanged cells again pays over short distances only.
 constexpr int kLongestRewrite = 8;
+// Above this many changed cells an update is dense enough that row order
+// is as cheap as any, and choosing the order would cost time for nothing.
+constexpr std::size_t kLargestOrderedUpdate = 320;
+constexpr std::size_t kNoMove = CursorMoves::kNoMove;
 
 void AppendUtf8(std::string& out, char32_t glyph) {
   if (glyph < 0x80) {
@@ -24,22 +26,16 @@ void AppendUtf8(std::string& out, char32_t glyph) {
   }
 }
 
-std::string Repeated(const std::string& step, int count) {
-  std::string out;
-  for (int k = 0; k < count; ++k) out += step;
-  return out;
+std::size_t Utf8Length(char32_t glyph) {
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
 }
 
-// The shortest of the candidates that exist.
-void KeepShorter(std::optional<std::string>& best, std::string candidate) {
-  if (!best || candidate.size() < best->size()) best = std::move(candidate);
-}
-
-// A counted move, or one step repeated a few times.
-void CountedOrRepeated(std::optional<std::string>& best, const std::string& counted,
-                       const std::string& one, int count) {
-  if (!counted.empty()) KeepShorter(best, ExpandCapability(counted, count));
-  if (!one.empty() && count <= kLongestRepeatedStep) KeepShorter(best, Repeated(one, count));
+// Whether going from `from` to `to` needs the normal rendition first: an
+// attribute, or a colour, goes back to the terminal's own.
+bool NeedsReset(const Rendition& from, const Rendition& to) {
+  return (from.bold && !to.bold) || (from.dim && !to.dim) || (from.blink && !to.blink) ||
+         (from.reverse && !to.reverse) || (from.foreground >= 0 && to.foreground < 0) ||
+         (from.background >= 0 && to.background < 0);
 }
 
 }  // namespace
@@ -52,13 +48,15 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b) {
   if (x.reverse != y.reverse) return false;
   // A reversed blank shows its foreground, brightness and blinking.
   if (x.reverse) {
-    return x.foreground == y.foreground && x.bold == y.bold && x.dim == y.dim &&
-           x.blink == y.blink;
+    return x.foreground == y.foreground && x.bold == y.bold && x.dim == y.dim && x.blink == y.blink;
   }
   return x.background == y.background;
 }
 
-ScreenWriter::ScreenWriter(OutputCapabilities capabilities) : caps_(std::move(capabilities)) {}
+ScreenWriter::ScreenWriter(OutputCapabilities capabilities)
+    : caps_(std::move(capabilities)), moves_(caps_) {
+  pending_.reserve(kScreenCellCount);
+}
 
 void ScreenWriter::SetTerminalSize(int rows, int columns) {
   terminalRows_ = rows;
@@ -68,18 +66,21 @@ void ScreenWriter::SetTerminalSize(int rows, int columns) {
 std::string ScreenWriter::NormalRendition() {
   rendition_ = Rendition{};
   renditionKnown_ = true;
+  renditionCosts_.clear();
   return caps_.normal;
 }
 
 void ScreenWriter::Cleared() {
   shown_.fill(TerminalCell{});
   shownKnown_ = true;
-  cursor_ = {0, 0};
+  // Clearing homes the cursor on most terminals, not on all.
+  cursor_ = {};
 }
 
 void ScreenWriter::Forget() {
   shownKnown_ = false;
   renditionKnown_ = false;
+  renditionCosts_.clear();
   shapeKnown_ = false;
   cursor_ = {};
 }
@@ -89,6 +90,7 @@ std::string ScreenWriter::Update(const TerminalCells& cells, const TerminalCurso
   // Hidden first, so that the cursor is not seen travelling while cells
   // are written; shown last, once it is where it belongs.
   if (cursor.shape == CursorShape::Hidden) SetShape(out, CursorShape::Hidden);
+  pending_.clear();
   for (int index = 0; index < kScreenCellCount; ++index) {
     if (shownKnown_ && LookAlike(shown_[index], cells[index])) continue;
     const int row = index / kScreenColumnCount;
@@ -99,9 +101,28 @@ std::string ScreenWriter::Update(const TerminalCells& cells, const TerminalCurso
       shown_[index] = cells[index];
       continue;
     }
-    MoveTo(out, row, column, cells);
-    SetRendition(out, cells[index].rendition);
-    WriteCell(out, index, cells[index]);
+    pending_.push_back(index);
+  }
+  if (pending_.size() > kLargestOrderedUpdate) {
+    WriteInRowOrder(out, cells);
+  } else {
+    // The cheapest-first order is a guess that can lose to plain row
+    // order on a dense update; both are made and the shorter is sent.
+    const std::vector<int> changed = pending_;
+    const Known before = Save();
+    std::string inRows;
+    WriteInRowOrder(inRows, cells);
+    const Known afterRows = Save();
+    Restore(before);
+    pending_ = changed;
+    std::string cheapest;
+    WriteInCheapestOrder(cheapest, cells);
+    if (inRows.size() < cheapest.size()) {
+      Restore(afterRows);
+      out += inRows;
+    } else {
+      out += cheapest;
+    }
   }
   shownKnown_ = true;
   if (cursor.shape != CursorShape::Hidden) {
@@ -119,6 +140,76 @@ std::string ScreenWriter::Release() {
   return out;
 }
 
+ScreenWriter::Known ScreenWriter::Save() const {
+  return {shown_, shownKnown_, rendition_, renditionKnown_, cursor_};
+}
+
+void ScreenWriter::Restore(const Known& known) {
+  shown_ = known.shown;
+  shownKnown_ = known.shownKnown;
+  rendition_ = known.rendition;
+  renditionKnown_ = known.renditionKnown;
+  cursor_ = known.cursor;
+  renditionCosts_.clear();
+}
+
+void ScreenWriter::WriteInRowOrder(std::string& out, const TerminalCells& cells) {
+  for (int index : pending_) Draw(out, index, cells);
+}
+
+void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& cells) {
+  while (!pending_.empty()) {
+    // The first of the cheapest in row order, so that runs stay in order.
+    std::size_t chosen = 0;
+    std::size_t chosenCost = std::numeric_limits<std::size_t>::max();
+    for (std::size_t k = 0; k < pending_.size() && chosenCost > 0; ++k) {
+      const std::size_t cost = CostOf(pending_[k], cells);
+      if (cost < chosenCost) {
+        chosen = k;
+        chosenCost = cost;
+      }
+    }
+    const int index = pending_[chosen];
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(chosen));
+    Draw(out, index, cells);
+  }
+}
+
+std::size_t ScreenWriter::CostOf(int index, const TerminalCells& cells) {
+  const int row = index / kScreenColumnCount;
+  const int column = index % kScreenColumnCount;
+  std::size_t move = moves_.Cost(cursor_, row, column);
+  if (cursor_.row == row && cursor_.column >= 0 && column > cursor_.column) {
+    move = std::min(move, RewriteCost(row, cursor_.column, column, cells));
+  }
+  const Rendition wanted = RenditionFor(cells[index]);
+  std::size_t colour = 0;
+  if (!renditionKnown_ || wanted != rendition_) {
+    auto known = renditionCosts_.begin();
+    while (known != renditionCosts_.end() && known->first != wanted) ++known;
+    if (known == renditionCosts_.end()) {
+      renditionCosts_.emplace_back(wanted, RenditionBytes(wanted).size());
+      known = renditionCosts_.end() - 1;
+    }
+    colour = known->second;
+  }
+  return move == kNoMove ? kNoMove : move + colour;
+}
+
+void ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells) {
+  MoveTo(out, index / kScreenColumnCount, index % kScreenColumnCount, cells);
+  SetRendition(out, RenditionFor(cells[index]));
+  WriteCell(out, index, cells[index]);
+}
+
+Rendition ScreenWriter::RenditionFor(const TerminalCell& cell) const {
+  const Rendition wanted = Supported(cell.rendition);
+  // A blank shows only its background: it may keep the colours and
+  // attributes the terminal is in when their background is the same.
+  if (renditionKnown_ && LookAlike({U' ', rendition_}, {cell.glyph, wanted})) return rendition_;
+  return wanted;
+}
+
 void ScreenWriter::WriteCell(std::string& out, int index, const TerminalCell& cell) {
   AppendUtf8(out, cell.glyph);
   shown_[index] = {cell.glyph, rendition_};
@@ -126,7 +217,7 @@ void ScreenWriter::WriteCell(std::string& out, int index, const TerminalCell& ce
   if (column + 1 < terminalColumns_) {
     cursor_.column = column + 1;
   } else if (caps_.deferredWrap) {
-    cursor_.column = -1;  // waiting to wrap: only a carriage return is sure
+    cursor_.column = -1;  // waiting to wrap
   } else if (caps_.autoMargins) {
     cursor_ = {cursor_.row + 1, 0};
   }
@@ -134,136 +225,73 @@ void ScreenWriter::WriteCell(std::string& out, int index, const TerminalCell& ce
 
 void ScreenWriter::MoveTo(std::string& out, int row, int column, const TerminalCells& cells) {
   if (cursor_.row == row && cursor_.column == column) return;
-  std::optional<std::string> best;
-  if (!caps_.cursorAddress.empty()) {
-    KeepShorter(best, ExpandCapability(caps_.cursorAddress, row, column));
-  }
-  std::optional<std::string> rewrite;
-  if (cursor_.row >= 0) {
-    const std::optional<std::string> vertical = VerticalMove(cursor_.row, row);
-    const std::optional<std::string> fromStart = HorizontalMove(0, column);
-    if (!caps_.carriageReturn.empty() && fromStart) {
-      if (vertical) KeepShorter(best, caps_.carriageReturn + *vertical + *fromStart);
-      // A line feed after a carriage return goes one row down whether or
-      // not the terminal turns it into a new line of its own.
-      if (row == cursor_.row + 1) KeepShorter(best, caps_.carriageReturn + "\n" + *fromStart);
-    }
-    if (cursor_.column >= 0 && vertical) {
-      if (const auto horizontal = HorizontalMove(cursor_.column, column)) {
-        KeepShorter(best, *vertical + *horizontal);
-      }
-    }
-    if (row == cursor_.row && column > cursor_.column && cursor_.column >= 0 &&
-        CanRewrite(row, cursor_.column, column, cells)) {
-      std::string again;
-      for (int c = cursor_.column; c < column; ++c) {
-        AppendUtf8(again, cells[row * kScreenColumnCount + c].glyph);
-      }
-      if (!best || again.size() < best->size()) rewrite = std::move(again);
-    }
-  }
-  if (rewrite) {
+  const std::size_t move = moves_.Cost(cursor_, row, column);
+  if (cursor_.row == row && cursor_.column >= 0 && column > cursor_.column &&
+      RewriteCost(row, cursor_.column, column, cells) < move) {
     for (int c = cursor_.column; c < column; ++c) {
       const int index = row * kScreenColumnCount + c;
+      AppendUtf8(out, cells[index].glyph);
       shown_[index] = {cells[index].glyph, rendition_};
     }
-    out += *rewrite;
-  } else if (best) {
-    out += *best;
+  } else {
+    out += moves_.Bytes(cursor_, row, column);
   }
   cursor_ = {row, column};
 }
 
-std::optional<std::string> ScreenWriter::HorizontalMove(int from, int to) const {
-  if (from == to) return "";
-  std::optional<std::string> best;
-  if (to > from) {
-    CountedOrRepeated(best, caps_.right, caps_.rightOne, to - from);
-  } else {
-    CountedOrRepeated(best, caps_.left, caps_.leftOne, from - to);
-  }
-  if (!caps_.columnAddress.empty()) KeepShorter(best, ExpandCapability(caps_.columnAddress, to));
-  return best;
-}
-
-std::optional<std::string> ScreenWriter::VerticalMove(int from, int to) const {
-  if (from == to) return "";
-  std::optional<std::string> best;
-  if (to > from) {
-    if (!caps_.down.empty()) KeepShorter(best, ExpandCapability(caps_.down, to - from));
-  } else {
-    CountedOrRepeated(best, caps_.up, caps_.upOne, from - to);
-  }
-  if (!caps_.rowAddress.empty()) KeepShorter(best, ExpandCapability(caps_.rowAddress, to));
-  return best;
-}
-
-bool ScreenWriter::CanRewrite(int row, int from, int to, const TerminalCells& cells) const {
-  if (to - from > kLongestRewrite || !renditionKnown_ || !shownKnown_) return false;
+std::size_t ScreenWriter::RewriteCost(int row, int from, int to, const TerminalCells& cells) const {
+  if (to - from > kLongestRewrite || !renditionKnown_ || !shownKnown_) return kNoMove;
+  std::size_t cost = 0;
   for (int c = from; c < to; ++c) {
     const int index = row * kScreenColumnCount + c;
     const TerminalCell again{cells[index].glyph, rendition_};
-    if (!LookAlike(shown_[index], cells[index]) || !LookAlike(again, cells[index])) return false;
+    if (!LookAlike(shown_[index], cells[index]) || !LookAlike(again, cells[index])) return kNoMove;
+    cost += Utf8Length(cells[index].glyph);
   }
-  return true;
+  return cost;
 }
 
-void ScreenWriter::SetRendition(std::string& out, Rendition wanted) {
-  // What the terminal cannot show is not asked of it.
+// What the terminal cannot show is not asked of it.
+Rendition ScreenWriter::Supported(Rendition wanted) const {
   if (caps_.bold.empty()) wanted.bold = false;
   if (caps_.dim.empty()) wanted.dim = false;
   if (caps_.blink.empty()) wanted.blink = false;
   if (caps_.reverse.empty()) wanted.reverse = false;
   if (caps_.foreground.empty()) wanted.foreground = -1;
   if (caps_.background.empty()) wanted.background = -1;
+  return wanted;
+}
+
+void ScreenWriter::SetRendition(std::string& out, const Rendition& wanted) {
   if (renditionKnown_ && wanted == rendition_) return;
-  if (caps_.ansiRendition) {
-    AnsiRendition(out, wanted);
-  } else {
-    CapabilityRendition(out, wanted);
-  }
+  out += RenditionBytes(wanted);
   rendition_ = wanted;
   renditionKnown_ = true;
+  renditionCosts_.clear();
 }
 
-namespace {
-
-// Whether going from `from` to `to` needs the normal rendition first:
-// an attribute or a colour goes back to the terminal's own.
-bool NeedsReset(const Rendition& from, const Rendition& to) {
-  return (from.bold && !to.bold) || (from.dim && !to.dim) || (from.blink && !to.blink) ||
-         (from.reverse && !to.reverse) || (from.foreground >= 0 && to.foreground < 0) ||
-         (from.background >= 0 && to.background < 0);
-}
-
-}  // namespace
-
-void ScreenWriter::AnsiRendition(std::string& out, const Rendition& wanted) {
+std::string ScreenWriter::RenditionBytes(const Rendition& wanted) const {
   const bool reset = !renditionKnown_ || NeedsReset(rendition_, wanted);
   const Rendition from = reset ? Rendition{} : rendition_;
-  std::string parameters = reset ? "0" : "";
-  const auto add = [&parameters](int parameter) {
-    if (!parameters.empty()) parameters += ';';
-    parameters += std::to_string(parameter);
-  };
-  if (wanted.bold && !from.bold) add(1);
-  if (wanted.dim && !from.dim) add(2);
-  if (wanted.blink && !from.blink) add(5);
-  if (wanted.reverse && !from.reverse) add(7);
-  if (wanted.foreground != from.foreground) {
-    add(wanted.foreground < 8 ? 30 + wanted.foreground : 90 + wanted.foreground - 8);
+  std::string out;
+  if (caps_.ansiRendition) {
+    std::string parameters = reset ? "0" : "";
+    const auto add = [&parameters](int parameter) {
+      if (!parameters.empty()) parameters += ';';
+      parameters += std::to_string(parameter);
+    };
+    if (wanted.bold && !from.bold) add(1);
+    if (wanted.dim && !from.dim) add(2);
+    if (wanted.blink && !from.blink) add(5);
+    if (wanted.reverse && !from.reverse) add(7);
+    if (wanted.foreground != from.foreground) {
+      add(wanted.foreground < 8 ? 30 + wanted.foreground : 90 + wanted.foreground - 8);
+    }
+    if (wanted.background != from.background) add(40 + wanted.background);
+    if (parameters == "0") parameters.clear();  // ESC [ m is the normal rendition too
+    return "\x1b[" + parameters + "m";
   }
-  if (wanted.background != from.background) add(40 + wanted.background);
-  if (parameters == "0") parameters.clear();  // ESC [ m is the normal rendition too
-  out += "\x1b[" + parameters + "m";
-}
-
-void ScreenWriter::CapabilityRendition(std::string& out, const Rendition& wanted) {
-  Rendition from = rendition_;
-  if (!renditionKnown_ || NeedsReset(rendition_, wanted)) {
-    out += caps_.normal;
-    from = Rendition{};
-  }
+  if (reset) out += caps_.normal;
   if (wanted.bold && !from.bold) out += caps_.bold;
   if (wanted.dim && !from.dim) out += caps_.dim;
   if (wanted.blink && !from.blink) out += caps_.blink;
@@ -274,6 +302,7 @@ void ScreenWriter::CapabilityRendition(std::string& out, const Rendition& wanted
   if (wanted.background != from.background) {
     out += ExpandCapability(caps_.background, wanted.background);
   }
+  return out;
 }
 
 void ScreenWriter::SetShape(std::string& out, CursorShape shape) {

@@ -3,12 +3,17 @@
 // The writer remembers what the terminal shows (every cell's glyph and
 // rendition), the rendition the terminal is in and where its cursor is,
 // and for each update sends only the cells whose look changed, each reached
-// by the cheapest movement the terminal offers: an absolute address, a
-// relative move, a carriage return, or writing the unchanged cells over
-// again where that is shorter. The rendition is never reset at the end of
-// an update: the next one starts from it. Where the terminal's strings are
-// the ANSI forms, one sequence sets foreground, background and attributes
-// together.
+// by the cheapest movement the terminal offers (cursor_moves.h), or by
+// writing the unchanged cells over again where that is shorter. The
+// rendition is never reset at the end of an update: the next one starts
+// from it. Where the terminal's strings are the ANSI forms, one sequence
+// sets foreground, background and attributes together.
+//
+// An update reaches the terminal as one burst, so the order of its cells
+// is free. A scattered update (a step of a wipe) goes cell by cell to the
+// one that is cheapest to reach and colour from where the last one left
+// the cursor and the rendition: down a column, or on with the same
+// colours. A large one goes row by row, which is as cheap for it.
 //
 // It produces bytes and writes nothing, so a test can feed it screens and
 // read what it would send. The grid is anchored at the terminal's top left;
@@ -16,10 +21,12 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/screen_state.h"
+#include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/output_capabilities.h"
 
 namespace keldrix {
@@ -64,6 +71,8 @@ class ScreenWriter {
 
   // The terminal's size, for where the cursor wraps (at least 80 x 25).
   void SetTerminalSize(int rows, int columns);
+  // Whether the terminal turns a line feed into a new line (see CursorMoves).
+  void SetLineFeedReturns(bool returns) { moves_.SetLineFeedReturns(returns); }
 
   // The bytes that put the terminal in its normal rendition. After they
   // are sent, and the terminal cleared (which homes the cursor), Cleared()
@@ -82,34 +91,48 @@ class ScreenWriter {
   std::string Release();
 
  private:
-  struct Position {
-    int row = -1;     // -1: unknown
-    int column = -1;  // -1: unknown; with a known row, waiting to wrap
+  // What is known of the terminal, to try one order of cells and go back.
+  struct Known {
+    TerminalCells shown;
+    bool shownKnown;
+    Rendition rendition;
+    bool renditionKnown;
+    CursorPosition cursor;
   };
-
+  Known Save() const;
+  void Restore(const Known& known);
+  void WriteInRowOrder(std::string& out, const TerminalCells& cells);
+  void WriteInCheapestOrder(std::string& out, const TerminalCells& cells);
+  // Bytes of reaching cell `index` and putting it in its rendition.
+  std::size_t CostOf(int index, const TerminalCells& cells);
+  void Draw(std::string& out, int index, const TerminalCells& cells);
   void MoveTo(std::string& out, int row, int column, const TerminalCells& cells);
-  // The shortest move along a row or a column; nullopt when there is none.
-  std::optional<std::string> HorizontalMove(int from, int to) const;
-  std::optional<std::string> VerticalMove(int from, int to) const;
-  // Whether cells `from` to `to` - 1 of `row` may be written again in the
-  // current rendition to step over them: none of them would look different.
-  bool CanRewrite(int row, int from, int to, const TerminalCells& cells) const;
-  void SetRendition(std::string& out, Rendition wanted);
-  void AnsiRendition(std::string& out, const Rendition& wanted);
-  void CapabilityRendition(std::string& out, const Rendition& wanted);
+  // Bytes of stepping over cells `from` to `to` - 1 of `row` by writing
+  // them again in the current rendition; kNoMove when one of them would
+  // look different.
+  std::size_t RewriteCost(int row, int from, int to, const TerminalCells& cells) const;
+  Rendition Supported(Rendition wanted) const;
+  // The rendition to write `cell` in, from the current one.
+  Rendition RenditionFor(const TerminalCell& cell) const;
+  std::string RenditionBytes(const Rendition& wanted) const;
+  void SetRendition(std::string& out, const Rendition& wanted);
   void SetShape(std::string& out, CursorShape shape);
   void WriteCell(std::string& out, int index, const TerminalCell& cell);
 
   OutputCapabilities caps_;
+  CursorMoves moves_;
   int terminalRows_ = kScreenRowCount;
   int terminalColumns_ = kScreenColumnCount;
   TerminalCells shown_{};
   bool shownKnown_ = false;
   Rendition rendition_{};
   bool renditionKnown_ = false;
-  Position cursor_{};
+  CursorPosition cursor_{};
   CursorShape shape_ = CursorShape::Normal;
   bool shapeKnown_ = false;
+  std::vector<int> pending_;  // cells still to write in this update
+  // Bytes of each rendition from the current one, for the cell order.
+  std::vector<std::pair<Rendition, std::size_t>> renditionCosts_;
 };
 
 }  // namespace keldrix

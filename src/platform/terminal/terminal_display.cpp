@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_display.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +113,11 @@ void TerminalDisplay::Resize(int rows, int columns) {
   tooSmall_ = rows < kScreenRowCount || columns < kScreenColumnCount;
   shownValid_ = false;
   writer_.SetTerminalSize(rows, columns);
+  // The terminal's modes are set (again) by now: at the start, or on
+  // continuing after a suspension.
+  termios modes{};
+  writer_.SetLineFeedReturns(tcgetattr(STDOUT_FILENO, &modes) == 0 &&
+                             (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0);
   if (tooSmall_) {
     Release();
     ShowNotice();

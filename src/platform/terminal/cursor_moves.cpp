@@ -1,0 +1,163 @@
+#include "platform/terminal/cursor_moves.h"
+
+namespace keldrix {
+namespace {
+
+// A one-step move repeated beats a counted one over a few steps only.
+constexpr int kLongestRepeatedStep = 4;
+// A line feed alone goes one row down (in the same column unless the
+// terminal adds a carriage return).
+const std::string kLineFeed = "\n";
+const std::string kNothing;
+
+std::size_t CostOf(const std::string* text, int repeat) {
+  return text == nullptr ? 0 : text->size() * static_cast<std::size_t>(repeat);
+}
+
+// Expansions of a one-parameter move for 0 .. count - 1 ("" without it).
+std::vector<std::string> ExpandAll(const std::string& pattern, int count) {
+  std::vector<std::string> expanded(static_cast<std::size_t>(count));
+  if (pattern.empty()) return expanded;
+  for (int n = 1; n < count; ++n) expanded[n] = ExpandCapability(pattern, n);
+  return expanded;
+}
+
+}  // namespace
+
+CursorMoves::Plan& CursorMoves::Plan::Then(const Piece& piece) {
+  if (piece.text != nullptr && piece.repeat > 0) {
+    pieces[count++] = piece;
+    cost += CostOf(piece.text, piece.repeat);
+  }
+  return *this;
+}
+
+CursorMoves::CursorMoves(const OutputCapabilities& caps)
+    : right_(ExpandAll(caps.right, kScreenColumnCount)),
+      left_(ExpandAll(caps.left, kScreenColumnCount)),
+      up_(ExpandAll(caps.up, kScreenRowCount)),
+      down_(ExpandAll(caps.down, kScreenRowCount)),
+      rightOne_(caps.rightOne),
+      leftOne_(caps.leftOne),
+      upOne_(caps.upOne),
+      carriageReturn_(caps.carriageReturn) {
+  if (!caps.cursorAddress.empty()) {
+    address_.resize(kScreenCellCount);
+    for (int cell = 0; cell < kScreenCellCount; ++cell) {
+      address_[cell] = ExpandCapability(caps.cursorAddress, cell / kScreenColumnCount,
+                                        cell % kScreenColumnCount);
+    }
+  }
+  if (!caps.columnAddress.empty()) {
+    for (int c = 0; c < kScreenColumnCount; ++c) {
+      columnAddress_.push_back(ExpandCapability(caps.columnAddress, c));
+    }
+  }
+  if (!caps.rowAddress.empty()) {
+    for (int r = 0; r < kScreenRowCount; ++r)
+      rowAddress_.push_back(ExpandCapability(caps.rowAddress, r));
+  }
+}
+
+std::size_t CursorMoves::Cost(CursorPosition from, int row, int column) const {
+  return Best(from, row, column).cost;
+}
+
+std::string CursorMoves::Bytes(CursorPosition from, int row, int column) const {
+  const Plan plan = Best(from, row, column);
+  std::string out;
+  for (int k = 0; k < plan.count; ++k) {
+    for (int r = 0; r < plan.pieces[k].repeat; ++r) out += *plan.pieces[k].text;
+  }
+  return out;
+}
+
+CursorMoves::Plan CursorMoves::Best(CursorPosition from, int row, int column) const {
+  Plan best;
+  if (from.row == row && from.column == column) {
+    best.cost = 0;
+    return best;
+  }
+  const auto consider = [&best](const Plan& plan) {
+    if (plan.cost < best.cost) best = plan;
+  };
+  const auto join = [](const Plan& first, const Plan& second) {
+    Plan joined;
+    if (first.cost == kNoMove || second.cost == kNoMove) return joined;
+    joined.cost = 0;
+    for (int k = 0; k < first.count; ++k) joined.Then(first.pieces[k]);
+    for (int k = 0; k < second.count; ++k) joined.Then(second.pieces[k]);
+    return joined;
+  };
+  if (!address_.empty()) {
+    Plan absolute;
+    absolute.cost = 0;
+    consider(absolute.Then({&address_[row * kScreenColumnCount + column], 1}));
+  }
+  if (from.row < 0) return best;
+  const Plan vertical = Vertical(from.row, row);
+  if (from.column >= 0) consider(join(vertical, Horizontal(from.column, column)));
+  if (!carriageReturn_.empty()) {
+    Plan back;
+    back.cost = 0;
+    back.Then({&carriageReturn_, 1});
+    consider(join(join(back, vertical), Horizontal(0, column)));
+  }
+  if (lineFeedReturns_ && row == from.row + 1) {
+    Plan newLine;
+    newLine.cost = 0;
+    newLine.Then({&kLineFeed, 1});
+    consider(join(newLine, Horizontal(0, column)));
+  }
+  return best;
+}
+
+CursorMoves::Plan CursorMoves::Stepped(const std::vector<std::string>& counted,
+                                       const std::string& one, int count) {
+  Plan best;
+  if (count < static_cast<int>(counted.size()) && !counted[count].empty()) {
+    best.cost = 0;
+    best.Then({&counted[count], 1});
+  }
+  if (!one.empty() && count <= kLongestRepeatedStep && one.size() * count < best.cost) {
+    best = Plan{};
+    best.cost = 0;
+    best.Then({&one, count});
+  }
+  return best;
+}
+
+CursorMoves::Plan CursorMoves::Horizontal(int from, int to) const {
+  Plan best;
+  if (from == to) {
+    best.cost = 0;
+    return best;
+  }
+  best = to > from ? Stepped(right_, rightOne_, to - from) : Stepped(left_, leftOne_, from - to);
+  if (!columnAddress_.empty() && columnAddress_[to].size() < best.cost) {
+    best = Plan{};
+    best.cost = 0;
+    best.Then({&columnAddress_[to], 1});
+  }
+  return best;
+}
+
+CursorMoves::Plan CursorMoves::Vertical(int from, int to) const {
+  Plan best;
+  if (from == to) {
+    best.cost = 0;
+    return best;
+  }
+  // Without the terminal's own carriage return a line feed goes straight
+  // down: one byte.
+  best = to > from ? Stepped(down_, lineFeedReturns_ ? kNothing : kLineFeed, to - from)
+                   : Stepped(up_, upOne_, from - to);
+  if (!rowAddress_.empty() && rowAddress_[to].size() < best.cost) {
+    best = Plan{};
+    best.cost = 0;
+    best.Then({&rowAddress_[to], 1});
+  }
+  return best;
+}
+
+}  // namespace keldrix
