@@ -154,6 +154,40 @@ std::vector<std::string> DecadeLabels(const LogAxis& axis, std::string_view unit
   return labels;
 }
 
+// A line of short labels, each centred on a column, none touching the
+// one before it.
+class LabelLine {
+ public:
+  explicit LabelLine(int width) : cells_(width, " ") {}
+
+  // False when the label would touch the previous one (it is left out).
+  bool Place(int centre, const std::string& label) {
+    const int count = CellCount(label);
+    const int width = static_cast<int>(cells_.size());
+    const int start = std::clamp(centre - count / 2, 0, std::max(0, width - count));
+    if (start <= lastEnd_ || start + count > width) return false;
+    int at = start;
+    for (std::size_t b = 0; b < label.size();) {
+      std::size_t n = 1;  // a µ is one cell of two bytes
+      while (b + n < label.size() && (static_cast<unsigned char>(label[b + n]) & 0xC0) == 0x80) ++n;
+      cells_[at++] = label.substr(b, n);
+      b += n;
+    }
+    lastEnd_ = start + count;
+    return true;
+  }
+
+  std::string Text() const {
+    std::string text;
+    for (const std::string& cell : cells_) text += cell;
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+ private:
+  std::vector<std::string> cells_;
+  int lastEnd_ = -1;
+};
+
 struct LegendItem {
   std::string text;
   Role role;
@@ -212,11 +246,14 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
 
   // The marks first, so that the curves stand over them.
   std::vector<LegendItem> marks;
+  std::vector<std::pair<int, std::string>> markNames;  // by column
   auto mark = [&](std::string_view name, double f) {
     if (!(f > 0)) return;
     marks.push_back({"┊ " + std::string(name) + " " + EngineeringText(f, "Hz", 4), Role::Mark});
     const int column = columnOf(f);
-    if (column >= 0 && column < plotColumns) chart.Mark(column);
+    if (column < 0 || column >= plotColumns) return;
+    chart.Mark(column);
+    markNames.emplace_back(column, name);
   };
   if (sample.resonantFrequency > 0 && !FaultOf(sample, &CircuitResults::resonantFrequency)) {
     mark("FR", sample.resonantFrequency);
@@ -237,6 +274,12 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
                  {"+ I total current (right)", Role::Current},
                  {std::string(KindName(request.kind)), Role::Plain}},
                 width, colours);
+  // The marks' names above their lines, left to right (only those with
+  // room to stand).
+  std::sort(markNames.begin(), markNames.end());
+  LabelLine markLabels(width);
+  for (const auto& [column, name] : markNames) markLabels.Place(kLeftLabelWidth + column, name);
+  out += Coloured(markLabels.Text(), Role::Mark, colours) + "\n";
   for (int row = 0; row < kPlotRows; ++row) {
     const bool leftTick = !leftLabels[row].empty(), rightTick = !rightLabels[row].empty();
     out += Padded(leftLabels[row], kLeftLabelWidth - 1, true) +
@@ -256,9 +299,8 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
   // The frequency axis: a tick at every decade (and at 2 and 5 when the
   // sweep spans less than two decades), its label centred under it.
   std::vector<std::string> axisCells(plotColumns, "─");
-  std::vector<std::string> labelCells(width, " ");
+  LabelLine frequencyLabels(width);
   const bool fine = highF - lowF < 2;
-  int lastLabelEnd = -1;
   for (int decade = static_cast<int>(std::floor(lowF)); decade <= std::ceil(highF); ++decade) {
     for (const int step : {1, 2, 5}) {
       if (step != 1 && !fine) continue;
@@ -266,29 +308,13 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
       if (f < request.from * 0.999 || f > request.to * 1.001) continue;
       const int column = columnOf(f);
       axisCells[column] = "┴";
-      const std::string label = EngineeringText(f, "Hz", 1);
-      const int cells = CellCount(label);
-      const int start = std::clamp(kLeftLabelWidth + column - cells / 2, 0, width - cells);
-      if (start <= lastLabelEnd) continue;
-      // Place the label's cells one by one (µ is one cell of two bytes).
-      int at = start;
-      for (std::size_t b = 0; b < label.size();) {
-        std::size_t n = 1;
-        while (b + n < label.size() && (static_cast<unsigned char>(label[b + n]) & 0xC0) == 0x80)
-          ++n;
-        labelCells[at++] = label.substr(b, n);
-        b += n;
-      }
-      lastLabelEnd = start + cells;
+      frequencyLabels.Place(kLeftLabelWidth + column, EngineeringText(f, "Hz", 1));
     }
   }
   std::string axisLine = std::string(kLeftLabelWidth - 1, ' ') + "└";
   for (const std::string& cell : axisCells) axisLine += cell;
   out += Coloured(axisLine + "┘", Role::Axis, colours) + "\n";
-  std::string labelLine;
-  for (const std::string& cell : labelCells) labelLine += cell;
-  labelLine.erase(labelLine.find_last_not_of(' ') + 1);
-  out += labelLine + "\n";
+  out += frequencyLabels.Text() + "\n";
   out += Legend(marks, width, colours);
   return out;
 }

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""CPU time of the command line: one `keldrix solve` and one 1,000-point
+`keldrix sweep`, each the whole process (start-up included), as the
+median over repeated runs of the user plus system time the kernel counts
+for the child.
+
+    python3 bench/cli_bench.py --build build [--runs 200]
+
+Targets: solve under 5 ms, the 1,000-point sweep under 50 ms.
+"""
+
+import argparse
+import os
+import resource
+import statistics
+import subprocess
+
+SOLVE = ["solve", "series-rlc", "R=100", "L=10m", "C=.47u", "V=120", "F=1.25k"]
+SWEEP = ["sweep", "parallel-rlc", "R=330", "L=25m", "C=1u", "V=15", "--from", "10", "--to",
+         "100k", "--points", "1000"]
+
+
+def cpu_of_run(program, words):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run([program, *words], stdout=subprocess.DEVNULL, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--runs", type=int, default=200)
+    args = parser.parse_args()
+    program = os.path.join(args.build, "keldrix")
+    for name, words, target in (("solve", SOLVE, 5.0), ("sweep --points 1000", SWEEP, 50.0),
+                                ("sweep --points 1000 --json", SWEEP + ["--json"], 50.0)):
+        times = [cpu_of_run(program, words) * 1000 for _ in range(args.runs)]
+        print(f"{name:28} median {statistics.median(times):6.2f} ms  "
+              f"worst {max(times):6.2f} ms  (target < {target:g} ms, {args.runs} runs)")
+
+
+if __name__ == "__main__":
+    main()
