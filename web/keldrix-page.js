@@ -16,6 +16,7 @@ const FONT = "KeldrixGlyphs";
 const TONE_VOLUME = 0.08;         // square waves are loud
 const TONES_KEPT = 1000;          // the test hook's record of requested tones
 const KEY_TEXT_BYTES = 64;
+const EARLY_DRAWS_KEPT = 20;
 
 const page = {
   // What the canvas shows, cell by cell: attribute byte, glyph, colours.
@@ -40,6 +41,7 @@ const page = {
   drawCount: 0,
   waitCount: 0,
   refusedKeys: 0,
+  earlyDraws: [],  // the first few drawings: when, and how many glyphs they showed
 
   // --- Painting ---------------------------------------------------------
   drawCells(words) {
@@ -55,6 +57,10 @@ const page = {
     this.placeCursor();
     this.lastDrawTime = performance.now();
     if (this.drawCount++ === 0) this.firstDrawTime = this.lastDrawTime;
+    if (this.earlyDraws.length < EARLY_DRAWS_KEPT) {
+      this.earlyDraws.push({at: this.lastDrawTime,
+                            glyphs: this.glyphs.reduce((n, glyph) => n + (glyph !== 32), 0)});
+    }
   },
 
   setCursor(row, column, look) {
