@@ -1,10 +1,13 @@
-// The chime through the real audio device. SDL's disk driver writes the
-// device's samples to a file in real time; the file is read back and the
-// two notes are measured from the samples alone: their frequencies from
-// the lengths of the square wave's half-periods, their lengths from where
-// the half-period changes and where the sound starts and stops.
+// The chime through the real audio device, loaded at run time. SDL's disk
+// driver writes the device's samples to a file in real time; the file is
+// read back and the two notes are measured from the samples alone: their
+// frequencies from the lengths of the square wave's half-periods, their
+// lengths from where the half-period changes and where the sound starts
+// and stops. Without the library, the opening answers that there is no
+// device, so that the terminal rings its bell.
 #include "platform/sound/sound_device.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "effects/chime.h"
+#include "platform/sound/sound_device_opening.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
 
@@ -78,53 +82,126 @@ std::vector<Note> MeasureNotes(const std::vector<std::int16_t>& samples,
           {FrequencyOfRuns(second), (end - begin - firstSamples) * msPerSample}};
 }
 
-TEST(SoundDevice, ChimeIsTwoNotesBackToBackOnTheDevice) {
-#if !defined(KELDRIX_TEST_HAVE_SDL)
-  GTEST_SKIP() << "built without SDL2: there is no audio device to test";
-#else
-  char directory[] = "/tmp/keldrix-sound-XXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
-  const std::string file = std::string(directory) + "/samples.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-
-  // The chime's own tones, as the program queues them.
+// The chime's own tones, as the program queues them.
+std::vector<RecordedTone> ChimeTones() {
   VirtualPlatform platform;
   TextConsole console(platform);
   PlayChime(console);
-  ASSERT_EQ(platform.Tones().size(), 2u);
+  return platform.Tones();
+}
 
+std::int64_t MonotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The disk driver chosen for this process, writing into a folder of its
+// own; Samples() reads back what it wrote.
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!BuiltWithAudioLibrary()) GTEST_SKIP() << "built without the audio library: bell only";
+    void* library = dlopen(kAudioLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) GTEST_SKIP() << "the audio library is not installed";
+    dlclose(library);
+    ASSERT_NE(mkdtemp(directory_), nullptr);
+    file_ = std::string(directory_) + "/samples.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (file_.empty()) return;
+    std::remove(file_.c_str());
+    rmdir(directory_);
+  }
+
+  std::vector<std::int16_t> Samples() const {
+    std::ifstream in(file_, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                             static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    }
+    return samples;
+  }
+
+  // The chime's two notes at their pitches and lengths, back to back.
+  static void ExpectTheChime(const std::vector<std::int16_t>& samples) {
+    std::size_t silentInside = 0;
+    const std::vector<Note> notes = MeasureNotes(samples, silentInside);
+    ASSERT_EQ(notes.size(), 2u) << samples.size() << " samples, too few sounding";
+    for (const Note& note : notes) {
+      std::printf("measured note: %.2f Hz for %.3f ms\n", note.hertz, note.milliseconds);
+    }
+    EXPECT_NEAR(notes[0].hertz, 784, 2);
+    EXPECT_NEAR(notes[1].hertz, 523, 2);
+    EXPECT_NEAR(notes[0].milliseconds, 62.5, 0.1);
+    EXPECT_NEAR(notes[1].milliseconds, 62.5, 0.1);
+    EXPECT_EQ(silentInside, 0u);  // back to back: no gap between the notes
+  }
+
+ private:
+  char directory_[32] = "/tmp/keldrix-sound-XXXXXX";
+  std::string file_;
+};
+
+TEST_F(DiskAudio, ChimeIsTwoNotesBackToBackOnTheDevice) {
   std::unique_ptr<SoundDevice> device = OpenSoundDevice();
   ASSERT_NE(device, nullptr) << "the disk audio driver did not open";
-  for (const RecordedTone& tone : platform.Tones()) {
+  for (const RecordedTone& tone : ChimeTones()) {
     device->Append(tone.hertz, NanosOfTicks(tone.ticks));
   }
   // The disk driver plays in real time: let the 125 ms and some silence pass.
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   device.reset();
+  ExpectTheChime(Samples());
+}
 
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  std::remove(file.c_str());
-  rmdir(directory);
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                           static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+TEST_F(DiskAudio, TonesPlayedWhileTheDeviceOpensPlayAtTheirTime) {
+  // The chime is played a third of a second ahead: the first tone starts
+  // the opening, both are kept meanwhile and handed over with the silence
+  // up to their start, which the device reaches well before then.
+  constexpr std::int64_t kAheadNanos = 300'000'000;
+  SoundDeviceOpening opening;
+  const std::int64_t start = MonotonicNow() + kAheadNanos;
+  std::int64_t at = start;
+  for (const RecordedTone& tone : ChimeTones()) {
+    const std::int64_t nanos = NanosOfTicks(tone.ticks);
+    EXPECT_TRUE(opening.Play(tone.hertz, at, nanos, false));
+    at += nanos;
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  opening.Close();
+  const std::vector<std::int16_t> samples = Samples();
+  ExpectTheChime(samples);
+  std::size_t leading = 0;
+  while (leading < samples.size() && samples[leading] == 0) ++leading;
+  EXPECT_GT(leading, 0u);  // the silence before the start was kept
+  EXPECT_LT(leading * 1e9 / kSoundSampleRate, kAheadNanos);
+}
 
-  std::size_t silentInside = 0;
-  const std::vector<Note> notes = MeasureNotes(samples, silentInside);
-  ASSERT_EQ(notes.size(), 2u) << samples.size() << " samples, too few sounding";
-  for (const Note& note : notes) {
-    std::printf("measured note: %.2f Hz for %.3f ms\n", note.hertz, note.milliseconds);
-  }
-  EXPECT_NEAR(notes[0].hertz, 784, 2);
-  EXPECT_NEAR(notes[1].hertz, 523, 2);
-  EXPECT_NEAR(notes[0].milliseconds, 62.5, 0.1);
-  EXPECT_NEAR(notes[1].milliseconds, 62.5, 0.1);
-  EXPECT_EQ(silentInside, 0u);  // back to back: no gap between the notes
-#endif
+TEST(SoundDeviceOpening, AnswersNoDeviceWhenTheLibraryCannotBeLoaded) {
+  // A machine that shows a sound device but has no audio library: the
+  // first tone starts the opening, which fails; a tone the bell stands in
+  // for waits for that answer.
+  const SoundOutputProbe deviceSeen{[](const char*) { return static_cast<const char*>(nullptr); },
+                                    [](const std::string& path) { return path == "/dev/snd"; }};
+  SoundDeviceOpening opening("libkeldrix-no-such-library.so.0", deviceSeen);
+  opening.Play(784, MonotonicNow(), 62'500'000, false);
+  EXPECT_FALSE(opening.Play(523, MonotonicNow(), 62'500'000, true));
+  EXPECT_FALSE(opening.Play(523, MonotonicNow(), 62'500'000, false));
+  EXPECT_EQ(OpenSoundDevice("libkeldrix-no-such-library.so.0"), nullptr);
+}
+
+TEST(SoundDeviceOpening, NothingToPlayOnIsNoDeviceAtOnce) {
+  const SoundOutputProbe nothing{[](const char*) { return static_cast<const char*>(nullptr); },
+                                 [](const std::string&) { return false; }};
+  SoundDeviceOpening opening(kAudioLibraryFile, nothing);
+  EXPECT_FALSE(opening.Play(784, MonotonicNow(), 62'500'000, false));
 }
 
 }  // namespace

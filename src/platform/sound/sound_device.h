@@ -18,14 +18,23 @@ class SoundDevice {
   virtual ~SoundDevice() = default;
   // Appends `nanos` of a square wave at `hertz` (0: silence).
   virtual void Append(int hertz, std::int64_t nanos) = 0;
+  // Frees what the audio library keeps for the calling thread (its error
+  // texts); called by a thread that opened the device before it ends.
+  virtual void ReleaseThreadState() {}
 };
 
-// Opens the default audio device; nullptr when there is none (or the build
-// has no audio library), and the terminal rings its bell instead.
-std::unique_ptr<SoundDevice> OpenSoundDevice();
+// The audio library's run-time name, as the dynamic loader finds it.
+inline constexpr const char* kAudioLibraryFile = "libSDL2-2.0.so.0";
 
-// Frees what the audio library keeps for the calling thread (its error
-// texts); called by a thread that opened the device before it ends.
-void ReleaseSoundThreadState();
+// True when this build can play tones through the audio library (it was
+// built with the library's headers); otherwise there is only the bell.
+bool BuiltWithAudioLibrary();
+
+// Loads the audio library from `libraryFile` and opens the default audio
+// device; nullptr when the library is missing or cannot be loaded, no
+// device opens, or the build has no audio library: the terminal rings its
+// bell instead. The library stays loaded while the device is open, and is
+// unloaded when it closes or does not open.
+std::unique_ptr<SoundDevice> OpenSoundDevice(const char* libraryFile = kAudioLibraryFile);
 
 }  // namespace keldrix

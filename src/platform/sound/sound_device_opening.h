@@ -1,37 +1,67 @@
-// Opening the audio device without holding up the first picture.
+// Opening the audio device when the first tone is to play, without holding
+// the program up.
 //
-// An audio system may take a tenth of a second or more to answer (it looks
-// for a sound server first, then reads its configuration), while the title
-// picture should be on the screen at once and the first tone is not due
-// for more than a second. So the device is opened on a thread of its own,
-// started with the terminal, and collected when the first tone is played.
+// Loading the audio library and asking an audio system for a device may
+// take a tenth of a second or more (it looks for a sound server first,
+// then reads its configuration), and most runs on a machine without a
+// sound device would pay for it in memory for nothing. So nothing is
+// loaded until the first tone, nor then when the machine shows nothing to
+// play on (sound_outputs.h); otherwise the device is opened on a thread of
+// its own while the program runs on. Tones played meanwhile are kept and
+// handed to the device when it opens, each cut to what is left of it by
+// then, so that they still end when the program's own timing says.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/sound/sound_device.h"
+#include "platform/sound/sound_outputs.h"
 
 namespace keldrix {
 
 class SoundDeviceOpening {
  public:
-  // Starts opening the default device (OpenSoundDevice) in the background.
-  SoundDeviceOpening();
-  // Waits for the opening to end, then closes the device.
+  // `libraryFile`: where the audio library is loaded from (OpenSoundDevice);
+  // `probe`: how to see whether there is anything to play on at all.
+  explicit SoundDeviceOpening(const char* libraryFile = kAudioLibraryFile,
+                              SoundOutputProbe probe = SystemSoundOutputProbe());
+  // Waits for an opening under way to end, then closes the device.
   ~SoundDeviceOpening();
   SoundDeviceOpening(const SoundDeviceOpening&) = delete;
   SoundDeviceOpening& operator=(const SoundDeviceOpening&) = delete;
 
-  // The opened device, waiting for the opening to end first if it has not;
-  // nullptr when there is no device.
-  SoundDevice* Device();
-  // Closes the device now (waiting for the opening to end first).
+  // Plays a tone of `hertz` (0: silence) from `startNanos` for
+  // `durationNanos` on the monotonic clock (CLOCK_MONOTONIC); the first call
+  // starts opening the device. Returns false when there is no device,
+  // true when the device plays the tone or will once it has opened. With
+  // `waitForAnswer` an opening under way is waited for, so that the answer
+  // is sure (a tone that the bell stands in for needs that).
+  bool Play(int hertz, std::int64_t startNanos, std::int64_t durationNanos, bool waitForAnswer);
+  // Closes the device now (waiting for an opening under way to end first);
+  // later tones find no device.
   void Close();
 
  private:
-  void Collect();
+  enum class State { NotOpened, Opening, Open, NoDevice };
+  struct KeptTone {
+    int hertz;
+    std::int64_t startNanos, endNanos;
+  };
 
+  void Open();
+  void HandOverKeptTones(std::int64_t nowNanos);
+
+  const char* libraryFile_;
+  SoundOutputProbe probe_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  State state_ = State::NotOpened;
+  std::vector<KeptTone> kept_;
   std::unique_ptr<SoundDevice> device_;
   std::thread opener_;
 };

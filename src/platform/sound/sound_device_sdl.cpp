@@ -1,18 +1,25 @@
 // The audio device on SDL2's audio queue: each tone becomes a square wave
 // of signed 16-bit mono samples appended to the queue, so that tones play
-// one after another while the program runs on. Only SDL's audio subsystem
-// is started (no window, no event handling, no signal handlers of its own:
-// the terminal keeps those). A build without SDL, or a machine where no
-// device opens, gets no device and the terminal rings its bell instead.
+// one after another while the program runs on. The library is loaded at
+// run time (audio_library.h) and only its audio subsystem is started (no
+// window, no event handling, no signal handlers of its own: the terminal
+// keeps those). A build without the library's headers, a machine without
+// the library, or one where no device opens gets no device, and the
+// terminal rings its bell instead.
 #include "platform/sound/sound_device.h"
 
 #if defined(KELDRIX_HAVE_SDL) && KELDRIX_HAVE_SDL
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/sound/audio_library.h"
+#include "platform/sound/sound_outputs.h"
 #endif
 
 namespace keldrix {
@@ -49,11 +56,9 @@ class QuietStandardError {
 
 class SdlSoundDevice final : public SoundDevice {
  public:
-  explicit SdlSoundDevice(SDL_AudioDeviceID device) : device_(device) {}
-  ~SdlSoundDevice() override {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  SdlSoundDevice(std::unique_ptr<AudioLibrary> library, SDL_AudioDeviceID device)
+      : library_(std::move(library)), device_(device) {}
+  ~SdlSoundDevice() override { library_->closeAudioDevice(device_); }
   SdlSoundDevice(const SdlSoundDevice&) = delete;
   SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
@@ -71,6 +76,8 @@ class SdlSoundDevice final : public SoundDevice {
     Queue(hertz, count);
   }
 
+  void ReleaseThreadState() override { library_->cleanUpThreadState(); }
+
  private:
   // Each tone starts at the beginning of a high half-period; sample i is
   // high while 2 * hertz * i / rate is even.
@@ -79,28 +86,55 @@ class SdlSoundDevice final : public SoundDevice {
         kMaximumQueuedSeconds * kSoundSampleRate * sizeof(std::int16_t);
     std::vector<std::int16_t> chunk;
     for (std::int64_t done = 0; done < count; done += kChunkSamples) {
-      if (SDL_GetQueuedAudioSize(device_) > kQueueLimitBytes) return;
+      if (library_->getQueuedAudioSize(device_) > kQueueLimitBytes) return;
       const std::int64_t n = std::min<std::int64_t>(kChunkSamples, count - done);
       chunk.resize(static_cast<std::size_t>(n));
       for (std::int64_t i = 0; i < n; ++i) {
         const std::int64_t halfPeriods = 2 * hertz * (done + i) / kSoundSampleRate;
         chunk[i] = hertz == 0 ? 0 : (halfPeriods % 2 == 0 ? kAmplitude : -kAmplitude);
       }
-      SDL_QueueAudio(device_, chunk.data(), static_cast<std::uint32_t>(n * sizeof(std::int16_t)));
+      library_->queueAudio(device_, chunk.data(),
+                           static_cast<std::uint32_t>(n * sizeof(std::int16_t)));
     }
   }
 
+  // Declared first, so that it is unloaded after the device has closed.
+  std::unique_ptr<AudioLibrary> library_;
   SDL_AudioDeviceID device_;
   std::int64_t totalNanos_ = 0;
   std::int64_t samplesQueued_ = 0;
 };
 
+// Names the drivers to try unless the user named them (SDL_AUDIODRIVER,
+// which the library prefers to a hint) or a sound server runs; false when
+// no driver is left to try.
+bool ChooseDrivers(AudioLibrary& library) {
+  if (std::getenv(SDL_HINT_AUDIODRIVER) != nullptr) return true;
+  std::vector<std::string> available;
+  for (int i = 0, n = library.getNumAudioDrivers(); i < n; ++i) {
+    if (const char* name = library.getAudioDriver(i)) available.emplace_back(name);
+  }
+  const std::optional<std::string> drivers =
+      DriversToTry(available, SoundServerSeemsToRun(SystemSoundOutputProbe()));
+  if (!drivers) return true;
+  if (drivers->empty()) return false;
+  library.setHint(SDL_HINT_AUDIODRIVER, drivers->c_str());
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<SoundDevice> OpenSoundDevice() {
+bool BuiltWithAudioLibrary() {
+  return true;
+}
+
+std::unique_ptr<SoundDevice> OpenSoundDevice(const char* libraryFile) {
   QuietStandardError quiet;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  std::unique_ptr<AudioLibrary> library = AudioLibrary::Load(libraryFile);
+  if (library == nullptr) return nullptr;
+  library->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!ChooseDrivers(*library)) return nullptr;
+  if (library->initSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec wanted{};
   wanted.freq = kSoundSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -108,24 +142,21 @@ std::unique_ptr<SoundDevice> OpenSoundDevice() {
   wanted.samples = 1024;
   wanted.callback = nullptr;  // the queue, not a callback
   SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  SDL_PauseAudioDevice(device, 0);  // play whatever is queued from now on
-  return std::make_unique<SdlSoundDevice>(device);
+  const SDL_AudioDeviceID device = library->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) return nullptr;       // the library is shut down and unloaded
+  library->pauseAudioDevice(device, 0);  // play whatever is queued from now on
+  return std::make_unique<SdlSoundDevice>(std::move(library), device);
 }
-
-void ReleaseSoundThreadState() { SDL_TLSCleanup(); }
 
 #else
 
-std::unique_ptr<SoundDevice> OpenSoundDevice() {
-  return nullptr;
+bool BuiltWithAudioLibrary() {
+  return false;
 }
 
-void ReleaseSoundThreadState() {}
+std::unique_ptr<SoundDevice> OpenSoundDevice(const char*) {
+  return nullptr;
+}
 
 #endif
 

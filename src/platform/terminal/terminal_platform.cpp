@@ -123,9 +123,10 @@ class TerminalPlatform final : public Platform {
   void QueueTone(int hertz, double ticks, ToneMode) override {
     const QueuedTone tone = tones_.Queue(MonotonicNow(), hertz, ticks);
     if (tone.dropped) return;
-    if (SoundDevice* device = sound_.Device()) {
-      device->Append(hertz, tone.durationNanos);
-    } else if (tone.ringsBell) {
+    // Only a tone the bell would stand in for waits to learn whether the
+    // device opened; the others never hold the program up.
+    if (!sound_.Play(hertz, tone.startNanos, tone.durationNanos, tone.ringsBell) &&
+        tone.ringsBell) {
       beep();
     }
   }
@@ -256,7 +257,7 @@ class TerminalPlatform final : public Platform {
   KeyDecoder decoder_;
   const ScreenState* attached_ = nullptr;
   ToneQueue tones_;
-  SoundDeviceOpening sound_;  // opened while the title picture is drawn
+  SoundDeviceOpening sound_;  // opened when the first tone is to play
   int emptyReads_ = 0;
 };
 
