@@ -282,14 +282,25 @@ class Screen(unittest.TestCase):
             pane.wait_for_text("monochrome: no")
 
 
+def audio_library_path():
+    """Where the loader finds the audio library, or None when it is not installed."""
+    listing = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
+    for line in listing.splitlines():
+        name, _, path = line.strip().partition(" => ")
+        if name.startswith("libSDL2-2.0.so.0 ") and os.path.exists(path):
+            return path
+    return None
+
+
 class Bell(unittest.TestCase):
-    def test_one_bell_per_chime_without_a_sound_device(self):
-        # On a pseudo-terminal of our own, to count the bell characters.
+    def bells(self, env_extra, wrapper=()):
+        """Starts the probe on a pseudo-terminal of our own and counts the bell
+        characters after a chime, two chimes back to back and a plain key."""
         controller, terminal = pty.openpty()
         fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color", SDL_AUDIODRIVER="no-such-driver")
-        probe = subprocess.Popen([PROBE], stdin=terminal, stdout=terminal, stderr=terminal,
-                                 env=env, start_new_session=True)
+        env = dict(os.environ, TERM="xterm-256color", **env_extra)
+        probe = subprocess.Popen([*wrapper, PROBE], stdin=terminal, stdout=terminal,
+                                 stderr=terminal, env=env, start_new_session=True)
         os.close(terminal)
         output = bytearray()
 
@@ -310,13 +321,30 @@ class Bell(unittest.TestCase):
         try:
             read_for(1.0)
             self.assertIn(b"seen", bytes(output))
-            self.assertEqual(bells_after(b"\x02"), 1)        # the chime: one bell
-            self.assertEqual(bells_after(b"\x02\x02"), 1)    # the second queued behind: still one
-            self.assertEqual(bells_after(b"a"), 0)
+            return [bells_after(b"\x02"), bells_after(b"\x02\x02"), bells_after(b"a")]
         finally:
             probe.terminate()
             probe.wait(timeout=5)
             os.close(controller)
+
+    def test_one_bell_per_chime_without_a_sound_device(self):
+        # The chime: one bell; the second queued behind the first: still one.
+        self.assertEqual(self.bells({"SDL_AUDIODRIVER": "no-such-driver"}), [1, 1, 0])
+
+    def test_the_bell_when_the_audio_library_cannot_be_loaded(self):
+        # The silent driver opens a device wherever the library loads, so no
+        # bell rings; with the library's file hidden (an empty file mounted
+        # over it, in a mount namespace of the probe's own) the bell rings.
+        library = audio_library_path()
+        if library is None:
+            self.skipTest("the audio library is not installed: the bell test above covers it")
+        hide = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                'mount --bind /dev/null "$0" && exec "$@"', os.path.realpath(library)]
+        if subprocess.run([*hide, "true"], capture_output=True).returncode != 0:
+            self.skipTest("cannot make a mount namespace here")
+        silent = {"SDL_AUDIODRIVER": "dummy"}
+        self.assertEqual(self.bells(silent), [0, 0, 0])
+        self.assertEqual(self.bells(silent, hide), [1, 1, 0])
 
 
 class NotATerminal(unittest.TestCase):
