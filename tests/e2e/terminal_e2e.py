@@ -220,6 +220,36 @@ class HandingBack(unittest.TestCase):
                 time.sleep(0.05)
             else:
                 self.fail("the program outlived its terminal")
+            # Whether the hang-up came as the signal or as the end of input,
+            # the program ends by SIGHUP (the pane's shell is gone, so the
+            # reporter's file is read directly).
+            while not os.path.exists(pane.path("status")) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(pane.path("status")) as f:
+                self.assertEqual(int(f.read()), -signal.SIGHUP)
+
+
+    def test_closed_terminal_without_a_signal_ends_by_sighup(self):
+        # A terminal that is not the controlling one sends no SIGHUP when it
+        # closes; the program notices the end of its input and ends the same
+        # way as on the signal.
+        controller, terminal = pty.openpty()
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        probe = subprocess.Popen([PROBE], stdin=terminal, stdout=terminal, stderr=terminal,
+                                 env=dict(os.environ, TERM="xterm-256color"),
+                                 start_new_session=True)
+        os.close(terminal)
+        output = bytearray()
+        deadline = time.monotonic() + 5
+        while b"seen" not in output and time.monotonic() < deadline:
+            if select.select([controller], [], [], 0.05)[0]:
+                output.extend(os.read(controller, 65536))
+        os.close(controller)
+        try:
+            self.assertEqual(probe.wait(timeout=5), -signal.SIGHUP)
+        finally:
+            probe.kill()
+            probe.wait()
 
 
 class Screen(unittest.TestCase):
