@@ -8,6 +8,7 @@ figures. bench/perf_README.md describes each subcommand and its last figures.
 
     bench/perf_bench.py [--build DIR] wipes       transitions as the program runs them
     bench/perf_bench.py [--build DIR] wipes-all   every style, both directions (driver)
+    bench/perf_bench.py [--build DIR] tour        bytes of one scripted tour, start to exit
     bench/perf_bench.py [--build DIR] title       title sequence: wall clock against ticks
     bench/perf_bench.py [--build DIR] idle        CPU while waiting in fields, help, menus
     bench/perf_bench.py [--build DIR] startup     start to the first title frame
@@ -388,6 +389,63 @@ def command_wipes_all(args):
         print()
 
 
+# ---------------------------------------------------------------- tour
+
+# The whole tour: the title, the main menu's help page, the AC circuits
+# menu, a series RL circuit, the main menu, the complex numbers menu, a
+# conversion, the main menu, and the exit. Each step: keys, then the text
+# that shows it has arrived. The help page's hint moves ten times a second
+# and never goes quiet: the tour stays on it for 1.5 s.
+HELP_PAGE_STAY = 1.5
+TOUR = [
+    (F1, b"HELP  -  MAIN MENU"),
+    (ESC, MAIN_MENU_TEXT),
+    (b"1", CIRCUIT_MENU_TEXT),
+    (b"1", b"Data Entry"),
+    (b"100\r10m\r1k\r10\r", ANY_KEY_TEXT),
+    (b"\r", NAVIGATION_TEXT),
+    (b"M", MAIN_MENU_TEXT),
+    (b"2", b"Go To Main Menu"),
+    (b"1", b"Enter Reactance"),
+    (b"470\r470\r", NAVIGATION_TEXT),
+    (b"M", MAIN_MENU_TEXT),
+]
+
+
+def command_tour(args):
+    print("One scripted tour, every byte from the start to the exit: the title, the main")
+    print("menu's help page (1.5 s of its moving hint), the AC circuits menu, a series RL circuit, the complex")
+    print("numbers menu, a conversion, back to the main menu each time, then '3' to end.")
+    print("The next keys go once the screen shows what they wait for and 0.45 s have")
+    print("passed quietly (before a menu's clock first ticks).")
+    print("%-4s %9s %8s" % ("run", "bytes", "seconds"))
+    totals = []
+    for run in range(args.runs):
+        session = Session(program(args.build))
+        try:
+            session.wait_for(MAIN_MENU_TEXT, timeout=30)
+            session.wait_quiet()
+            for keys, pattern in TOUR:
+                if keys == F1:
+                    start = session.mark()
+                    session.send(keys)
+                    session.wait_for(pattern, start)
+                    time.sleep(HELP_PAGE_STAY)
+                else:
+                    type_and_wait(session, keys, pattern)
+            session.send(b"3")
+            os.waitpid(session.pid, 0)
+            time.sleep(0.1)
+            data = session.output()
+            seconds = session.chunks[-1][0]
+        finally:
+            os.close(session.slave)
+            os.close(session.master)
+        totals.append(len(data))
+        print("%-4d %9d %8.1f" % (run + 1, len(data), seconds))
+    print("median %d bytes" % statistics.median(totals))
+
+
 # ---------------------------------------------------------------- title
 
 
@@ -552,6 +610,8 @@ def main():
     idle = sub.add_parser("idle")
     idle.add_argument("--scale", type=float, default=1.0,
                       help="multiplies the waiting times (1: 20 s menus, 10 s field and help)")
+    tour = sub.add_parser("tour")
+    tour.add_argument("--runs", type=int, default=3)
     startup = sub.add_parser("startup")
     startup.add_argument("--runs", type=int, default=20)
     memory = sub.add_parser("memory")
@@ -559,10 +619,11 @@ def main():
     sub.add_parser("all")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
-    commands = {"wipes": command_wipes, "wipes-all": command_wipes_all, "title": command_title,
+    commands = {"wipes": command_wipes, "wipes-all": command_wipes_all, "tour": command_tour,
+                "title": command_title,
                 "idle": command_idle, "startup": command_startup, "memory": command_memory}
     if args.command == "all":
-        for name in ("startup", "title", "wipes", "wipes-all", "idle", "memory"):
+        for name in ("startup", "title", "wipes", "wipes-all", "tour", "idle", "memory"):
             print("==== %s" % name)
             defaults = parser.parse_args(["--build", args.build, name])
             commands[name](defaults)

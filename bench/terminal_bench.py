@@ -21,8 +21,10 @@ no byte follows for 30 ms), for the probe, a keldrix field and a keldrix
 menu choice; median and worst of 40 keys.
 bytes: bytes for one full-screen repaint (the probe turning every cell
 over; a full redraw from a cleared terminal after SIGWINCH, for the probe
-and for keldrix's main menu) and per clock tick (the probe's clock and the
-main menu's clock, each second).
+and for keldrix's main menu), per clock tick (the probe's clock and the
+main menu's clock, each second), and of the first tick after each menu is
+drawn (the AC circuits menu, the main menu reached from it, the complex
+numbers menu, the main menu reached from that), with the two after it.
 
 DIR defaults to build-terminal next to this folder and needs the targets
 keldrix and terminal_probe.
@@ -298,13 +300,27 @@ def command_bytes(args):
             ticks = seconds_of_ticks(session, 6)
             print(f"  {'keldrix main menu, clock tick':34s} {statistics.median(ticks):7.0f} bytes "
                   f"(each of {len(ticks)} ticks: {ticks})")
+            # The first tick after a menu is drawn writes the whole time
+            # over the frame; every later one only the digits that changed.
+            for key, words, menu in ((b"1", ("AC CIRCUITS TO SOLVE",), "AC circuits menu"),
+                                     (b"9", ("AC CIRCUIT SOLUTIONS",), "main menu"),
+                                     (b"2", ("Go To Main Menu",), "complex numbers menu"),
+                                     (b"3", ("AC CIRCUIT SOLUTIONS",), "main menu")):
+                session.quiet()
+                session.send(key)
+                session.wait_for(*words)
+                session.quiet(300_000_000)
+                ticks = seconds_of_ticks(session, 3, quiet=False)
+                print(f"  {'first tick after the ' + menu:34s} {ticks[0]:7d} bytes "
+                      f"(then {ticks[1:]})")
         finally:
             session.close()
 
 
-def seconds_of_ticks(session, count):
+def seconds_of_ticks(session, count, quiet=True):
     """Bytes of each of the next `count` once-a-second updates."""
-    session.quiet()
+    if quiet:
+        session.quiet()
     sizes = []
     moment = time.monotonic_ns()
     for _ in range(count):
