@@ -48,7 +48,7 @@ ComplexMenuChoice ShowComplexMenu(ScreenContext& context, MenuClock& clock) {
     while (!redraw) {
       const int code = ReadMenuKey(console, clock);
       if (code == kHelpKeyCode) {
-        clock.Pause(console);
+        clock.Pause();
         ShowHelpPage(context, HelpPage::ComplexMenuHelp);
         ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.mainLibrary, kMenuPictureWord);
         redraw = true;

@@ -48,7 +48,7 @@ void MenuClock::Stop() {
   state_ = State::Stopped;
 }
 
-void MenuClock::Pause(TextConsole& /*console*/) {
+void MenuClock::Pause() {
   if (state_ == State::Running) state_ = State::Paused;
 }
 

@@ -20,7 +20,7 @@ class MenuClock {
   void Stop();
   // Ticks falling due while paused are held back (one is kept). Pausing a
   // clock that is not running changes nothing.
-  void Pause(TextConsole& console);
+  void Pause();
   // Draws the tick if one is due; returns the monotonic deadline of the
   // next one (INT64_MAX when the clock is not running).
   std::int64_t DrawDueTick(TextConsole& console);

@@ -8,11 +8,11 @@ namespace keldrix {
 
 NextScreen ComplexMenuScreen(ProgramState& state, MenuEntry entry) {
   const int style = entry == MenuEntry::FromNavigation ? 5 : 2;
-  state.RunStep(
+  state.steps.Run(
       [&] { PatternWipeImage(state.console, style, 1, state.pictures.complexMenuImage); });
   // A fault escaping the menu abandons it; the main menu is its own way out.
   ComplexMenuChoice choice = ComplexMenuChoice::MainMenu;
-  state.RunStep([&] { choice = ShowComplexMenu(state.context, state.clock); });
+  state.steps.Run([&] { choice = ShowComplexMenu(state.context, state.clock); });
   switch (choice) {
     case ComplexMenuChoice::RectangularToPolar:
       return ToRectangularToPolar(ConversionEntry::First);
@@ -26,10 +26,10 @@ NextScreen ComplexMenuScreen(ProgramState& state, MenuEntry entry) {
 
 NextScreen ConversionScreen(ProgramState& state, ScreenId which, ConversionEntry entry) {
   if (which == ScreenId::RectangularToPolar) {
-    state.RunStep([&] { ConvertRectangularToPolar(state.context, entry); });
+    state.steps.Run([&] { ConvertRectangularToPolar(state.context, entry); });
     state.lastActivity = kActivityRectangularToPolar;
   } else {
-    state.RunStep([&] { ConvertPolarToRectangular(state.context, entry); });
+    state.steps.Run([&] { ConvertPolarToRectangular(state.context, entry); });
     state.lastActivity = kActivityPolarToRectangular;
   }
   state.lastMenu = kMenuComplexNumbers;
@@ -37,7 +37,7 @@ NextScreen ConversionScreen(ProgramState& state, ScreenId which, ConversionEntry
 }
 
 NextScreen CircuitRunScreen(ProgramState& state, CircuitKind kind) {
-  state.RunStep(
+  state.steps.Run(
       [&] { RunCircuit(state.context, kind, state.circuitInputs, state.circuitResults); });
   state.lastActivity = kActivityBeforeFirstCircuit + static_cast<float>(MenuKeyOf(kind));
   state.lastMenu = kMenuCircuits;

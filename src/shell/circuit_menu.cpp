@@ -5,14 +5,10 @@
 
 #include "effects/chime.h"
 #include "effects/menu_keys.h"
-#include "effects/wipes.h"
 #include "help/help_pages.h"
 #include "platform/cp437.h"
-#include "shell/menu_texts.h"
-#include "toolkit/draw_window.h"
-#include "toolkit/fast_print.h"
+#include "shell/menu_window.h"
 #include "toolkit/pc_colour.h"
-#include "toolkit/show_screen_region.h"
 
 namespace keldrix {
 namespace {
@@ -30,24 +26,6 @@ constexpr std::array<MenuText, 11> kMenuTexts = {{
     {15, 28, "[9] - Return to Main Menu"},
     {17, 31, "Select Response  [ ]"},
 }};
-
-void PaintBackground(ProgramState& state, MenuEntry entry) {
-  TextConsole& console = state.console;
-  const Pictures& pictures = state.pictures;
-  switch (entry) {
-    case MenuEntry::FromNavigation:
-      state.RunStep([&] { PatternWipeImage(console, 1, 1, pictures.circuitMenuImage); });
-      break;
-    case MenuEntry::FromHelp:
-      state.RunStep([&] {
-        ShowScreenRegion(console, 1, 1, 25, 80, pictures.mainLibrary, kCircuitMenuPicture);
-      });
-      break;
-    case MenuEntry::FromMenu:  // the main menu has wiped the picture in already
-    case MenuEntry::FromStart:
-      break;
-  }
-}
 
 // The numbers a run shows must not survive from the circuit before.
 void ClearPreviousNumbers(ProgramState& state) {
@@ -67,45 +45,50 @@ void ClearPreviousNumbers(ProgramState& state) {
 }
 
 void DrawMenu(ProgramState& state) {
-  TextConsole& console = state.console;
   static const std::string hint = Cp437FromUtf8("╡  Press <F1> for Help  ╞");
-  state.RunStep([&] {
-    DrawWindow(console, 4, 24, 18, 57, kMenuFrame, PcColour::Yellow, PcColour::Cyan, "");
-  });
-  state.RunStep(
-      [&] { DrawDivider(console, 6, 24, 6, 57, kMenuFrame, PcColour::Yellow, PcColour::Cyan); });
-  state.RunStep(
-      [&] { DrawDivider(console, 16, 24, 16, 57, kMenuFrame, PcColour::Yellow, PcColour::Cyan); });
-  WriteMenuTexts(state, kMenuTexts);
-  state.RunStep(
-      [&] { PrintAt(console, 17, 49, PcColour::Blinking(PcColour::Red), PcColour::Cyan, "_"); });
-  state.RunStep([&] { PrintAt(console, 24, 28, PcColour::Red, PcColour::Black, hint); });
+  DrawMenuWindow(state, {.top = 4,
+                         .left = 24,
+                         .bottom = 18,
+                         .right = 57,
+                         .firstDividerRow = 6,
+                         .secondDividerRow = 16,
+                         .texts = kMenuTexts,
+                         .cursorRow = 17,
+                         .cursorColumn = 49,
+                         .hintForeground = PcColour::Red,
+                         .hint = hint});
 }
 
 }  // namespace
 
 NextScreen CircuitMenu(ProgramState& state, MenuEntry entry) {
   TextConsole& console = state.console;
-  PaintBackground(state, entry);
+  PaintMenuBackground(state, entry,
+                      {.image = state.pictures.circuitMenuImage,
+                       .navigationWipeStyle = 1,
+                       .navigationWipeDirection = 1,
+                       .libraryPicture = kCircuitMenuPicture,
+                       // From the main menu, which has wiped the picture in already.
+                       .centreWipeFromStart = false});
   ClearPreviousNumbers(state);
   DrawMenu(state);
   state.clock.Start(console);
   for (;;) {
     const int code = ReadMenuKey(console, state.clock);
     if (code == kHelpKeyCode) {
-      state.clock.Pause(console);
-      state.RunStep([&] { ShowHelpPage(state.context, HelpPage::CircuitMenuHelp); });
+      state.clock.Pause();
+      state.steps.Run([&] { ShowHelpPage(state.context, HelpPage::CircuitMenuHelp); });
       return ToCircuitMenu(MenuEntry::FromHelp);
     }
     const int choice = MenuChoiceOf(code);
     if (choice >= MenuKeyOf(CircuitKind::SeriesRL) &&
         choice <= MenuKeyOf(CircuitKind::ParallelRLC)) {
-      state.RunStep([&] { console.ClearScreen(); });
+      state.steps.Run([&] { console.ClearScreen(); });
       state.clock.Stop();
       return ToCircuitRun(static_cast<CircuitKind>(choice));
     }
     if (choice == 9) return ToMainMenu(MenuEntry::FromStart);
-    state.RunStep([&] { PlayChime(console); });
+    state.steps.Run([&] { PlayChime(console); });
   }
 }
 

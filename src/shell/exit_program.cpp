@@ -5,8 +5,8 @@ namespace keldrix {
 void ExitProgram(ProgramState& state) {
   TextConsole& console = state.console;
   state.clock.Stop();
-  state.RunStep([&] { console.SetTextColours(7, 0); });
-  state.RunStep([&] { console.ClearScreen(); });
+  state.steps.Run([&] { console.SetTextColours(7, 0); });
+  state.steps.Run([&] { console.ClearScreen(); });
   // Present the cleared screen: a sleep that is already over shows it
   // without waiting.
   console.SleepUntil(console.ReadClock().monotonicNanos);

@@ -29,7 +29,7 @@ std::string UpperCased(std::string key) {
 
 NextScreen Repeat(ProgramState& state) {
   TextConsole& console = state.console;
-  state.RunStep([&] {
+  state.steps.Run([&] {
     FastPrint(console, std::string(80, ' '), 25, 1,
               TextAttrOf(PcColour::LightGrey, PcColour::Black));
   });
@@ -45,7 +45,7 @@ NextScreen Repeat(ProgramState& state) {
       menuKey <= MenuKeyOf(CircuitKind::ParallelRLC) &&
       activity == static_cast<float>(menuKey) + kActivityBeforeFirstCircuit) {
     // Row 24 holds the results' key hint; the run redraws the rest itself.
-    state.RunStep([&] {
+    state.steps.Run([&] {
       PrintAt(console, 24, 1, PcColour::LightGrey, PcColour::Black, std::string(79, ' '));
     });
     return ToCircuitRun(static_cast<CircuitKind>(menuKey));
@@ -65,10 +65,10 @@ NextScreen LastMenu(const ProgramState& state) {
 
 NextScreen NavigationPrompt(ProgramState& state) {
   TextConsole& console = state.console;
-  state.RunStep(
+  state.steps.Run(
       [&] { PrintAt(console, 25, 3, PcColour::Black, PcColour::LightGrey, kNavigationBar); });
   for (const HotLetter& hot : kHotLetters) {
-    state.RunStep(
+    state.steps.Run(
         [&] { FastPrint(console, hot.letter, 25, hot.column, state.scheme.hotLetterAttr); });
   }
   for (;;) {
@@ -77,7 +77,7 @@ NextScreen NavigationPrompt(ProgramState& state) {
     if (key == "L") return LastMenu(state);
     if (key == "M") return ToMainMenu(MenuEntry::FromNavigation);
     if (key == "E") return ToExit();
-    state.RunStep([&] { PlayChime(console); });
+    state.steps.Run([&] { PlayChime(console); });
   }
 }
 

@@ -1,7 +1,7 @@
 // The program's state for the whole run, owned by the shell.
 //
-// Start-up fills it once (the pictures, the colour scheme, the screen
-// geometry and the error recovery) and nothing changes those afterwards.
+// Start-up fills it once (the pictures, the colour scheme and the error
+// recovery) and nothing changes those afterwards.
 // The menus keep their clock here, a circuit run its inputs and results,
 // and every finished calculation records what the navigation prompt's
 // Repeat and Last menu refer to. The screens below the shell see only the
@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "circuits/circuit_types.h"
 #include "effects/menu_clock.h"
@@ -40,8 +39,9 @@ struct ProgramState {
   StepRunner steps;
   Pictures pictures;
   ColourScheme scheme;
-  std::int16_t screenRows = 0;
-  std::int16_t screenCells = 0;
+  // The screen's geometry, fixed: the console is always 80 x 25.
+  static constexpr std::int16_t screenRows = kScreenRowCount;
+  static constexpr std::int16_t screenCells = kScreenColumnCount * screenRows;
 
   // Single-precision like every value of the program; only the codes above
   // occur once a calculation has finished.
@@ -53,13 +53,6 @@ struct ProgramState {
   CircuitResults circuitResults;
 
   ScreenContext context{console, steps, pictures, scheme};
-
-  // Runs one step of a screen: a fault inside it shows the error line and
-  // the screen goes on with its next step.
-  template <typename Step>
-  bool RunStep(Step&& step) {
-    return steps.Run(std::forward<Step>(step));
-  }
 };
 
 }  // namespace keldrix

@@ -16,10 +16,8 @@ void PrepareProgram(ProgramState& state) {
   TextConsole& console = state.console;
   Pictures& pictures = state.pictures;
 
-  state.screenRows = kScreenRowCount;
   const ScreenState& screen = console.screen();
   console.SetCursorShape(false, screen.cursorFirstLine, screen.cursorLastLine);
-  state.screenCells = static_cast<std::int16_t>(kScreenColumnCount * state.screenRows);
 
   // Every file is read once, here; later screens paint from memory.
   Platform& platform = console.platform();
@@ -35,9 +33,11 @@ void PrepareProgram(ProgramState& state) {
   // the error line and the program goes on.
   InstallRecoverFromError(state);
 
-  state.RunStep([&] { DetectVideoSegment(console); });
-  state.scheme = ChooseColourScheme(platform.IsMonochrome());
-  state.RunStep([&] { console.ClearScreen(); });
+  // The display kind decides the colour scheme.
+  VideoSegment segment = VideoSegment::Colour;
+  state.steps.Run([&] { segment = DetectVideoSegment(console); });
+  state.scheme = ChooseColourScheme(segment == VideoSegment::Monochrome);
+  state.steps.Run([&] { console.ClearScreen(); });
 }
 
 int StartProgram(Platform& platform) {

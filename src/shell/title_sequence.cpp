@@ -36,24 +36,24 @@ static_assert(TitleLinesFit());
 
 void ShowTitleSequence(ProgramState& state) {
   TextConsole& console = state.console;
-  state.RunStep([&] { CentreWipeImage(console, 2, state.pictures.titleImage); });
+  state.steps.Run([&] { CentreWipeImage(console, 2, state.pictures.titleImage); });
   // The box's inside is rows 9-15, columns 27-54, framed in single red
   // lines, growing from the centre with a shadow.
-  state.RunStep([&] {
+  state.steps.Run([&] {
     ExplodeWindow(console, 27, 9, 54, 15, "", BoxFrame::SingleLines, BoxMode::GrowWithShadow,
                   PcColour::Red, PcColour::Black, 0);
   });
   for (std::size_t i = 0; i < kTitleLines.size(); ++i) {
     const TitleLine& line = kTitleLines[i];
     const std::size_t half = line.text.size() / 2;
-    state.RunStep([&] {
+    state.steps.Run([&] {
       SpreadText(console, line.row, kCentreColumn, kTitleForeground, PcColour::Black,
                  line.text.substr(0, half), line.text.substr(half), kStepTicks, kClickHertz,
                  kClicksOn);
     });
-    if (i + 1 < kTitleLines.size()) state.RunStep([&] { WaitTicks(console, kTicksBetweenLines); });
+    if (i + 1 < kTitleLines.size()) state.steps.Run([&] { WaitTicks(console, kTicksBetweenLines); });
   }
-  state.RunStep([&] { WaitSeconds(console, kSecondsOnShow); });
+  state.steps.Run([&] { WaitSeconds(console, kSecondsOnShow); });
 }
 
 }  // namespace keldrix

@@ -7,6 +7,11 @@
 // recovery (the error line on row 25 for a second), a faulting step is
 // abandoned and the caller simply goes on with the next one. Before the
 // recovery is installed a fault propagates, as start-up faults must.
+//
+// What makes one step is fixed by the screens, not by this helper: a call
+// of the toolkit, an entry routine, a formatter or an effect is one step as
+// a whole, and each quantity a computation works out is a step of its own,
+// so a fault loses that call or that quantity and nothing more.
 #pragma once
 
 #include <exception>

@@ -58,7 +58,7 @@ TEST(MenuClock, StoppedOrPausedClockDrawsNothing) {
   EXPECT_EQ(clock.DrawDueTick(console), kNever);
 
   clock.Start(console);
-  clock.Pause(console);
+  clock.Pause();
   platform.Advance(3 * kSecond);
   EXPECT_EQ(clock.DrawDueTick(console), kNever);
   EXPECT_FALSE(ClockDrawn(console));
@@ -78,7 +78,7 @@ TEST(MenuClock, RestartAfterPauseDrawsTheHeldTickAtOnce) {
     MenuClock clock;
     clock.Start(console);
     platform.Advance(c.pausedAfter);
-    clock.Pause(console);
+    clock.Pause();
     platform.Advance(c.pausedFor);
     clock.Start(console);
     const std::int64_t restart = platform.NowNanos();

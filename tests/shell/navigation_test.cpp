@@ -93,8 +93,8 @@ TEST(RecoverFromError, ShowsTheErrorLineForASecondAndGoesOn) {
   MarkBottomRows(state);
   const std::int64_t before = fixture.platform.NowNanos();
   bool nextStepRan = false;
-  EXPECT_FALSE(state.RunStep([] { throw Fault(FaultKind::DivisionByZero); }));
-  EXPECT_TRUE(state.RunStep([&] { nextStepRan = true; }));
+  EXPECT_FALSE(state.steps.Run([] { throw Fault(FaultKind::DivisionByZero); }));
+  EXPECT_TRUE(state.steps.Run([&] { nextStepRan = true; }));
   EXPECT_TRUE(nextStepRan);
 
   const ScreenState& screen = fixture.screen();

@@ -1,0 +1,70 @@
+#include "shell/menu_window.h"
+
+#include "effects/wipes.h"
+#include "toolkit/draw_window.h"
+#include "toolkit/fast_print.h"
+#include "toolkit/pc_colour.h"
+#include "toolkit/show_screen_region.h"
+#include "toolkit/text_attr.h"
+
+namespace keldrix {
+namespace {
+
+constexpr int kFrame = WindowFrame::DoubleHorizontals;
+constexpr int kFrameColour = PcColour::Yellow;
+constexpr int kBackground = PcColour::Cyan;
+constexpr TextAttr kTextAttr = TextAttrOf(PcColour::Red, PcColour::Cyan);
+constexpr int kHintRow = 24, kHintColumn = 28;
+
+}  // namespace
+
+void PaintMenuBackground(ProgramState& state, MenuEntry entry, const MenuBackground& background) {
+  TextConsole& console = state.console;
+  switch (entry) {
+    case MenuEntry::FromNavigation:
+      state.steps.Run([&] {
+        PatternWipeImage(console, background.navigationWipeStyle,
+                         background.navigationWipeDirection, background.image);
+      });
+      break;
+    case MenuEntry::FromHelp:
+      state.steps.Run([&] {
+        ShowScreenRegion(console, 1, 1, 25, 80, state.pictures.mainLibrary,
+                         background.libraryPicture);
+      });
+      break;
+    case MenuEntry::FromStart:
+    case MenuEntry::FromMenu:
+      if (background.centreWipeFromStart) {
+        state.steps.Run([&] { CentreWipeImage(console, 1, background.image); });
+      }
+      break;
+  }
+}
+
+void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
+  TextConsole& console = state.console;
+  state.steps.Run([&] {
+    DrawWindow(console, window.top, window.left, window.bottom, window.right, kFrame, kFrameColour,
+               kBackground, "");
+  });
+  for (const int row : {window.firstDividerRow, window.secondDividerRow}) {
+    state.steps.Run([&] {
+      DrawDivider(console, row, window.left, row, window.right, kFrame, kFrameColour, kBackground);
+    });
+  }
+  // Each text goes straight into the screen.
+  for (const MenuText& line : window.texts) {
+    state.steps.Run([&] { FastPrint(console, line.text, line.row, line.column, kTextAttr); });
+  }
+  state.steps.Run([&] {
+    PrintAt(console, window.cursorRow, int{window.cursorColumn}, PcColour::Blinking(PcColour::Red),
+            kBackground, "_");
+  });
+  state.steps.Run([&] {
+    PrintAt(console, kHintRow, int{kHintColumn}, window.hintForeground, PcColour::Black,
+            window.hint);
+  });
+}
+
+}  // namespace keldrix

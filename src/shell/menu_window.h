@@ -1,0 +1,50 @@
+// What the main menu and the circuit menu share: how their background
+// picture comes in, and their window (a double-across frame in yellow on
+// cyan with two dividers, the texts in red on cyan, the blinking cursor
+// cell and the help hint on row 24). Every call is a step of its own.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "shell/next_screen.h"
+#include "shell/program_state.h"
+#include "toolkit/screen_image.h"
+
+namespace keldrix {
+
+struct MenuText {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+struct MenuBackground {
+  const ScreenImage& image;
+  // The pattern wipe that paints it on the way back from the navigation
+  // prompt.
+  int navigationWipeStyle;
+  int navigationWipeDirection;
+  // Where the main library keeps the same picture, for the way back from
+  // the help page.
+  int libraryPicture;
+  // Whether the menu wipes the picture in from the centre when it is
+  // entered from the start (else it is already there).
+  bool centreWipeFromStart;
+};
+
+// Paints the menu's background as `entry` asks.
+void PaintMenuBackground(ProgramState& state, MenuEntry entry, const MenuBackground& background);
+
+struct MenuWindow {
+  int top, left, bottom, right;
+  int firstDividerRow, secondDividerRow;
+  std::span<const MenuText> texts;
+  int cursorRow, cursorColumn;  // the blinking "_" of "Select Response [ ]"
+  int hintForeground;           // the hint stands on black at row 24, column 28
+  std::string_view hint;
+};
+
+void DrawMenuWindow(ProgramState& state, const MenuWindow& window);
+
+}  // namespace keldrix
