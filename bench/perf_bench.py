@@ -16,8 +16,8 @@ figures. bench/perf_README.md describes each subcommand and its last figures.
     bench/perf_bench.py [--build DIR] all
 
 DIR defaults to build-bench next to this folder; it needs the keldrix and
-keldrix-replay targets (wipes-all also compiles bench/perf_wipe_driver.cpp
-against that build's libraries).
+keldrix-replay targets (wipes-all also builds its perf_wipe_driver target,
+bench/perf_wipe_driver.cpp).
 """
 
 import argparse
@@ -297,15 +297,9 @@ def command_wipes(args):
 
 
 def compile_driver(build):
-    driver = os.path.join(build, "perf_wipe_driver")
-    source = os.path.join(SOURCE_DIR, "bench", "perf_wipe_driver.cpp")
-    link = open(os.path.join(build, "CMakeFiles", "keldrix.dir", "link.txt")).read().split()
-    # The program's own link line, with the driver in place of the program's main.
-    libraries = [word for word in link[1:] if word.endswith((".a", ".so")) or word.startswith("-l")]
-    command = [link[0], "-std=c++20", "-O2", "-g", "-I" + os.path.join(SOURCE_DIR, "src"), source,
-               "-o", driver] + libraries
-    subprocess.run(command, cwd=build, check=True)
-    return driver
+    # The driver is a target of the build (bench/CMakeLists.txt); this brings it up to date.
+    subprocess.run(["cmake", "--build", build, "--target", "perf_wipe_driver"], check=True)
+    return os.path.join(build, "perf_wipe_driver")
 
 
 MARK = re.compile(rb"\x1b\]bench;([^\x07]*)\x07")
