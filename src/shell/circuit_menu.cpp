@@ -74,13 +74,9 @@ NextScreen CircuitMenu(ProgramState& state, MenuEntry entry) {
   DrawMenu(state);
   state.clock.Start(console);
   for (;;) {
-    const int code = ReadMenuKey(console, state.clock);
-    if (code == kHelpKeyCode) {
-      state.clock.Pause();
-      state.steps.Run([&] { ShowHelpPage(state.context, HelpPage::CircuitMenuHelp); });
-      return ToCircuitMenu(MenuEntry::FromHelp);
-    }
-    const int choice = MenuChoiceOf(code);
+    const std::optional<int> code = ReadMenuKeyOrHelp(state, HelpPage::CircuitMenuHelp);
+    if (!code) return ToCircuitMenu(MenuEntry::FromHelp);
+    const int choice = MenuChoiceOf(*code);
     if (choice >= MenuKeyOf(CircuitKind::SeriesRL) &&
         choice <= MenuKeyOf(CircuitKind::ParallelRLC)) {
       state.steps.Run([&] { console.ClearScreen(); });

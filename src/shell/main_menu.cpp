@@ -55,13 +55,9 @@ NextScreen MainMenu(ProgramState& state, MenuEntry entry) {
   DrawMenu(state);
   state.clock.Start(console);
   for (;;) {
-    const int code = ReadMenuKey(console, state.clock);
-    if (code == kHelpKeyCode) {
-      state.clock.Pause();
-      state.steps.Run([&] { ShowHelpPage(state.context, HelpPage::MainMenuHelp); });
-      return ToMainMenu(MenuEntry::FromHelp);
-    }
-    switch (MenuChoiceOf(code)) {
+    const std::optional<int> code = ReadMenuKeyOrHelp(state, HelpPage::MainMenuHelp);
+    if (!code) return ToMainMenu(MenuEntry::FromHelp);
+    switch (MenuChoiceOf(*code)) {
       case 1:
         state.steps.Run([&] { PatternWipeImage(console, 0, 1, state.pictures.circuitMenuImage); });
         state.steps.Run([&] { PauseTicks(console, 5); });

@@ -1,5 +1,6 @@
 #include "shell/menu_window.h"
 
+#include "effects/menu_keys.h"
 #include "effects/wipes.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/fast_print.h"
@@ -40,6 +41,14 @@ void PaintMenuBackground(ProgramState& state, MenuEntry entry, const MenuBackgro
       }
       break;
   }
+}
+
+std::optional<int> ReadMenuKeyOrHelp(ProgramState& state, HelpPage help) {
+  const int code = ReadMenuKey(state.console, state.clock);
+  if (code != kHelpKeyCode) return code;
+  state.clock.Pause();
+  state.steps.Run([&] { ShowHelpPage(state.context, help); });
+  return std::nullopt;
 }
 
 void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {

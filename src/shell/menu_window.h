@@ -4,9 +4,11 @@
 // cell and the help hint on row 24). Every call is a step of its own.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "help/help_pages.h"
 #include "shell/next_screen.h"
 #include "shell/program_state.h"
 #include "toolkit/screen_image.h"
@@ -46,5 +48,10 @@ struct MenuWindow {
 };
 
 void DrawMenuWindow(ProgramState& state, const MenuWindow& window);
+
+// Waits for a menu key with the clock running and returns its code, except
+// for F1: that pauses the clock, shows `help` and returns nothing, and the
+// menu is then entered again from the help page.
+std::optional<int> ReadMenuKeyOrHelp(ProgramState& state, HelpPage help);
 
 }  // namespace keldrix
