@@ -202,6 +202,17 @@ const page = {
     }
   },
 
+  onTyping(event, field) {
+    if (event.inputType === "deleteContentBackward") {
+      this.pressKey("Backspace", "Backspace", false, false, false);
+    } else if (event.inputType === "insertLineBreak") {
+      this.pressKey("Enter", "Enter", false, false, false);
+    } else {
+      for (const character of event.data ?? "") this.pressKey(character, "", false, false, false);
+    }
+    field.value = "";
+  },
+
   // --- Sound ------------------------------------------------------------
   // Browsers let a page make sound only after the user has done something.
   startAudio() {
@@ -251,6 +262,11 @@ const page = {
       button.addEventListener("click", () => this.pressKey(button.dataset.key, "", false, false,
                                                            false));
     }
+    // A touch screen's own keyboard types into a hidden field; what it
+    // types is passed on character by character.
+    const typing = document.getElementById("typing");
+    document.getElementById("typing-key").addEventListener("click", () => typing.focus());
+    typing.addEventListener("input", (event) => this.onTyping(event, typing));
     const sound = document.getElementById("sound");
     sound.addEventListener("click", () => this.toggleSound(sound));
     document.getElementById("ended").addEventListener("click", () => location.reload());

@@ -254,6 +254,27 @@ describe("the page as the program", {concurrency: 4}, () => {
                               Control: false, "=": false});
     }));
 
+  test("a touch screen's key row and its own keyboard reach the program", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.page.click('#keys button[data-key="F1"]');
+      await run.waitFor("HELP  -  MAIN MENU");
+      await run.page.click('#keys button[data-key="Escape"]');
+      await run.waitFor(MAIN_MENU);
+      run.script += "<F1><Esc>";
+      // A screen keyboard types into the page's hidden field, without key
+      // events of its own.
+      await run.page.click("#typing-key");
+      await run.page.keyboard.sendCharacter("2");
+      run.script += "2";
+      await run.waitFor(COMPLEX_MENU);
+      await run.page.keyboard.sendCharacter("1");
+      await run.page.keyboard.sendCharacter("3");
+      await run.page.click('#keys button[data-key="Enter"]');
+      run.script += "13<Enter>";
+      await run.sameAsReplay("a conversion begun on a touch screen", []);
+    }));
+
   test("Return to System leaves the closing screen, and Enter starts again", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
