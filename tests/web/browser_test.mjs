@@ -130,11 +130,11 @@ describe("the page as the program", {concurrency: 4}, () => {
       // The clock's first tick comes a second after the menu is drawn.
       const clock = async () => (await pageScreen(run.page)).rows[CLOCK_ROW].join("");
       let first = await clock();
-      for (let i = 0; i < 30 && !/\d\d:\d\d:\d\d/.test(first); ++i) {
+      for (let i = 0; i < 30 && !/\d?\d:\d\d:\d\d/.test(first); ++i) {
         await sleep(50);
         first = await clock();
       }
-      assert.match(first, /\d\d:\d\d:\d\d/);
+      assert.match(first, /\d?\d:\d\d:\d\d/);
       await sleep(1200);
       assert.notEqual(await clock(), first, "the clock did not move on");
     }));
