@@ -218,6 +218,18 @@ CommandOutcome RunCommandLine(const std::vector<std::string>& arguments,
   return Refused("unknown command \"" + first + "\"");
 }
 
+ColourDepth ChartColours(bool terminal, const char* noColour, const char* term,
+                         const char* colourTerm) {
+  const std::string_view type = term ? term : "";
+  if (!terminal || (noColour && *noColour) || type.empty() || type == "dumb") {
+    return ColourDepth::None;
+  }
+  if (type.find("256color") != std::string_view::npos || (colourTerm && *colourTerm)) {
+    return ColourDepth::Many;
+  }
+  return ColourDepth::Eight;
+}
+
 Surroundings SurroundingsOfStandardOutput() {
   Surroundings surroundings;
   const bool terminal = isatty(STDOUT_FILENO) == 1;
@@ -225,16 +237,8 @@ Surroundings SurroundingsOfStandardOutput() {
   if (terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     surroundings.terminalWidth = size.ws_col;
   }
-  const char* noColour = std::getenv("NO_COLOR");
-  const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  const char* colourTerm = std::getenv("COLORTERM");
-  if (!terminal || (noColour && *noColour) || term.empty() || term == "dumb") {
-    surroundings.colours = ColourDepth::None;
-  } else if (term.find("256color") != std::string::npos || (colourTerm && *colourTerm)) {
-    surroundings.colours = ColourDepth::Many;
-  } else {
-    surroundings.colours = ColourDepth::Eight;
-  }
+  surroundings.colours = ChartColours(terminal, std::getenv("NO_COLOR"), std::getenv("TERM"),
+                                      std::getenv("COLORTERM"));
   return surroundings;
 }
 

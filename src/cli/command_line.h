@@ -28,6 +28,12 @@ inline constexpr int kAllComputed = 0, kSomeStepFaulted = 1, kBadUsage = 2;
 CommandOutcome RunCommandLine(const std::vector<std::string>& arguments,
                               const Surroundings& surroundings);
 
+// The chart's colours: none when standard output is not a terminal, when
+// NO_COLOR is set (to anything but nothing) or the terminal type is unknown
+// or dumb; 256 for a "256color" type or when COLORTERM is set; else 8.
+ColourDepth ChartColours(bool terminal, const char* noColour, const char* term,
+                         const char* colourTerm);
+
 // Standard output's width and colours, from the terminal and the
 // environment (NO_COLOR, TERM, COLORTERM).
 Surroundings SurroundingsOfStandardOutput();

@@ -171,5 +171,26 @@ TEST(CommandLine, PlotFitsTheWidthAndColoursOnlyWhenAsked) {
             Outcome(sweep, {80, ColourDepth::Many}).out);
 }
 
+TEST(ChartColours, FollowTheTerminalAndTheEnvironment) {
+  const struct {
+    bool terminal;
+    const char *noColour, *term, *colourTerm;
+    ColourDepth depth;
+  } cases[] = {
+      {true, nullptr, "xterm-256color", nullptr, ColourDepth::Many},
+      {true, nullptr, "screen", nullptr, ColourDepth::Eight},
+      {true, nullptr, "linux", "truecolor", ColourDepth::Many},
+      {true, "1", "xterm-256color", nullptr, ColourDepth::None},
+      {true, "", "screen", nullptr, ColourDepth::Eight},  // set to nothing counts as unset
+      {true, nullptr, "dumb", nullptr, ColourDepth::None},
+      {true, nullptr, nullptr, nullptr, ColourDepth::None},
+      {false, nullptr, "xterm-256color", nullptr, ColourDepth::None},  // a pipe or a file
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChartColours(c.terminal, c.noColour, c.term, c.colourTerm), c.depth)
+        << (c.term ? c.term : "(no TERM)");
+  }
+}
+
 }  // namespace
 }  // namespace keldrix::cli
