@@ -14,6 +14,7 @@ import os
 import pty
 import select
 import shlex
+import shutil
 import signal
 import struct
 import subprocess
@@ -314,7 +315,9 @@ class Screen(unittest.TestCase):
 
 def audio_library_path():
     """Where the loader finds the audio library, or None when it is not installed."""
-    listing = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
+    # ldconfig lives in /sbin, which a normal user's PATH often lacks.
+    ldconfig = shutil.which("ldconfig") or "/sbin/ldconfig"
+    listing = subprocess.run([ldconfig, "-p"], capture_output=True, text=True).stdout
     for line in listing.splitlines():
         name, _, path = line.strip().partition(" => ")
         if name.startswith("libSDL2-2.0.so.0 ") and os.path.exists(path):
