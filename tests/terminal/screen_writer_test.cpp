@@ -408,6 +408,14 @@ TEST(ScreenWriter, ABlankKeepsTheColoursWhenOnlyItsBackgroundShows) {
   EXPECT_EQ(f.Show(cells), "\x1b[1;1H\x1b[96;41ma b");
 }
 
+TEST(ScreenWriter, ACellTheTerminalCannotShowExactlyIsSentOnce) {
+  Fixture f(Monochrome());  // no dim
+  TerminalCells cells{};
+  cells[0] = {U'a', {-1, -1, false, true}};
+  EXPECT_NE(f.Show(cells), "");
+  EXPECT_EQ(f.Show(cells), "");
+}
+
 TEST(OutputCapabilities, AnsiFormsAreRecognisedAndOthersAreNot) {
   EXPECT_TRUE(Xterm(256).ansiRendition);
   EXPECT_TRUE(Xterm(8).ansiRendition);

@@ -85,7 +85,13 @@ void ScreenWriter::Forget() {
   cursor_ = {};
 }
 
-std::string ScreenWriter::Update(const TerminalCells& cells, const TerminalCursor& cursor) {
+std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor) {
+  // What the terminal can show of each cell is what is compared with what
+  // it shows, or a cell it cannot show exactly would be sent every time.
+  TerminalCells& cells = wanted_;
+  for (int index = 0; index < kScreenCellCount; ++index) {
+    cells[index] = {asked[index].glyph, Supported(asked[index].rendition)};
+  }
   std::string out;
   // Hidden first, so that the cursor is not seen travelling while cells
   // are written; shown last, once it is where it belongs.
@@ -203,7 +209,7 @@ void ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells)
 }
 
 Rendition ScreenWriter::RenditionFor(const TerminalCell& cell) const {
-  const Rendition wanted = Supported(cell.rendition);
+  const Rendition& wanted = cell.rendition;
   // A blank shows only its background: it may keep the colours and
   // attributes the terminal is in when their background is the same.
   if (renditionKnown_ && LookAlike({U' ', rendition_}, {cell.glyph, wanted})) return rendition_;

@@ -130,6 +130,7 @@ class ScreenWriter {
   CursorPosition cursor_{};
   CursorShape shape_ = CursorShape::Normal;
   bool shapeKnown_ = false;
+  TerminalCells wanted_{};    // this update's cells as the terminal can show them
   std::vector<int> pending_;  // cells still to write in this update
   // Bytes of each rendition from the current one, for the cell order.
   std::vector<std::pair<Rendition, std::size_t>> renditionCosts_;
