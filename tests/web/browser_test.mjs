@@ -151,6 +151,20 @@ describe("the page as the program", {concurrency: 4}, () => {
       await circuit(run, 7, ["4.7m", "220n", "5", "60"]);         // parallel LC
     }));
 
+  test("a fault's error line holds for its second inside a wait, and the run goes on", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      await run.key("1");
+      await run.waitFor(CIRCUIT_MENU);
+      await run.key("2");  // series RC with no capacitance: a division by zero
+      for (const value of ["100", "0", "10", "1k"]) await run.enter(value);
+      await run.waitFor("You have created an ERROR!");
+      await run.waitFor(PRESS_ANY_KEY);
+      await run.key("Space", " ");
+      await run.waitFor(NAVIGATION);
+      await run.sameAsReplay("series RC after the fault", []);
+    }));
+
   test("F1 shows the main menu's help and a key goes back", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
