@@ -165,6 +165,31 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.sameAsReplay("series RC after the fault", []);
     }));
 
+  test("the screen takes the largest whole cells that fit the window", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      const size = () => run.hook(() => {
+        const canvas = document.getElementById("cells");
+        const box = document.getElementById("screen-box").getBoundingClientRect();
+        return {width: canvas.width, height: canvas.height, boxWidth: box.width,
+                boxHeight: box.height};
+      });
+      for (const [width, height] of [[720, 460], [1300, 700], [500, 900], [1920, 1080]]) {
+        await run.page.setViewport({width, height});
+        await sleep(100);
+        const found = await size();
+        const what = `${width} x ${height}: ${JSON.stringify(found)}`;
+        const cellWidth = found.width / 80;
+        assert.ok(Number.isInteger(cellWidth), what);
+        assert.equal(found.height, 25 * Math.round((cellWidth * 16) / 9), what);
+        assert.ok(found.width <= found.boxWidth && found.height <= found.boxHeight, what);
+        const nextFits = (cellWidth + 1) * 80 <= found.boxWidth &&
+                         (25 * (cellWidth + 1) * 16) / 9 <= found.boxHeight;
+        assert.ok(!nextFits, `${what}: a larger cell would fit`);
+      }
+      await run.sameAsReplay("the main menu after resizing");
+    }));
+
   test("F1 shows the main menu's help and a key goes back", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
