@@ -1,7 +1,9 @@
 # The Debian package: `cmake --build build --target deb` writes
 # build/keldrix_<version>_<arch>.deb with the program, its pictures and its
 # manual page under /usr. Its run-time dependencies are worked out from the
-# binary by dpkg-shlibdeps (from dpkg-dev), never listed by hand.
+# binary by dpkg-shlibdeps (from dpkg-dev), never listed by hand. The audio
+# library is loaded only when it is there (tones, else the terminal bell),
+# so the package recommends it rather than depending on it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME keldrix)
 set(CPACK_PACKAGE_VENDOR "KELDRIX")
@@ -13,6 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KELDRIX maintainers <maintainers@keldrix.in
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libsdl2-2.0-0)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
