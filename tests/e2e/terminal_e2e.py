@@ -9,6 +9,7 @@ input or output that is not a terminal gives one line and status 2.
 """
 
 import argparse
+import ctypes
 import fcntl
 import os
 import pty
@@ -314,13 +315,18 @@ class Screen(unittest.TestCase):
 
 
 def audio_library_path():
-    """Where the loader finds the audio library, or None when it is not installed."""
+    """Where the loader finds the audio library, or None when it is not
+    installed or cannot be loaded."""
     # ldconfig lives in /sbin, which a normal user's PATH often lacks.
     ldconfig = shutil.which("ldconfig") or "/sbin/ldconfig"
     listing = subprocess.run([ldconfig, "-p"], capture_output=True, text=True).stdout
     for line in listing.splitlines():
         name, _, path = line.strip().partition(" => ")
         if name.startswith("libSDL2-2.0.so.0 ") and os.path.exists(path):
+            try:
+                ctypes.CDLL(path)
+            except OSError:
+                return None
             return path
     return None
 
@@ -370,7 +376,7 @@ class Bell(unittest.TestCase):
         # over it, in a mount namespace of the probe's own) the bell rings.
         library = audio_library_path()
         if library is None:
-            self.skipTest("the audio library is not installed: the bell test above covers it")
+            self.skipTest("no audio library to load: the bell test above covers it")
         hide = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
                 'mount --bind /dev/null "$0" && exec "$@"', os.path.realpath(library)]
         if subprocess.run([*hide, "true"], capture_output=True).returncode != 0:
