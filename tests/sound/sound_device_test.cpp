@@ -174,7 +174,11 @@ TEST_F(DiskAudio, TonesPlayedWhileTheDeviceOpensPlayAtTheirTime) {
     EXPECT_TRUE(opening.Play(tone.hertz, at, nanos, false));
     at += nanos;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The disk driver plays in real time: let the chime and some silence pass
+  // (a loaded machine may be slow to write the samples out).
+  std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                std::chrono::nanoseconds(kAheadNanos) +
+                                std::chrono::milliseconds(700));
   opening.Close();
   const std::vector<std::int16_t> samples = Samples();
   ExpectTheChime(samples);
