@@ -76,6 +76,13 @@ export async function openPage(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 720, height: 460});
   const errors = [];
+  // Everything the page loads comes from its own folder.
+  page.on("request", (request) => {
+    const address = request.url();
+    if (!address.startsWith(url) && !address.startsWith("data:")) {
+      errors.push(`fetched from elsewhere: ${address}`);
+    }
+  });
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
