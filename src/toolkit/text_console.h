@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen_state.h"
+#include "toolkit/pc_colour.h"
 #include "toolkit/text_attr.h"
 
 namespace keldrix {
@@ -69,7 +70,7 @@ class TextConsole {
  private:
   Platform& platform_;
   ScreenState screen_;
-  TextAttr attribute_ = TextAttrOf(7, 0);
+  TextAttr attribute_ = TextAttrOf(PcColour::LightGrey, PcColour::Black);
   ToneMode toneMode_ = ToneMode::Foreground;
   std::uint8_t pauseTickByte_ = 0;
 };
