@@ -51,7 +51,9 @@ void ShowTitleSequence(ProgramState& state) {
                  line.text.substr(0, half), line.text.substr(half), kStepTicks, kClickHertz,
                  kClicksOn);
     });
-    if (i + 1 < kTitleLines.size()) state.steps.Run([&] { WaitTicks(console, kTicksBetweenLines); });
+    if (i + 1 < kTitleLines.size()) {
+      state.steps.Run([&] { WaitTicks(console, kTicksBetweenLines); });
+    }
   }
   state.steps.Run([&] { WaitSeconds(console, kSecondsOnShow); });
 }
