@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
   const std::string pictureFolder = keldrix::FindPictureFolder(
       {std::getenv("KELDRIX_DATA"), ".", keldrix::ExecutablePath()}, keldrix::kPictureFileNames);
   std::string error;
-  std::unique_ptr<keldrix::Platform> platform =
-      keldrix::OpenTerminalPlatform(error, pictureFolder);
+  std::unique_ptr<keldrix::Platform> platform = keldrix::OpenTerminalPlatform(error, pictureFolder);
   if (!platform) {
     std::fprintf(stderr, "%s\n", error.c_str());  // the line names the program
     return kNotATerminalStatus;

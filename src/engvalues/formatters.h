@@ -11,12 +11,19 @@
 
 namespace keldrix {
 
-void PrintCurrent(TextConsole& console, int row, int column, int foreground, int background, float value);
-void PrintVoltage(TextConsole& console, int row, int column, int foreground, int background, float value);
-void PrintPower(TextConsole& console, int row, int column, int foreground, int background, float value);
-void PrintPercent(TextConsole& console, int row, int column, int foreground, int background, float value);
-void PrintAngle(TextConsole& console, int row, int column, int foreground, int background, float value);
-void PrintFrequency(TextConsole& console, int row, int column, int foreground, int background, float value);
-void PrintOhms(TextConsole& console, int row, int column, int foreground, int background, float value);
+void PrintCurrent(TextConsole& console, int row, int column, int foreground, int background,
+                  float value);
+void PrintVoltage(TextConsole& console, int row, int column, int foreground, int background,
+                  float value);
+void PrintPower(TextConsole& console, int row, int column, int foreground, int background,
+                float value);
+void PrintPercent(TextConsole& console, int row, int column, int foreground, int background,
+                  float value);
+void PrintAngle(TextConsole& console, int row, int column, int foreground, int background,
+                float value);
+void PrintFrequency(TextConsole& console, int row, int column, int foreground, int background,
+                    float value);
+void PrintOhms(TextConsole& console, int row, int column, int foreground, int background,
+               float value);
 
 }  // namespace keldrix

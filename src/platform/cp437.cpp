@@ -13,7 +13,9 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 
 }  // namespace
 
-char32_t GlyphOf(std::uint8_t code) { return kGlyphs[code]; }
+char32_t GlyphOf(std::uint8_t code) {
+  return kGlyphs[code];
+}
 
 std::optional<std::uint8_t> CodeOfGlyph(char32_t glyph) {
   if (glyph == 0) return 32;

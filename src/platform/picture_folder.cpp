@@ -27,13 +27,13 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string FindPictureFolder(const PictureFolderClues& clues,
-                              std::span<const char* const> names) {
+std::string FindPictureFolder(const PictureFolderClues& clues, std::span<const char* const> names) {
   if (clues.dataVariable != nullptr && *clues.dataVariable != '\0') return clues.dataVariable;
   if (HoldsAPicture(clues.currentFolder, names)) return "";
   if (!clues.executablePath.empty()) {
     const std::string binaryFolder = FolderOf(clues.executablePath);
-    for (const std::string candidate : {binaryFolder + "/assets", binaryFolder + "/../share/keldrix"}) {
+    for (const std::string candidate :
+         {binaryFolder + "/assets", binaryFolder + "/../share/keldrix"}) {
       if (HoldsAPicture(candidate, names)) return candidate;
     }
   }

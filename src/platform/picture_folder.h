@@ -24,8 +24,7 @@ struct PictureFolderClues {
 // "" (names are then opened as they stand). A picture counts as held when
 // a non-empty regular file of its name is there, so the empty files a
 // start without pictures used to leave behind do not count.
-std::string FindPictureFolder(const PictureFolderClues& clues,
-                              std::span<const char* const> names);
+std::string FindPictureFolder(const PictureFolderClues& clues, std::span<const char* const> names);
 
 // The running binary's own path (from /proc/self/exe), "" when unknown.
 std::string ExecutablePath();

@@ -18,7 +18,7 @@ namespace keldrix {
 struct ScriptEvent {
   enum class Kind { Key, Wait, Snap };
   Kind kind = Kind::Key;
-  std::string key;  // Key: the PollKey text ("\0" + scan code for extended keys)
+  std::string key;     // Key: the PollKey text ("\0" + scan code for extended keys)
   long waitTicks = 0;  // Wait: clock ticks with no key
 };
 

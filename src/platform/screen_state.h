@@ -19,13 +19,23 @@ using CellWord = std::uint16_t;
 constexpr CellWord MakeCellWord(std::uint8_t character, std::uint8_t attribute) {
   return static_cast<CellWord>(attribute << 8 | character);
 }
-constexpr std::uint8_t CharacterOf(CellWord cell) { return cell & 0xFF; }
-constexpr std::uint8_t AttributeOf(CellWord cell) { return cell >> 8; }
+constexpr std::uint8_t CharacterOf(CellWord cell) {
+  return cell & 0xFF;
+}
+constexpr std::uint8_t AttributeOf(CellWord cell) {
+  return cell >> 8;
+}
 
 // Attribute bits, as on the PC text screen.
-constexpr int ForegroundOf(std::uint8_t attribute) { return attribute & 0x0F; }
-constexpr int BackgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
-constexpr bool BlinksOf(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
+constexpr int ForegroundOf(std::uint8_t attribute) {
+  return attribute & 0x0F;
+}
+constexpr int BackgroundOf(std::uint8_t attribute) {
+  return (attribute >> 4) & 0x07;
+}
+constexpr bool BlinksOf(std::uint8_t attribute) {
+  return (attribute & 0x80) != 0;
+}
 
 struct ScreenState {
   // Row-major: cell (row, column) is cells[(row - 1) * 80 + (column - 1)].

@@ -34,7 +34,9 @@ void VirtualPlatform::AppendWait(long ticks) {
   script_.push_back({ScriptEvent::Kind::Wait, "", ticks});
 }
 
-void VirtualPlatform::AppendSnap() { script_.push_back({ScriptEvent::Kind::Snap, "", 0}); }
+void VirtualPlatform::AppendSnap() {
+  script_.push_back({ScriptEvent::Kind::Snap, "", 0});
+}
 
 bool VirtualPlatform::KeyAvailable() {
   lastKeyRequest_ = now_;

@@ -92,8 +92,8 @@ class VirtualPlatform final : public Platform {
   std::int64_t lastKeyRequest_ = 0;
 
   std::int64_t now_ = 0;
-  std::int64_t startDayNumber_;     // days since 1970-01-01 of the start date
-  std::int64_t startTimeOfDay_;     // nanoseconds since midnight at the start
+  std::int64_t startDayNumber_;  // days since 1970-01-01 of the start date
+  std::int64_t startTimeOfDay_;  // nanoseconds since midnight at the start
 
   bool monochrome_;
   const ScreenState* screen_ = nullptr;

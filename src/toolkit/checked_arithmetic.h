@@ -27,7 +27,9 @@ inline double CheckedSquareRoot(double x) {
 }
 
 // x raised to the power 2.
-inline double Square(double x) { return std::pow(x, 2.0); }
+inline double Square(double x) {
+  return std::pow(x, 2.0);
+}
 
 // Rounds a step's result to single precision for storing; a value beyond
 // the single range (or not a number at all) is an overflow.
@@ -42,6 +44,8 @@ inline float StoreSingle(double x) {
 
 // The nearest single-precision value to a decimal constant, widened back to
 // double: how a constant of single precision enters a double computation.
-constexpr double SingleConstant(float value) { return static_cast<double>(value); }
+constexpr double SingleConstant(float value) {
+  return static_cast<double>(value);
+}
 
 }  // namespace keldrix

@@ -27,7 +27,6 @@ constexpr int kOvertypeTopLine = 1;    // nearly full block
 constexpr int kCursorLastLine = 7;
 constexpr int kLastScreenColumn = 80;
 
-
 class FieldEditor {
  public:
   FieldEditor(TextConsole& console, int row, int firstColumn, int width)

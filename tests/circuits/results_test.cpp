@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "support/screen_fixture.h"
 #include "circuits/show_input_values.h"
 #include "circuits/show_output_values.h"
+#include "support/screen_fixture.h"
 
 namespace keldrix {
 namespace {
 
-using testing::AttributeIs;
 using testing::AttrAt;
+using testing::AttributeIs;
 using testing::ScreenFixture;
 using testing::TextAt;
 

@@ -14,8 +14,8 @@
 namespace keldrix {
 namespace {
 
-using testing::AttributeIs;
 using testing::AttrAt;
+using testing::AttributeIs;
 using testing::kErrorLine;
 using testing::SchematicMarker;
 using testing::ScreenFixture;

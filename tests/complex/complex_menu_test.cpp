@@ -11,8 +11,8 @@
 namespace keldrix {
 namespace {
 
-using testing::AttributeIs;
 using testing::AttrAt;
+using testing::AttributeIs;
 using testing::HelpPageMarker;
 using testing::kComplexMenuMarker;
 using testing::ScreenFixture;

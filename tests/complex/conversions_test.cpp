@@ -12,8 +12,8 @@
 namespace keldrix {
 namespace {
 
-using testing::AttributeIs;
 using testing::AttrAt;
+using testing::AttributeIs;
 using testing::ScreenFixture;
 using testing::Snapshots;
 using testing::TextAt;

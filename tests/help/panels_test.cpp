@@ -13,8 +13,8 @@
 namespace keldrix {
 namespace {
 
-using testing::AttributeIs;
 using testing::AttrAt;
+using testing::AttributeIs;
 using testing::ScreenFixture;
 using testing::TextAt;
 
@@ -67,7 +67,8 @@ TEST(HelpPanel, ShowsTheInputExamplesAsOneParagraph) {
   for (const Piece& piece : pieces) {
     const int length = static_cast<int>(piece.text.size());
     EXPECT_EQ(TextAt(screen, piece.row, piece.column, length), piece.text);
-    EXPECT_TRUE(AttributeIs(screen, piece.row, piece.column, length, piece.attribute)) << piece.text;
+    EXPECT_TRUE(AttributeIs(screen, piece.row, piece.column, length, piece.attribute))
+        << piece.text;
   }
   // Each row's texts end on column 75; the cells around them are blanked in
   // the frame's colours.

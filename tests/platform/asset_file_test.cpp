@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <map>
 
-#include "support/asset_fixture.h"
 #include "platform/posix_asset_file.h"
+#include "support/asset_fixture.h"
 
 namespace keldrix {
 namespace {

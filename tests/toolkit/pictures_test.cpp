@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/asset_fixture.h"
 #include "platform/posix_asset_file.h"
 #include "platform/virtual_platform.h"
+#include "support/asset_fixture.h"
 #include "toolkit/screen_image.h"
 #include "toolkit/screen_library.h"
 #include "toolkit/show_screen_region.h"

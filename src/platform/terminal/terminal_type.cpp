@@ -2,11 +2,10 @@
 // named like ordinary words.
 #include "platform/terminal/terminal_type.h"
 
+#include <term.h>
 #include <unistd.h>
 
 #include "platform/terminal/curses_wide.h"
-
-#include <term.h>
 
 namespace keldrix {
 
