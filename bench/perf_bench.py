@@ -85,7 +85,8 @@ class Session:
         self.pid = pid
         self.master = master
         self.slave = slave  # kept open: the terminal stays up while we read
-        threading.Thread(target=self._read_output, daemon=True).start()
+        self.reader = threading.Thread(target=self._read_output, daemon=True)
+        self.reader.start()
 
     def _read_output(self):
         while True:
@@ -192,7 +193,15 @@ class Session:
         except ProcessLookupError:
             pass
         os.waitpid(self.pid, 0)
+        self.release()
+
+    def release(self):
+        """Closes the terminal once the program has ended. The reader must be
+        done before the controlling side is closed: the next session's
+        pseudo-terminal may get the same descriptor number, and a reader
+        still looping would take that session's first output."""
         os.close(self.slave)
+        self.reader.join(timeout=5)
         os.close(self.master)
 
 
@@ -312,8 +321,7 @@ def run_driver(driver, source, target):
         os.waitpid(session.pid, 0)
         time.sleep(0.1)
     finally:
-        os.close(session.slave)
-        os.close(session.master)
+        session.release()
     # Byte offsets of the chunks' ends, to turn a byte position into a time.
     stream = b""
     ends = []
@@ -433,8 +441,7 @@ def command_tour(args):
             data = session.output()
             seconds = session.chunks[-1][0]
         finally:
-            os.close(session.slave)
-            os.close(session.master)
+            session.release()
         totals.append(len(data))
         print("%-4d %9d %8.1f" % (run + 1, len(data), seconds))
     print("median %d bytes" % statistics.median(totals))

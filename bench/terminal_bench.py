@@ -151,6 +151,10 @@ class Session:
                 self.proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+        # The reader ends at the terminal's end of file; it must be done
+        # before the descriptor is closed, or it could read the next
+        # session's pseudo-terminal, which may get the same number.
+        self.reader.join(timeout=5)
         os.close(self.controller)
 
 
