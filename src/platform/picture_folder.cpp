@@ -32,7 +32,7 @@ std::string FindPictureFolder(const PictureFolderClues& clues, std::span<const c
   if (HoldsAPicture(clues.currentFolder, names)) return "";
   if (!clues.executablePath.empty()) {
     const std::string binaryFolder = FolderOf(clues.executablePath);
-    for (const std::string candidate :
+    for (const std::string& candidate :
          {binaryFolder + "/assets", binaryFolder + "/../share/keldrix"}) {
       if (HoldsAPicture(candidate, names)) return candidate;
     }

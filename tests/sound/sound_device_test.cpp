@@ -185,7 +185,10 @@ TEST_F(DiskAudio, TonesPlayedWhileTheDeviceOpensPlayAtTheirTime) {
   std::size_t leading = 0;
   while (leading < samples.size() && samples[leading] == 0) ++leading;
   EXPECT_GT(leading, 0u);  // the silence before the start was kept
-  EXPECT_LT(leading * 1e9 / kSoundSampleRate, kAheadNanos);
+  // The chime starts at its time: the device opened after `start` was set,
+  // so the silence before it is shorter than the lead, give or take the
+  // device buffer of silence that was playing when the sound was handed over.
+  EXPECT_LT(leading, kAheadNanos * 1e-9 * kSoundSampleRate + kSoundBufferSamples);
 }
 
 TEST(SoundDeviceOpening, AnswersNoDeviceWhenTheLibraryCannotBeLoaded) {

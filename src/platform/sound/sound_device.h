@@ -12,6 +12,10 @@ namespace keldrix {
 
 // The device plays signed 16-bit mono samples at this rate.
 inline constexpr int kSoundSampleRate = 48000;
+// Samples the device hands over at a time. While its queue is empty it plays
+// a whole buffer of silence, so queued sound starts at the next buffer's
+// start: at most this many samples late.
+inline constexpr int kSoundBufferSamples = 1024;
 
 class SoundDevice {
  public:

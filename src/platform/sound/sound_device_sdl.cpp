@@ -139,7 +139,7 @@ std::unique_ptr<SoundDevice> OpenSoundDevice(const char* libraryFile) {
   wanted.freq = kSoundSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 1024;
+  wanted.samples = kSoundBufferSamples;
   wanted.callback = nullptr;  // the queue, not a callback
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID device = library->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
