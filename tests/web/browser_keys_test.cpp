@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/browser/key_buffer.h"
+#include "platform/keyboard_buffer.h"
 
 namespace keldrix {
 namespace {
@@ -81,13 +81,13 @@ TEST(BrowserKeys, EventsBecomeTheTerminalsPcKeys) {
   }
 }
 
-TEST(KeyBuffer, HoldsFifteenKeysInOrderAndRefusesTheSixteenth) {
-  KeyBuffer buffer;
-  for (int i = 0; i < 15; ++i) ASSERT_TRUE(buffer.Push(Ord('a' + i))) << i;
-  EXPECT_FALSE(buffer.Push("z"));
-  EXPECT_EQ(buffer.Size(), 15u);
+TEST(KeyboardBuffer, HoldsFifteenKeysInOrderAndRefusesTheSixteenth) {
+  KeyboardBuffer buffer;
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(buffer.Put(Ord('a' + i))) << i;
+  EXPECT_FALSE(buffer.Put("z"));
   EXPECT_EQ(buffer.Take(), "a");
-  EXPECT_TRUE(buffer.Push("z"));  // room again once one is read
+  EXPECT_TRUE(buffer.Put("z"));  // room again once one is read
+  EXPECT_FALSE(buffer.Put("y"));
   for (int i = 1; i < 15; ++i) EXPECT_EQ(buffer.Take(), Ord('a' + i));
   EXPECT_EQ(buffer.Take(), "z");
   EXPECT_TRUE(buffer.Empty());

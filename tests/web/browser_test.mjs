@@ -244,7 +244,9 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.waitFor(MAIN_MENU);
       const before = (await run.hook(() => keldrixPage.tonesRequested)).length;
       await run.key("1");  // the circuit menu's wipe keeps the program busy
-      for (let i = 0; i < 20; ++i) await run.page.keyboard.press("x");
+      // All twenty at once (the browser still delivers them in order): one
+      // awaited press after another could outlast the wipe on a busy machine.
+      await Promise.all(Array.from({length: 20}, () => run.page.keyboard.press("x")));
       assert.equal(await run.hook(() => keldrixPage.refusedKeys), 5);
       await run.waitFor(CIRCUIT_MENU);
       await sleep(1500);

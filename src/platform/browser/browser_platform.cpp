@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/browser/browser_keys.h"
-#include "platform/browser/key_buffer.h"
 #include "platform/browser/page_cells.h"
 #include "platform/browser/tone_timeline.h"
+#include "platform/keyboard_buffer.h"
 #include "platform/posix_asset_file.h"
 #include "platform/tick_clock.h"
 
@@ -117,7 +117,7 @@ class BrowserPlatform final : public Platform {
   KeyAnswer TakeKeyPress(const BrowserKeyEvent& event) {
     std::string key = PcKeyOfBrowserKey(event);
     if (key.empty()) return kNotOurs;
-    if (keys_.Push(std::move(key))) return kTaken;
+    if (keys_.Put(std::move(key))) return kTaken;
     for (int hertz : kRefusalHertz) QueueTone(hertz, kRefusalTicks, ToneMode::Background);
     return kRefusedAsFull;
   }
@@ -157,7 +157,7 @@ class BrowserPlatform final : public Platform {
   PageCells cells_;
   std::vector<std::uint32_t> changes_;
   int shownCursorLook_ = -1, shownCursorRow_ = 0, shownCursorColumn_ = 0;
-  KeyBuffer keys_;
+  KeyboardBuffer keys_;
   ToneTimeline tones_;
 };
 
