@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/page_cells.h"
 #include "platform/browser/tone_timeline.h"
 #include "platform/keyboard_buffer.h"
+#include "platform/local_clock.h"
 #include "platform/posix_asset_file.h"
 #include "platform/tick_clock.h"
 
@@ -80,21 +80,7 @@ class BrowserPlatform final : public Platform {
 
   std::string PollKey() override { return keys_.Take(); }
 
-  ClockReading ReadClock() override {
-    ClockReading reading;
-    reading.monotonicNanos = MonotonicNow();
-    timespec real{};
-    clock_gettime(CLOCK_REALTIME, &real);
-    tm local{};
-    localtime_r(&real.tv_sec, &local);
-    reading.year = local.tm_year + 1900;
-    reading.month = local.tm_mon + 1;
-    reading.day = local.tm_mday;
-    const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    reading.nanosSinceMidnight =
-        std::min<std::int64_t>(86'399, seconds) * kNanosPerSecond + real.tv_nsec;
-    return reading;
-  }
+  ClockReading ReadClock() override { return ReadLocalClock(MonotonicNow()); }
 
   bool WaitForKey(std::int64_t deadlineNanos) override { return Wait(deadlineNanos, true); }
   void SleepUntil(std::int64_t deadlineNanos) override { Wait(deadlineNanos, false); }

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "platform/keyboard_buffer.h"
+#include "platform/local_clock.h"
 #include "platform/picture_folder.h"
 #include "platform/posix_asset_file.h"
 #include "platform/sound/sound_device_opening.h"
@@ -100,22 +101,7 @@ class TerminalPlatform final : public Platform {
     return decoder_.TakeKey();
   }
 
-  ClockReading ReadClock() override {
-    timespec real{};
-    ClockReading reading;
-    reading.monotonicNanos = MonotonicNow();
-    clock_gettime(CLOCK_REALTIME, &real);
-    tm local{};
-    localtime_r(&real.tv_sec, &local);
-    reading.year = local.tm_year + 1900;
-    reading.month = local.tm_mon + 1;
-    reading.day = local.tm_mday;
-    // A leap second (tm_sec 60) is held at the day's last second.
-    const std::int64_t seconds =
-        std::min<std::int64_t>(86'399, local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-    reading.nanosSinceMidnight = seconds * kNanosPerSecond + real.tv_nsec;
-    return reading;
-  }
+  ClockReading ReadClock() override { return ReadLocalClock(MonotonicNow()); }
 
   bool WaitForKey(std::int64_t deadlineNanos) override { return Wait(deadlineNanos, true); }
   void SleepUntil(std::int64_t deadlineNanos) override { Wait(deadlineNanos, false); }
