@@ -544,8 +544,8 @@ def command_idle(args):
 
 def command_startup(args):
     print("Fork to the first bytes that draw the title picture (ms), %d runs each." % args.runs)
-    print("The audio device opens on a thread of its own; the second row names")
-    print("SDL's silent driver, which opens at once, to show what is left of its share.")
+    print("The audio library is loaded only when a tone is to play, on a thread of its")
+    print("own; the second row names SDL's silent driver, which makes it load at once.")
     print("%-28s %7s %7s %7s   %s" % ("environment", "min", "median", "max", "all"))
     for label, extra in (("as found", {}), ("SDL_AUDIODRIVER=dummy", {"SDL_AUDIODRIVER": "dummy"})):
         times = []
