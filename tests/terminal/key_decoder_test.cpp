@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_scan_codes.h"
+
 namespace keldrix {
 namespace {
 
@@ -17,18 +19,11 @@ constexpr std::int64_t kWindow = 5 * kMs;
 constexpr int kLeftCode = 400;
 constexpr int kResizeCode = 401;
 
-std::string Ext(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-std::string Ord(int code) {
-  return std::string(1, static_cast<char>(code));
-}
-
 // Feeds items at given moments and collects every key once all has expired.
 // Keys are taken as soon as they are decoded, as by a program that keeps up
 // with the typing, so that the keyboard buffer never fills.
 struct Feeder {
-  KeyDecoder decoder{{{kLeftCode, Ext(75)}, {kResizeCode, ""}}, kWindow};
+  KeyDecoder decoder{{{kLeftCode, ExtendedKey(75)}, {kResizeCode, ""}}, kWindow};
   std::int64_t now = 1000 * kMs;
   std::vector<std::string> taken;
 
@@ -60,35 +55,35 @@ using Keys = std::vector<std::string>;
 
 TEST(KeyDecoder, EscapeMeaningDependsOnWhatFollowsWithinTheWindow) {
   const std::int64_t inside = kWindow / 2, outside = kWindow + kMs;
-  EXPECT_EQ(Feeder().Bytes("\x1b").Keys(), Keys{Ord(27)});
+  EXPECT_EQ(Feeder().Bytes("\x1b").Keys(), Keys{OrdinaryKey(27)});
   EXPECT_EQ(Feeder()
                 .Bytes("\x1b"
                        "a")
                 .Keys(),
-            Keys{Ext(30)});  // Alt+A
+            Keys{ExtendedKey(30)});  // Alt+A
   EXPECT_EQ(Feeder()
                 .Bytes("\x1b"
                        "N")
                 .Keys(),
-            Keys{Ext(49)});  // Alt+N, shifted
+            Keys{ExtendedKey(49)});  // Alt+N, shifted
   EXPECT_EQ(Feeder()
                 .Bytes("\x1b"
                        "0")
                 .Keys(),
-            Keys{Ext(129)});  // Alt+0
-  EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", inside).Keys(), Keys{Ext(30)});
+            Keys{ExtendedKey(129)});  // Alt+0
+  EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", inside).Keys(), Keys{ExtendedKey(30)});
   // A key typed after the window is a key of its own, never merged.
-  EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", outside).Keys(), (Keys{Ord(27), "a"}));
-  EXPECT_EQ(Feeder().Bytes("\x1b\x1b").Keys(), (Keys{Ord(27), Ord(27)}));
+  EXPECT_EQ(Feeder().Bytes("\x1b").Bytes("a", outside).Keys(), (Keys{OrdinaryKey(27), "a"}));
+  EXPECT_EQ(Feeder().Bytes("\x1b\x1b").Keys(), (Keys{OrdinaryKey(27), OrdinaryKey(27)}));
   EXPECT_EQ(Feeder()
                 .Bytes("\x1b\x1b"
                        "a")
                 .Keys(),
-            (Keys{Ord(27), Ext(30)}));
+            (Keys{OrdinaryKey(27), ExtendedKey(30)}));
   // Esc with a function key or punctuation: one key nobody accepts.
-  EXPECT_EQ(Feeder().Bytes("\x1b").Code(kLeftCode).Keys(), Keys{Ext(0)});
-  EXPECT_EQ(Feeder().Bytes("\x1b!").Keys(), Keys{Ext(0)});
-  EXPECT_EQ(Feeder().Bytes("\x1bO").Keys(), Keys{Ext(24)});  // Alt+O alone
+  EXPECT_EQ(Feeder().Bytes("\x1b").Code(kLeftCode).Keys(), Keys{ExtendedKey(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1b!").Keys(), Keys{ExtendedKey(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1bO").Keys(), Keys{ExtendedKey(24)});  // Alt+O alone
 }
 
 TEST(KeyDecoder, LoneEscapeIsReadyOnlyOnceTheWindowHasPassed) {
@@ -98,28 +93,30 @@ TEST(KeyDecoder, LoneEscapeIsReadyOnlyOnceTheWindowHasPassed) {
   decoder.Expire(10 * kMs + kWindow - 1);
   EXPECT_FALSE(decoder.HasKey());
   decoder.Expire(10 * kMs + kWindow);
-  EXPECT_EQ(decoder.TakeKey(), Ord(27));
+  EXPECT_EQ(decoder.TakeKey(), OrdinaryKey(27));
   EXPECT_FALSE(decoder.ExpiryDeadline().has_value());
   EXPECT_EQ(decoder.TakeKey(), "");
 }
 
 TEST(KeyDecoder, UnknownSequencesAreOneRefusedKeyEach) {
-  EXPECT_EQ(Feeder().Bytes("\x1b[1;3A").Keys(), Keys{Ext(0)});  // Alt+Up
-  EXPECT_EQ(Feeder().Bytes("\x1b[25~\x1b[99;99;99~").Keys(), (Keys{Ext(0), Ext(0)}));
+  EXPECT_EQ(Feeder().Bytes("\x1b[1;3A").Keys(), Keys{ExtendedKey(0)});  // Alt+Up
+  EXPECT_EQ(Feeder().Bytes("\x1b[25~\x1b[99;99;99~").Keys(),
+            (Keys{ExtendedKey(0), ExtendedKey(0)}));
   EXPECT_EQ(Feeder()
                 .Bytes("\x1bOx"
                        "b")
                 .Keys(),
-            (Keys{Ext(0), "b"}));
+            (Keys{ExtendedKey(0), "b"}));
   EXPECT_EQ(Feeder()
                 .Bytes("\x1b[[F"
                        "c")
                 .Keys(),
-            (Keys{Ext(0), "c"}));
+            (Keys{ExtendedKey(0), "c"}));
   // A sequence cut short by another key, and one that never ends.
-  EXPECT_EQ(Feeder().Bytes("\x1b[12").Code(kLeftCode).Keys(), (Keys{Ext(0), Ext(75)}));
-  EXPECT_EQ(Feeder().Bytes("\x1b[12").Keys(), Keys{Ext(0)});
-  EXPECT_EQ(Feeder().Bytes("\x1b[").Keys(), Keys{Ext(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1b[12").Code(kLeftCode).Keys(),
+            (Keys{ExtendedKey(0), ExtendedKey(75)}));
+  EXPECT_EQ(Feeder().Bytes("\x1b[12").Keys(), Keys{ExtendedKey(0)});
+  EXPECT_EQ(Feeder().Bytes("\x1b[").Keys(), Keys{ExtendedKey(0)});
 }
 
 TEST(KeyDecoder, OverlongSequenceIsRefusedAtOnceAndTheRestPassedOver) {
@@ -127,15 +124,15 @@ TEST(KeyDecoder, OverlongSequenceIsRefusedAtOnceAndTheRestPassedOver) {
   {
     Feeder feeder;  // refused within its first few bytes, not held pending
     feeder.Bytes("\x1b[" + std::string(16, '1'));
-    EXPECT_EQ(feeder.taken, Keys{Ext(0)});
+    EXPECT_EQ(feeder.taken, Keys{ExtendedKey(0)});
   }
   // However it ends, the whole run is that one key and typing goes on.
-  EXPECT_EQ(Feeder().Bytes(run + "A3").Keys(), (Keys{Ext(0), "3"}));
-  EXPECT_EQ(Feeder().Bytes(run).Bytes("3", 2 * kWindow).Keys(), (Keys{Ext(0), "3"}));
-  EXPECT_EQ(Feeder().Bytes(run).Code(kLeftCode).Keys(), (Keys{Ext(0), Ext(75)}));
-  EXPECT_EQ(Feeder().Bytes(run + "\x1b[A").Keys(), (Keys{Ext(0), Ext(0)}));
+  EXPECT_EQ(Feeder().Bytes(run + "A3").Keys(), (Keys{ExtendedKey(0), "3"}));
+  EXPECT_EQ(Feeder().Bytes(run).Bytes("3", 2 * kWindow).Keys(), (Keys{ExtendedKey(0), "3"}));
+  EXPECT_EQ(Feeder().Bytes(run).Code(kLeftCode).Keys(), (Keys{ExtendedKey(0), ExtendedKey(75)}));
+  EXPECT_EQ(Feeder().Bytes(run + "\x1b[A").Keys(), (Keys{ExtendedKey(0), ExtendedKey(0)}));
   // A sequence of keyboard length is still read whole.
-  EXPECT_EQ(Feeder().Bytes("\x1b[27;5;13~x").Keys(), (Keys{Ext(0), "x"}));
+  EXPECT_EQ(Feeder().Bytes("\x1b[27;5;13~x").Keys(), (Keys{ExtendedKey(0), "x"}));
 }
 
 TEST(KeyDecoder, FullKeyboardBufferLosesKeysAndCountsThem) {
@@ -165,46 +162,46 @@ TEST(KeyDecoder, TypedCharactersAndKeyCodes) {
   } cases[] = {
       {"7", {"7"}},
       {"k", {"k"}},
-      {"\r", {Ord(13)}},
-      {"\x7f", {Ord(8)}},  // Backspace as most terminals send it
-      {"\b", {Ord(8)}},
-      {"\x04", {Ord(4)}},
-      {"\x14", {Ord(20)}},
-      {"\t", {Ord(9)}},
-      {std::string(1, '\0'), {Ext(3)}},
-      {"µ", {Ord(230)}},
-      {"Ω", {Ord(234)}},
-      {"±", {Ord(241)}},
-      {"°", {Ord(248)}},
-      {"½", {Ord(171)}},
-      {"é", {Ord(130)}},
-      {"█", {Ord(219)}},
-      {"€", {Ext(0)}},  // no glyph in the code page
-      {"中", {Ext(0)}},
-      {"\U0001F600", {Ext(0)}},
-      {"\x1bµ", {Ext(0)}},  // Alt+µ: one key
+      {"\r", {OrdinaryKey(13)}},
+      {"\x7f", {OrdinaryKey(8)}},  // Backspace as most terminals send it
+      {"\b", {OrdinaryKey(8)}},
+      {"\x04", {OrdinaryKey(4)}},
+      {"\x14", {OrdinaryKey(20)}},
+      {"\t", {OrdinaryKey(9)}},
+      {std::string(1, '\0'), {ExtendedKey(3)}},
+      {"µ", {OrdinaryKey(230)}},
+      {"Ω", {OrdinaryKey(234)}},
+      {"±", {OrdinaryKey(241)}},
+      {"°", {OrdinaryKey(248)}},
+      {"½", {OrdinaryKey(171)}},
+      {"é", {OrdinaryKey(130)}},
+      {"█", {OrdinaryKey(219)}},
+      {"€", {ExtendedKey(0)}},  // no glyph in the code page
+      {"中", {ExtendedKey(0)}},
+      {"\U0001F600", {ExtendedKey(0)}},
+      {"\x1bµ", {ExtendedKey(0)}},  // Alt+µ: one key
       // Malformed UTF-8: cut short, overlong, a surrogate, stray bytes.
-      {"\xC2", {Ext(0)}},
+      {"\xC2", {ExtendedKey(0)}},
       {"\xC2"
        "a",
-       {Ext(0), "a"}},
+       {ExtendedKey(0), "a"}},
       {"\xE2\x82"
        "b",
-       {Ext(0), "b"}},
-      {"\xE0\x80\x80", {Ext(0)}},
-      {"\xED\xA0\x80", {Ext(0)}},
-      {"\x80", {Ext(0)}},
+       {ExtendedKey(0), "b"}},
+      {"\xE0\x80\x80", {ExtendedKey(0)}},
+      {"\xED\xA0\x80", {ExtendedKey(0)}},
+      {"\x80", {ExtendedKey(0)}},
       {"\xFF"
        "c",
-       {Ext(0), "c"}},
+       {ExtendedKey(0), "c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.typed));
     EXPECT_EQ(Feeder().Bytes(c.typed).Keys(), c.keys);
   }
-  EXPECT_EQ(Feeder().Code(kLeftCode).Keys(), Keys{Ext(75)});
+  EXPECT_EQ(Feeder().Code(kLeftCode).Keys(), Keys{ExtendedKey(75)});
   EXPECT_EQ(Feeder().Code(kResizeCode).Keys(), Keys{});
-  EXPECT_EQ(Feeder().Code(999).Keys(), Keys{Ext(0)});
+  EXPECT_EQ(Feeder().Code(999).Keys(), Keys{ExtendedKey(0)});
 }
 
 bool WellFormed(const std::string& key) {
@@ -233,7 +230,7 @@ TEST(KeyDecoder, RandomInputGivesWellFormedKeysAndRecovers) {
     ASSERT_GE(keys.size(), 2u);
     EXPECT_LE(keys.size(), static_cast<std::size_t>(items + 2));
     for (const std::string& key : keys) EXPECT_TRUE(WellFormed(key)) << round;
-    EXPECT_EQ(keys[keys.size() - 2], Ord(27)) << round;
+    EXPECT_EQ(keys[keys.size() - 2], OrdinaryKey(27)) << round;
     EXPECT_EQ(keys.back(), "z") << round;
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_scan_codes.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_keys.h"
@@ -18,12 +19,6 @@
 namespace keldrix {
 namespace {
 
-std::string Ext(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-std::string Ord(int code) {
-  return std::string(1, static_cast<char>(code));
-}
 using Keys = std::vector<std::string>;
 
 // A curses screen of terminal type `type` whose keyboard is a pipe.
@@ -84,93 +79,93 @@ struct Spelling {
 std::vector<Spelling> Spellings() {
   std::vector<Spelling> rows = {
       // xterm with the keypad in application mode, as curses puts it.
-      {"xterm", "\x1bOP", Ext(59)},
-      {"xterm", "\x1bOQ", Ext(60)},
-      {"xterm", "\x1bOR", Ext(61)},
-      {"xterm", "\x1bOS", Ext(62)},
-      {"xterm", "\x1b[15~", Ext(63)},
-      {"xterm", "\x1b[17~", Ext(64)},
-      {"xterm", "\x1b[18~", Ext(65)},
-      {"xterm", "\x1b[19~", Ext(66)},
-      {"xterm", "\x1b[20~", Ext(67)},
-      {"xterm", "\x1b[21~", Ext(68)},
-      {"xterm", "\x1bOH", Ext(71)},
-      {"xterm", "\x1bOF", Ext(79)},
-      {"xterm", "\x1bOA", Ext(72)},
-      {"xterm", "\x1bOB", Ext(80)},
-      {"xterm", "\x1bOD", Ext(75)},
-      {"xterm", "\x1bOC", Ext(77)},
-      {"xterm", "\x1b[5~", Ext(73)},
-      {"xterm", "\x1b[6~", Ext(81)},
-      {"xterm", "\x1b[2~", Ext(82)},
-      {"xterm", "\x1b[3~", Ext(83)},
-      {"xterm", "\x1b[1;5D", Ext(115)},
-      {"xterm", "\x1b[1;5C", Ext(116)},
-      {"xterm", "\x1bOM", Ord(13)},
+      {"xterm", "\x1bOP", ExtendedKey(59)},
+      {"xterm", "\x1bOQ", ExtendedKey(60)},
+      {"xterm", "\x1bOR", ExtendedKey(61)},
+      {"xterm", "\x1bOS", ExtendedKey(62)},
+      {"xterm", "\x1b[15~", ExtendedKey(63)},
+      {"xterm", "\x1b[17~", ExtendedKey(64)},
+      {"xterm", "\x1b[18~", ExtendedKey(65)},
+      {"xterm", "\x1b[19~", ExtendedKey(66)},
+      {"xterm", "\x1b[20~", ExtendedKey(67)},
+      {"xterm", "\x1b[21~", ExtendedKey(68)},
+      {"xterm", "\x1bOH", ExtendedKey(71)},
+      {"xterm", "\x1bOF", ExtendedKey(79)},
+      {"xterm", "\x1bOA", ExtendedKey(72)},
+      {"xterm", "\x1bOB", ExtendedKey(80)},
+      {"xterm", "\x1bOD", ExtendedKey(75)},
+      {"xterm", "\x1bOC", ExtendedKey(77)},
+      {"xterm", "\x1b[5~", ExtendedKey(73)},
+      {"xterm", "\x1b[6~", ExtendedKey(81)},
+      {"xterm", "\x1b[2~", ExtendedKey(82)},
+      {"xterm", "\x1b[3~", ExtendedKey(83)},
+      {"xterm", "\x1b[1;5D", ExtendedKey(115)},
+      {"xterm", "\x1b[1;5C", ExtendedKey(116)},
+      {"xterm", "\x1bOM", OrdinaryKey(13)},
       // xterm with the cursor keys in normal mode.
-      {"xterm normal", "\x1b[H", Ext(71)},
-      {"xterm normal", "\x1b[F", Ext(79)},
-      {"xterm normal", "\x1b[A", Ext(72)},
-      {"xterm normal", "\x1b[B", Ext(80)},
-      {"xterm normal", "\x1b[D", Ext(75)},
-      {"xterm normal", "\x1b[C", Ext(77)},
+      {"xterm normal", "\x1b[H", ExtendedKey(71)},
+      {"xterm normal", "\x1b[F", ExtendedKey(79)},
+      {"xterm normal", "\x1b[A", ExtendedKey(72)},
+      {"xterm normal", "\x1b[B", ExtendedKey(80)},
+      {"xterm normal", "\x1b[D", ExtendedKey(75)},
+      {"xterm normal", "\x1b[C", ExtendedKey(77)},
       // tmux and screen: Home and End in the VT220 style.
-      {"tmux", "\x1b[1~", Ext(71)},
-      {"tmux", "\x1b[4~", Ext(79)},
-      {"tmux", "\x1b[1;5D", Ext(115)},
-      {"tmux", "\x1b[1;5C", Ext(116)},
-      {"older xterm", "\x1b[5D", Ext(115)},
-      {"older xterm", "\x1b[5C", Ext(116)},
+      {"tmux", "\x1b[1~", ExtendedKey(71)},
+      {"tmux", "\x1b[4~", ExtendedKey(79)},
+      {"tmux", "\x1b[1;5D", ExtendedKey(115)},
+      {"tmux", "\x1b[1;5C", ExtendedKey(116)},
+      {"older xterm", "\x1b[5D", ExtendedKey(115)},
+      {"older xterm", "\x1b[5C", ExtendedKey(116)},
       // The Linux console.
-      {"linux", "\x1b[[A", Ext(59)},
-      {"linux", "\x1b[[B", Ext(60)},
-      {"linux", "\x1b[[C", Ext(61)},
-      {"linux", "\x1b[[D", Ext(62)},
-      {"linux", "\x1b[[E", Ext(63)},
+      {"linux", "\x1b[[A", ExtendedKey(59)},
+      {"linux", "\x1b[[B", ExtendedKey(60)},
+      {"linux", "\x1b[[C", ExtendedKey(61)},
+      {"linux", "\x1b[[D", ExtendedKey(62)},
+      {"linux", "\x1b[[E", ExtendedKey(63)},
       // rxvt.
-      {"rxvt", "\x1b[11~", Ext(59)},
-      {"rxvt", "\x1b[12~", Ext(60)},
-      {"rxvt", "\x1b[13~", Ext(61)},
-      {"rxvt", "\x1b[14~", Ext(62)},
-      {"rxvt", "\x1b[7~", Ext(71)},
-      {"rxvt", "\x1b[8~", Ext(79)},
-      {"rxvt", "\x1bOd", Ext(115)},
-      {"rxvt", "\x1bOc", Ext(116)},
+      {"rxvt", "\x1b[11~", ExtendedKey(59)},
+      {"rxvt", "\x1b[12~", ExtendedKey(60)},
+      {"rxvt", "\x1b[13~", ExtendedKey(61)},
+      {"rxvt", "\x1b[14~", ExtendedKey(62)},
+      {"rxvt", "\x1b[7~", ExtendedKey(71)},
+      {"rxvt", "\x1b[8~", ExtendedKey(79)},
+      {"rxvt", "\x1bOd", ExtendedKey(115)},
+      {"rxvt", "\x1bOc", ExtendedKey(116)},
       // Ordinary keys, the same everywhere.
-      {"all", "\r", Ord(13)},
-      {"all", "\x1b", Ord(27)},
-      {"all", "\x7f", Ord(8)},
-      {"all", "\b", Ord(8)},
-      {"all", "\x04", Ord(4)},
-      {"all", "\x14", Ord(20)},
-      {"all", "\t", Ord(9)},
+      {"all", "\r", OrdinaryKey(13)},
+      {"all", "\x1b", OrdinaryKey(27)},
+      {"all", "\x7f", OrdinaryKey(8)},
+      {"all", "\b", OrdinaryKey(8)},
+      {"all", "\x04", OrdinaryKey(4)},
+      {"all", "\x14", OrdinaryKey(20)},
+      {"all", "\t", OrdinaryKey(9)},
       {"all", "4", "4"},
       {"all", "k", "k"},
       {"all", " ", " "},
-      {"all", "\x1b\x1b", Ord(27) + Ord(27)},
+      {"all", "\x1b\x1b", OrdinaryKey(27) + OrdinaryKey(27)},
       // Alt+letter: Esc, then the letter.
       {"all",
        "\x1b"
        "a",
-       Ext(30)},
-      {"all", "\x1bn", Ext(49)},
-      {"all", "\x1bZ", Ext(44)},
-      {"all", "\x1bq", Ext(16)},
-      {"all", "\x1bm", Ext(50)},
+       ExtendedKey(30)},
+      {"all", "\x1bn", ExtendedKey(49)},
+      {"all", "\x1bZ", ExtendedKey(44)},
+      {"all", "\x1bq", ExtendedKey(16)},
+      {"all", "\x1bm", ExtendedKey(50)},
       // UTF-8 characters with a code page 437 glyph, and some without.
-      {"all", "\xC2\xB5", Ord(230)},
-      {"all", "\xCE\xA9", Ord(234)},
-      {"all", "\xC2\xB1", Ord(241)},
-      {"all", "\xC2\xB0", Ord(248)},
-      {"all", "\xE2\x96\x88", Ord(219)},
-      {"all", "\xE2\x82\xAC", Ext(0)},
-      {"all", "\xE4\xB8\xAD", Ext(0)},
-      {"all", "\xF0\x9F\x98\x80", Ext(0)},
+      {"all", "\xC2\xB5", OrdinaryKey(230)},
+      {"all", "\xCE\xA9", OrdinaryKey(234)},
+      {"all", "\xC2\xB1", OrdinaryKey(241)},
+      {"all", "\xC2\xB0", OrdinaryKey(248)},
+      {"all", "\xE2\x96\x88", OrdinaryKey(219)},
+      {"all", "\xE2\x82\xAC", ExtendedKey(0)},
+      {"all", "\xE4\xB8\xAD", ExtendedKey(0)},
+      {"all", "\xF0\x9F\x98\x80", ExtendedKey(0)},
       // Keys the program has no use for: one refused key each.
-      {"xterm", "\x1b[1;3A", Ext(0)},
-      {"xterm", "\x1b[1;2P", Ext(0)},
-      {"linux", "\x1b[25~", Ext(0)},
-      {"xterm", "\x1b[200~", Ext(0)},
+      {"xterm", "\x1b[1;3A", ExtendedKey(0)},
+      {"xterm", "\x1b[1;2P", ExtendedKey(0)},
+      {"linux", "\x1b[25~", ExtendedKey(0)},
+      {"xterm", "\x1b[200~", ExtendedKey(0)},
   };
   return rows;
 }
@@ -198,7 +193,7 @@ TEST(KeySpellings, EveryKeyOfEveryTerminalUnderEveryDescription) {
     }
     // Keys in one burst stay apart: F1, Home, a, Ctrl+Left, Esc.
     EXPECT_EQ(terminal.KeysOf("\x1bOP\x1b[1~a\x1b[1;5D\x1b"),
-              (Keys{Ext(59), Ext(71), "a", Ext(115), Ord(27)}))
+              (Keys{ExtendedKey(59), ExtendedKey(71), "a", ExtendedKey(115), OrdinaryKey(27)}))
         << type;
   }
 }
