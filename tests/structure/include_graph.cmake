@@ -25,7 +25,8 @@ set(allowed_help effects toolkit platform)
 set(allowed_circuits help engvalues effects toolkit platform)
 set(allowed_complex help engvalues effects toolkit platform)
 set(allowed_shell circuits complex help engvalues effects toolkit platform)
-set(allowed_cli circuits complex help engvalues effects toolkit platform)
+set(allowed_analysis "")
+set(allowed_cli analysis circuits complex help engvalues effects toolkit platform)
 
 # System headers that only one room may include, as regular expressions.
 set(private_headers "n?curses|term\\.h" "SDL" "emscripten")

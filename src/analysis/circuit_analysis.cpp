@@ -1,0 +1,248 @@
+// The eight kinds solved with complex phasors. A series circuit adds its
+// impedances, a parallel one its admittances; everything else follows from
+// the source phasor V∠0°.
+#include "analysis/circuit_analysis.h"
+
+#include <cmath>
+
+namespace keldrix::analysis {
+namespace {
+
+using Complex = std::complex<double>;
+constexpr Complex kJ{0, 1};
+constexpr double kDegreesPerRadian = 180 / 3.141592653589793238462643383279;
+
+bool FiniteAndAbove(double value, double floor, bool floorIncluded) {
+  return std::isfinite(value) && (floorIncluded ? value >= floor : value > floor);
+}
+
+// Builds one analysis step by step.
+class Solver {
+ public:
+  explicit Solver(CircuitAnalysis& analysis, std::array<Complex, kQuantityCount>& phasors)
+      : a_(analysis), phasors_(phasors) {}
+
+  void Set(QuantityId id, double value) {
+    Quantity& q = a_[id];
+    if (!q.applies) return;
+    q.value = value;
+    q.fault = std::isfinite(value) ? Fault::None : Fault::Unbounded;
+  }
+  void SetPhasor(QuantityId id, Complex phasor) {
+    phasors_[static_cast<std::size_t>(id)] = phasor;
+    Set(id, std::abs(phasor));
+  }
+  void Fail(QuantityId id, Fault fault) {
+    Quantity& q = a_[id];
+    if (q.applies) q.fault = fault;
+  }
+  template <typename... Ids>
+  void FailAll(Fault fault, Ids... ids) {
+    (Fail(ids, fault), ...);
+  }
+
+  // The angle, the power factor and its sense of an impedance R + jX.
+  void SetAngle(Complex impedance) {
+    a_.impedance = impedance;
+    Set(QuantityId::Impedance, std::abs(impedance));
+    Set(QuantityId::ImpedanceReal, impedance.real());
+    Set(QuantityId::ImpedanceImaginary, impedance.imag());
+    Set(QuantityId::PhaseAngle, std::arg(impedance) * kDegreesPerRadian);
+    Set(QuantityId::PowerFactor, impedance.real() / std::abs(impedance));
+    a_.sense = impedance.imag() > 0   ? PowerFactorSense::Lagging
+               : impedance.imag() < 0 ? PowerFactorSense::Leading
+                                      : PowerFactorSense::Unity;
+  }
+
+ private:
+  CircuitAnalysis& a_;
+  std::array<Complex, kQuantityCount>& phasors_;
+};
+
+void SolveSeries(Kind kind, const Components& p, double xl, double xc, Solver& s) {
+  const double r = HasResistor(kind) ? p.resistance : 0;
+  const Complex z{r, xl - xc};
+  if (z == Complex{0, 0}) {
+    // A series LC exactly at its resonance: nothing limits the current.
+    s.Set(QuantityId::Impedance, 0);
+    s.Set(QuantityId::ImpedanceReal, 0);
+    s.Set(QuantityId::ImpedanceImaginary, 0);
+    s.FailAll(Fault::ZeroImpedance, QuantityId::PhaseAngle, QuantityId::PowerFactor,
+              QuantityId::TotalCurrent, QuantityId::ResistorVoltage, QuantityId::InductorVoltage,
+              QuantityId::CapacitorVoltage, QuantityId::TruePower, QuantityId::ReactivePower,
+              QuantityId::ApparentPower);
+    return;
+  }
+  s.SetAngle(z);
+  const Complex current = p.voltage / z;
+  const double i = std::abs(current);
+  s.SetPhasor(QuantityId::TotalCurrent, current);
+  s.SetPhasor(QuantityId::ResistorVoltage, current * r);
+  s.SetPhasor(QuantityId::InductorVoltage, current * kJ * xl);
+  s.SetPhasor(QuantityId::CapacitorVoltage, current * -kJ * xc);
+  s.Set(QuantityId::TruePower, i * i * z.real());
+  s.Set(QuantityId::ReactivePower, i * i * z.imag());
+  s.Set(QuantityId::ApparentPower, p.voltage * i);
+}
+
+void SolveParallel(Kind kind, const Components& p, double xl, double xc, Solver& s) {
+  const double v = p.voltage;
+  const double bl = HasInductor(kind) ? 1 / xl : 0;
+  const double bc = HasCapacitor(kind) ? 1 / xc : 0;
+  // The branches through L and C see the source whatever else happens.
+  s.SetPhasor(QuantityId::InductorCurrent, v * -kJ * bl);
+  s.SetPhasor(QuantityId::CapacitorCurrent, v * kJ * bc);
+  if (HasResistor(kind) && p.resistance == 0) {
+    // A resistance of zero shorts the source.
+    s.Set(QuantityId::Impedance, 0);
+    s.Set(QuantityId::ImpedanceReal, 0);
+    s.Set(QuantityId::ImpedanceImaginary, 0);
+    s.FailAll(Fault::ZeroImpedance, QuantityId::PhaseAngle, QuantityId::PowerFactor,
+              QuantityId::TotalCurrent, QuantityId::ResistorCurrent, QuantityId::TruePower,
+              QuantityId::ReactivePower, QuantityId::ApparentPower);
+    return;
+  }
+  const double g = HasResistor(kind) ? 1 / p.resistance : 0;
+  const Complex y{g, bc - bl};
+  s.SetPhasor(QuantityId::ResistorCurrent, Complex{v * g, 0});
+  s.SetPhasor(QuantityId::TotalCurrent, v * y);
+  s.Set(QuantityId::TruePower, v * v * g);
+  s.Set(QuantityId::ReactivePower, v * v * (bl - bc));
+  s.Set(QuantityId::ApparentPower, v * v * std::abs(y));
+  if (y == Complex{0, 0}) {
+    // A parallel LC exactly at its resonance: no current flows into it.
+    s.FailAll(Fault::InfiniteImpedance, QuantityId::Impedance, QuantityId::ImpedanceReal,
+              QuantityId::ImpedanceImaginary, QuantityId::PhaseAngle, QuantityId::PowerFactor);
+    return;
+  }
+  s.SetAngle(1.0 / y);
+}
+
+// f0 for the kinds with L and C; Q, ζ, the half-power points and the
+// bandwidth for RLC. The half-power points are ω0(√(1+ζ²) ∓ ζ), written so
+// that neither loses digits to a subtraction.
+void SolveResonance(Kind kind, const Components& p, Solver& s, CircuitAnalysis& a) {
+  if (!Resonates(kind)) return;
+  const double f0 = ResonantFrequency(p.inductance, p.capacitance);
+  s.Set(QuantityId::ResonantFrequency, f0);
+  if (!IsRlc(kind)) return;
+  const double r = p.resistance, l = p.inductance, c = p.capacitance;
+  const double characteristic = std::sqrt(l / c);  // √(L/C), in ohms
+  const bool series = IsSeries(kind);
+  if (r == 0) {
+    if (series) {  // no damping at all: an infinitely sharp resonance
+      s.Fail(QuantityId::QualityFactor, Fault::Unbounded);
+      s.Set(QuantityId::DampingRatio, 0);
+      s.Set(QuantityId::LowerHalfPower, f0);
+      s.Set(QuantityId::UpperHalfPower, f0);
+      s.Set(QuantityId::Bandwidth, 0);
+      a.regime = DampingRegime::Underdamped;
+    } else {  // a short across the tank: no resonance left to see
+      s.Set(QuantityId::QualityFactor, 0);
+      s.FailAll(Fault::Unbounded, QuantityId::DampingRatio, QuantityId::UpperHalfPower,
+                QuantityId::Bandwidth);
+      s.Set(QuantityId::LowerHalfPower, 0);
+      a.regime = DampingRegime::Overdamped;
+    }
+    return;
+  }
+  const double q = series ? characteristic / r : r / characteristic;
+  const double zeta = series ? r / (2 * characteristic) : characteristic / (2 * r);
+  const double spread = std::sqrt(1 + zeta * zeta) + zeta;
+  s.Set(QuantityId::QualityFactor, q);
+  s.Set(QuantityId::DampingRatio, zeta);
+  s.Set(QuantityId::LowerHalfPower, f0 / spread);
+  s.Set(QuantityId::UpperHalfPower, f0 * spread);
+  s.Set(QuantityId::Bandwidth, series ? r / (kTwoPi * l) : 1 / (kTwoPi * r * c));
+  constexpr double kCriticalTolerance = 1e-12;
+  a.regime = std::abs(zeta - 1) <= kCriticalTolerance ? DampingRegime::CriticallyDamped
+             : zeta < 1                               ? DampingRegime::Underdamped
+                                                      : DampingRegime::Overdamped;
+}
+
+}  // namespace
+
+std::optional<std::string> RefusalOf(Kind kind, const Components& parts) {
+  if (HasResistor(kind) && !FiniteAndAbove(parts.resistance, 0, true)) {
+    return "the resistance must be finite and at least zero";
+  }
+  if (HasInductor(kind) && !FiniteAndAbove(parts.inductance, 0, false)) {
+    return "the inductance must be finite and above zero";
+  }
+  if (HasCapacitor(kind) && !FiniteAndAbove(parts.capacitance, 0, false)) {
+    return "the capacitance must be finite and above zero";
+  }
+  if (!FiniteAndAbove(parts.voltage, 0, true)) {
+    return "the voltage must be finite and at least zero";
+  }
+  if (!FiniteAndAbove(parts.frequency, 0, false)) {
+    return "the frequency must be finite and above zero";
+  }
+  return std::nullopt;
+}
+
+std::string_view SenseName(PowerFactorSense sense) {
+  switch (sense) {
+    case PowerFactorSense::Lagging:
+      return "lagging";
+    case PowerFactorSense::Leading:
+      return "leading";
+    case PowerFactorSense::Unity:
+      break;
+  }
+  return "unity";
+}
+
+std::string_view RegimeName(DampingRegime regime) {
+  switch (regime) {
+    case DampingRegime::CriticallyDamped:
+      return "critically damped";
+    case DampingRegime::Overdamped:
+      return "overdamped";
+    case DampingRegime::Underdamped:
+      break;
+  }
+  return "underdamped";
+}
+
+double ResonantFrequency(double inductance, double capacitance) {
+  return 1 / (kTwoPi * std::sqrt(inductance * capacitance));
+}
+
+std::optional<std::complex<double>> CircuitAnalysis::Phasor(QuantityId id) const {
+  switch (id) {
+    case QuantityId::TotalCurrent:
+    case QuantityId::ResistorVoltage:
+    case QuantityId::InductorVoltage:
+    case QuantityId::CapacitorVoltage:
+    case QuantityId::ResistorCurrent:
+    case QuantityId::InductorCurrent:
+    case QuantityId::CapacitorCurrent:
+      if ((*this)[id].HasValue()) return phasors[static_cast<std::size_t>(id)];
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+CircuitAnalysis Analyse(Kind kind, const Components& parts) {
+  CircuitAnalysis a;
+  a.kind = kind;
+  a.parts = parts;
+  for (const QuantityInfo& info : AllQuantities()) a[info.id].applies = Applies(kind, info.id);
+  Solver s(a, a.phasors);
+  const double omega = kTwoPi * parts.frequency;
+  const double xl = HasInductor(kind) ? omega * parts.inductance : 0;
+  const double xc = HasCapacitor(kind) ? 1 / (omega * parts.capacitance) : 0;
+  s.Set(QuantityId::InductiveReactance, xl);
+  s.Set(QuantityId::CapacitiveReactance, xc);
+  if (IsSeries(kind)) {
+    SolveSeries(kind, parts, xl, xc, s);
+  } else {
+    SolveParallel(kind, parts, xl, xc, s);
+  }
+  SolveResonance(kind, parts, s, a);
+  return a;
+}
+
+}  // namespace keldrix::analysis

@@ -1,0 +1,83 @@
+// One circuit solved as an engineer solves it: double precision, complex
+// phasors, exact π. The source is the phasor V∠0° (V an RMS value); every
+// current and voltage is a phasor relative to it, so a phase angle has its
+// sign by one rule for all eight kinds: positive where the circuit is
+// inductive (the current lags), negative where it is capacitive.
+//
+// Pure functions: no screen, no fields, no single-precision steps. The
+// command line and the web pages share them; the full-screen program
+// keeps its own arithmetic.
+#pragma once
+
+#include <array>
+#include <complex>
+#include <optional>
+#include <string>
+
+#include "analysis/circuit_kind.h"
+#include "analysis/quantity.h"
+
+namespace keldrix::analysis {
+
+// The parts and the source in SI units: ohm, henry, farad, volt (RMS),
+// hertz. Values a kind has no part for are ignored.
+struct Components {
+  double resistance = 0;
+  double inductance = 0;
+  double capacitance = 0;
+  double voltage = 0;
+  double frequency = 0;
+};
+
+// Why the components cannot be analysed, or nothing when they can. L, C and
+// F (where the kind has them) must be finite and above zero, R and V finite
+// and at least zero. The text names the value: "the capacitance must be
+// above zero".
+std::optional<std::string> RefusalOf(Kind kind, const Components& parts);
+
+enum class PowerFactorSense {
+  Unity,    // purely resistive: the current is in phase
+  Lagging,  // inductive: the current lags the voltage
+  Leading,  // capacitive: the current leads the voltage
+};
+std::string_view SenseName(PowerFactorSense sense);  // "unity", "lagging", "leading"
+
+enum class DampingRegime { Underdamped, CriticallyDamped, Overdamped };
+std::string_view RegimeName(DampingRegime regime);  // "underdamped", ...
+
+struct CircuitAnalysis {
+  Kind kind{};
+  Components parts;
+  std::array<Quantity, kQuantityCount> quantities{};
+  PowerFactorSense sense = PowerFactorSense::Unity;  // when the power factor has a value
+  std::optional<DampingRegime> regime;               // RLC kinds, when ζ has a value
+
+  // The impedance as R + jX; nullopt where it is infinite (an open
+  // circuit: parallel LC at its resonance).
+  std::optional<std::complex<double>> impedance;
+
+  const Quantity& operator[](QuantityId id) const {
+    return quantities[static_cast<std::size_t>(id)];
+  }
+  Quantity& operator[](QuantityId id) { return quantities[static_cast<std::size_t>(id)]; }
+
+  // The phasor of a current or voltage (TotalCurrent, ResistorVoltage ...
+  // CapacitorCurrent) relative to the source V∠0°; nullopt where the
+  // quantity does not apply or has no number.
+  std::optional<std::complex<double>> Phasor(QuantityId id) const;
+
+ private:
+  friend CircuitAnalysis Analyse(Kind kind, const Components& parts);
+  std::array<std::complex<double>, kQuantityCount> phasors{};
+};
+
+// Solves the circuit. The components must pass RefusalOf; what cannot be
+// finite (a short across the source, an open circuit) is named as the fault
+// of every quantity that follows from it, never given as a number.
+CircuitAnalysis Analyse(Kind kind, const Components& parts);
+
+// 2π, and the resonant frequency 1/(2π√(LC)).
+inline constexpr double kTwoPi = 6.283185307179586476925286766559;
+double ResonantFrequency(double inductance, double capacitance);
+
+}  // namespace keldrix::analysis

@@ -1,0 +1,110 @@
+// The quantity table and the kinds each quantity applies to.
+#include "analysis/quantity.h"
+
+#include <cctype>
+
+namespace keldrix::analysis {
+namespace {
+
+constexpr std::array<QuantityInfo, kQuantityCount> kQuantities = {{
+    {QuantityId::InductiveReactance, "inductiveReactance", "XL", "Ω", "inductive reactance"},
+    {QuantityId::CapacitiveReactance, "capacitiveReactance", "XC", "Ω", "capacitive reactance"},
+    {QuantityId::Impedance, "impedance", "Z", "Ω", "impedance"},
+    {QuantityId::ImpedanceReal, "impedanceReal", "ZRE", "Ω", "impedance, real part"},
+    {QuantityId::ImpedanceImaginary, "impedanceImaginary", "ZIM", "Ω", "impedance, imaginary part"},
+    {QuantityId::PhaseAngle, "phaseAngle", "PHASE", "°", "phase angle"},
+    {QuantityId::TotalCurrent, "totalCurrent", "I", "A", "total current"},
+    {QuantityId::ResistorVoltage, "resistorVoltageDrop", "VR", "V", "voltage across R"},
+    {QuantityId::InductorVoltage, "inductorVoltageDrop", "VL", "V", "voltage across L"},
+    {QuantityId::CapacitorVoltage, "capacitorVoltageDrop", "VC", "V", "voltage across C"},
+    {QuantityId::ResistorCurrent, "resistorCurrent", "IR", "A", "current through R"},
+    {QuantityId::InductorCurrent, "inductorCurrent", "IL", "A", "current through L"},
+    {QuantityId::CapacitorCurrent, "capacitorCurrent", "IC", "A", "current through C"},
+    {QuantityId::TruePower, "truePower", "P", "W", "true power"},
+    {QuantityId::ReactivePower, "reactivePower", "Q", "var", "reactive power"},
+    {QuantityId::ApparentPower, "apparentPower", "S", "VA", "apparent power"},
+    {QuantityId::PowerFactor, "powerFactor", "PF", "", "power factor"},
+    {QuantityId::ResonantFrequency, "resonantFrequency", "F0", "Hz", "resonant frequency"},
+    {QuantityId::QualityFactor, "qualityFactor", "QF", "", "quality factor"},
+    {QuantityId::DampingRatio, "dampingRatio", "ZETA", "", "damping ratio"},
+    {QuantityId::LowerHalfPower, "lowerHalfPowerFrequency", "F1", "Hz",
+     "lower half-power frequency"},
+    {QuantityId::UpperHalfPower, "upperHalfPowerFrequency", "F2", "Hz",
+     "upper half-power frequency"},
+    {QuantityId::Bandwidth, "bandwidth", "BW", "Hz", "half-power bandwidth"},
+}};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (std::tolower(static_cast<unsigned char>(a[k])) !=
+        std::tolower(static_cast<unsigned char>(b[k]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::array<QuantityInfo, kQuantityCount>& AllQuantities() {
+  return kQuantities;
+}
+
+const QuantityInfo& InfoOf(QuantityId id) {
+  return kQuantities[static_cast<std::size_t>(id)];
+}
+
+std::optional<QuantityId> QuantityOfName(std::string_view name) {
+  for (const QuantityInfo& info : kQuantities) {
+    if (SameIgnoringCase(name, info.key) || SameIgnoringCase(name, info.symbol)) return info.id;
+  }
+  return std::nullopt;
+}
+
+bool Applies(Kind kind, QuantityId id) {
+  switch (id) {
+    case QuantityId::InductiveReactance:
+      return HasInductor(kind);
+    case QuantityId::CapacitiveReactance:
+      return HasCapacitor(kind);
+    case QuantityId::ResistorVoltage:
+      return IsSeries(kind) && HasResistor(kind);
+    case QuantityId::InductorVoltage:
+      return IsSeries(kind) && HasInductor(kind);
+    case QuantityId::CapacitorVoltage:
+      return IsSeries(kind) && HasCapacitor(kind);
+    case QuantityId::ResistorCurrent:
+      return !IsSeries(kind) && HasResistor(kind);
+    case QuantityId::InductorCurrent:
+      return !IsSeries(kind) && HasInductor(kind);
+    case QuantityId::CapacitorCurrent:
+      return !IsSeries(kind) && HasCapacitor(kind);
+    case QuantityId::ResonantFrequency:
+      return Resonates(kind);
+    case QuantityId::QualityFactor:
+    case QuantityId::DampingRatio:
+    case QuantityId::LowerHalfPower:
+    case QuantityId::UpperHalfPower:
+    case QuantityId::Bandwidth:
+      return IsRlc(kind);
+    default:
+      return true;
+  }
+}
+
+std::string_view FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::ZeroImpedance:
+      return "zero impedance";
+    case Fault::InfiniteImpedance:
+      return "infinite impedance";
+    case Fault::Unbounded:
+      return "unbounded";
+    case Fault::None:
+      break;
+  }
+  return "";
+}
+
+}  // namespace keldrix::analysis
