@@ -1,0 +1,144 @@
+// Sampling each column's span and searching between samples for the
+// extremes they bracket.
+#include "analysis/column_extremes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace keldrix::analysis {
+namespace {
+
+constexpr int kSamplesPerColumn = 16;
+// Points around a landmark at width·2^k, k from −8 to 3: a resonance
+// curve changes over fractions of its bandwidth near the peak and over a
+// few bandwidths on its flanks.
+constexpr int kFinestLandmarkStep = -8, kWidestLandmarkStep = 3;
+// 0.618^40 of the bracket: far finer than any chart or dB figure needs.
+constexpr int kSearchSteps = 40;
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// The samples of one span, in order and without repeats.
+std::vector<double> SamplesOf(const ChartSampling& chart, int column) {
+  const double low = ColumnEdge(chart, column), high = ColumnEdge(chart, column + 1);
+  std::vector<double> at;
+  at.push_back(low);
+  for (int j = 1; j < kSamplesPerColumn; ++j) {
+    const double share = (column + static_cast<double>(j) / kSamplesPerColumn) / chart.columns;
+    at.push_back(ValueAtShare(chart.from, chart.to, chart.spacing, share));
+  }
+  at.push_back(high);
+  auto keep = [&](double value) {
+    if (value >= low && value <= high) at.push_back(value);
+  };
+  for (const Landmark& landmark : chart.landmarks) {
+    keep(landmark.at);
+    if (!(landmark.width > 0)) continue;
+    for (int k = kFinestLandmarkStep; k <= kWidestLandmarkStep; ++k) {
+      keep(landmark.at - std::ldexp(landmark.width, k));
+      keep(landmark.at + std::ldexp(landmark.width, k));
+    }
+  }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  return at;
+}
+
+// Whether `a` is a better extreme than `b` (greater, or less); a value
+// beats no value.
+bool Beats(double a, double b, bool greatest) {
+  if (a != a) return false;
+  if (b != b) return true;
+  return greatest ? a > b : a < b;
+}
+
+// The best value of one curve between two samples that bracket an
+// extreme, by golden-section search.
+double Search(const CurveSampler& sampler, std::vector<double>& scratch, int curve, double low,
+              double high, bool greatest, double best) {
+  constexpr double kGolden = 0.6180339887498949;
+  auto valueAt = [&](double at) {
+    sampler(at, scratch);
+    return scratch[static_cast<std::size_t>(curve)];
+  };
+  double a = low, b = high;
+  double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
+  double fc = valueAt(c), fd = valueAt(d);
+  for (int step = 0; step < kSearchSteps; ++step) {
+    if (Beats(fc, best, greatest)) best = fc;
+    if (Beats(fd, best, greatest)) best = fd;
+    if (Beats(fc, fd, greatest) || fd != fd) {
+      b = d;
+      d = c;
+      fd = fc;
+      c = b - kGolden * (b - a);
+      fc = valueAt(c);
+    } else {
+      a = c;
+      c = d;
+      fc = fd;
+      d = a + kGolden * (b - a);
+      fd = valueAt(d);
+    }
+  }
+  if (Beats(fc, best, greatest)) best = fc;
+  if (Beats(fd, best, greatest)) best = fd;
+  return best;
+}
+
+}  // namespace
+
+double ColumnEdge(const ChartSampling& chart, int column) {
+  if (column <= 0) return chart.from;
+  if (column >= chart.columns) return chart.to;
+  return ValueAtShare(chart.from, chart.to, chart.spacing,
+                      static_cast<double>(column) / chart.columns);
+}
+
+int ColumnOf(const ChartSampling& chart, double value) {
+  if (!(value >= chart.from && value <= chart.to)) return -1;
+  const double share = AxisShare(chart.from, chart.to, chart.spacing, value);
+  const int column = static_cast<int>(std::floor(share * chart.columns));
+  return std::clamp(column, 0, chart.columns - 1);
+}
+
+std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
+                                                    const CurveSampler& sampler) {
+  const auto curves = static_cast<std::size_t>(chart.curves);
+  std::vector<std::vector<ColumnRange>> ranges(
+      curves, std::vector<ColumnRange>(static_cast<std::size_t>(chart.columns),
+                                       ColumnRange{kNoValue, kNoValue}));
+  std::vector<double> scratch(curves);
+  std::vector<std::vector<double>> values(curves);
+  for (int column = 0; column < chart.columns; ++column) {
+    const std::vector<double> at = SamplesOf(chart, column);
+    for (auto& curve : values) curve.assign(at.size(), kNoValue);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      sampler(at[k], scratch);
+      for (std::size_t curve = 0; curve < curves; ++curve) values[curve][k] = scratch[curve];
+    }
+    for (std::size_t curve = 0; curve < curves; ++curve) {
+      ColumnRange& range = ranges[curve][static_cast<std::size_t>(column)];
+      const std::vector<double>& v = values[curve];
+      for (const bool greatest : {false, true}) {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < v.size(); ++k) {
+          if (Beats(v[k], v[best], greatest)) best = k;
+        }
+        double extreme = v[best];
+        // An extreme between samples lies beside the best sample, within
+        // the span.
+        if (std::isfinite(extreme) && v.size() > 1) {
+          const std::size_t low = best > 0 ? best - 1 : 0;
+          const std::size_t high = std::min(best + 1, v.size() - 1);
+          extreme = Search(sampler, scratch, static_cast<int>(curve), at[low], at[high], greatest,
+                           extreme);
+        }
+        (greatest ? range.greatest : range.least) = extreme;
+      }
+    }
+  }
+  return ranges;
+}
+
+}  // namespace keldrix::analysis

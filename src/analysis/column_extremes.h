@@ -1,0 +1,56 @@
+// What a chart of a sweep shows in each of its columns: the least and the
+// greatest value each curve takes over the column's whole span of the
+// swept axis, not its value at one point, so that a resonance narrower
+// than a column still shows its true peak.
+//
+// Each span is sampled evenly, plus the landmarks that lie in it (the
+// resonant and half-power frequencies, always sampled themselves, with
+// points packed around them at fractions of the feature's width); an
+// extreme between two samples is then found to the last few digits by a
+// golden-section search between its neighbours. Numbers only: the layout
+// and the drawing of a chart come later.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "analysis/frequency_sweep.h"
+
+namespace keldrix::analysis {
+
+// A curve's value at one point: a finite number, ±infinity where it grows
+// without bound there, NaN where it has none.
+using CurveSampler = std::function<void(double at, std::span<double> values)>;
+
+struct Landmark {
+  double at = 0;     // always sampled when it lies in the axis
+  double width = 0;  // the width of the feature around it (a bandwidth); 0 for none
+};
+
+struct ChartSampling {
+  double from = 1, to = 10;
+  Spacing spacing = Spacing::Logarithmic;
+  int columns = 64;
+  int curves = 1;
+  std::vector<Landmark> landmarks;
+};
+
+// A column's range of one curve; both NaN where the curve has no value in
+// the whole span, ±infinity where it is unbounded there.
+struct ColumnRange {
+  double least, greatest;
+  bool HasValue() const { return least == least; }
+};
+
+// [curve][column]: every column's range of every curve.
+std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
+                                                    const CurveSampler& sampler);
+
+// The value at the left edge of a column (column `columns` is the right
+// end of the axis), and the column whose span holds a value, or −1 when
+// it lies outside the axis.
+double ColumnEdge(const ChartSampling& chart, int column);
+int ColumnOf(const ChartSampling& chart, double value);
+
+}  // namespace keldrix::analysis

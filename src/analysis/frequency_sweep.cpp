@@ -1,0 +1,187 @@
+// Sweep ranges, the swept value, and transfer ratios from the phasors.
+#include "analysis/frequency_sweep.h"
+
+#include <cctype>
+#include <cmath>
+#include <complex>
+
+namespace keldrix::analysis {
+namespace {
+
+constexpr double kDegreesPerRadian = 180 / 3.141592653589793238462643383279;
+
+struct SweptInfo {
+  Swept swept;
+  std::string_view key, unit, symbol;
+};
+
+constexpr std::array<SweptInfo, 5> kSwept = {{
+    {Swept::Frequency, "frequency", "Hz", "F"},
+    {Swept::Resistance, "resistance", "Ω", "R"},
+    {Swept::Inductance, "inductance", "H", "L"},
+    {Swept::Capacitance, "capacitance", "F", "C"},
+    {Swept::Voltage, "voltage", "V", "V"},
+}};
+
+const SweptInfo& InfoOf(Swept swept) {
+  return kSwept[static_cast<std::size_t>(swept)];
+}
+
+// The reference a transfer ratio is taken against.
+std::optional<std::complex<double>> ReferenceOf(const CircuitAnalysis& a, Fault& fault) {
+  if (IsSeries(a.kind)) return std::complex<double>{a.parts.voltage, 0};
+  const auto current = a.Phasor(QuantityId::TotalCurrent);
+  if (!current) fault = a[QuantityId::TotalCurrent].fault;
+  return current;
+}
+
+}  // namespace
+
+std::string_view SweptKey(Swept swept) {
+  return InfoOf(swept).key;
+}
+
+std::string_view SweptUnit(Swept swept) {
+  return InfoOf(swept).unit;
+}
+
+std::optional<Swept> SweptOfSymbol(std::string_view symbol) {
+  if (symbol.size() != 1) return std::nullopt;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
+  for (const SweptInfo& info : kSwept) {
+    if (info.symbol[0] == letter) return info.swept;
+  }
+  return std::nullopt;
+}
+
+bool KindHas(Kind kind, Swept swept) {
+  switch (swept) {
+    case Swept::Resistance:
+      return HasResistor(kind);
+    case Swept::Inductance:
+      return HasInductor(kind);
+    case Swept::Capacitance:
+      return HasCapacitor(kind);
+    case Swept::Frequency:
+    case Swept::Voltage:
+      break;
+  }
+  return true;
+}
+
+Components WithSwept(Components parts, Swept swept, double value) {
+  switch (swept) {
+    case Swept::Frequency:
+      parts.frequency = value;
+      break;
+    case Swept::Resistance:
+      parts.resistance = value;
+      break;
+    case Swept::Inductance:
+      parts.inductance = value;
+      break;
+    case Swept::Capacitance:
+      parts.capacitance = value;
+      break;
+    case Swept::Voltage:
+      parts.voltage = value;
+      break;
+  }
+  return parts;
+}
+
+double SweptValueOf(const Components& parts, Swept swept) {
+  switch (swept) {
+    case Swept::Resistance:
+      return parts.resistance;
+    case Swept::Inductance:
+      return parts.inductance;
+    case Swept::Capacitance:
+      return parts.capacitance;
+    case Swept::Voltage:
+      return parts.voltage;
+    case Swept::Frequency:
+      break;
+  }
+  return parts.frequency;
+}
+
+std::optional<std::string> RangeRefusal(Swept swept, const SweepRange& range) {
+  if (!std::isfinite(range.from) || !std::isfinite(range.to)) return "the ends must be finite";
+  if (!(range.from < range.to)) return "--from must be below --to";
+  const bool mustBePositive =
+      swept == Swept::Frequency || swept == Swept::Inductance || swept == Swept::Capacitance;
+  if (mustBePositive && !(range.from > 0)) {
+    return "the " + std::string(SweptKey(swept)) + " must be above zero";
+  }
+  if (range.spacing == Spacing::Logarithmic && !(range.from > 0)) {
+    return "a logarithmic sweep needs ends above zero (or use --linear)";
+  }
+  if (range.from < 0) return "the " + std::string(SweptKey(swept)) + " must be at least zero";
+  if (range.points < 2) return "a sweep needs at least 2 points";
+  return std::nullopt;
+}
+
+double AxisShare(double from, double to, Spacing spacing, double value) {
+  if (spacing == Spacing::Linear) return (value - from) / (to - from);
+  return std::log(value / from) / std::log(to / from);
+}
+
+double ValueAtShare(double from, double to, Spacing spacing, double share) {
+  if (spacing == Spacing::Linear) return from + (to - from) * share;
+  return from * std::exp(std::log(to / from) * share);
+}
+
+double SweptValueAt(const SweepRange& range, int index) {
+  if (index <= 0) return range.from;
+  if (index >= range.points - 1) return range.to;
+  return ValueAtShare(range.from, range.to, range.spacing,
+                      static_cast<double>(index) / (range.points - 1));
+}
+
+bool HasTransfer(Kind kind, QuantityId id) {
+  switch (id) {
+    case QuantityId::ResistorVoltage:
+    case QuantityId::InductorVoltage:
+    case QuantityId::CapacitorVoltage:
+    case QuantityId::ResistorCurrent:
+    case QuantityId::InductorCurrent:
+    case QuantityId::CapacitorCurrent:
+      return Applies(kind, id);
+    default:
+      return false;
+  }
+}
+
+Transfer TransferOf(const CircuitAnalysis& analysis, QuantityId id) {
+  Transfer transfer;
+  if (!HasTransfer(analysis.kind, id)) {
+    transfer.fault = Fault::Unbounded;
+    return transfer;
+  }
+  // The ratio is the same for every source voltage; a source of 0 V has
+  // only zero phasors, so its ratio is taken on a source of 1 V.
+  if (analysis.parts.voltage == 0) {
+    Components unit = analysis.parts;
+    unit.voltage = 1;
+    return TransferOf(Analyse(analysis.kind, unit), id);
+  }
+  const auto reference = ReferenceOf(analysis, transfer.fault);
+  const auto phasor = analysis.Phasor(id);
+  if (!reference || !phasor) {
+    if (transfer.fault == Fault::None) transfer.fault = analysis[id].fault;
+    return transfer;
+  }
+  const std::complex<double> ratio = *phasor / *reference;
+  const double magnitude = std::abs(ratio);
+  if (!(magnitude > 0) || !std::isfinite(magnitude)) {
+    transfer.fault = Fault::Unbounded;  // no finite gain in decibels
+    transfer.decibels = magnitude > 0 ? HUGE_VAL : -HUGE_VAL;
+    return transfer;
+  }
+  transfer.decibels = 20 * std::log10(magnitude);
+  transfer.degrees = std::arg(ratio) * kDegreesPerRadian;
+  return transfer;
+}
+
+}  // namespace keldrix::analysis
