@@ -26,6 +26,7 @@
 #include "shell/start_program.h"
 #include "shell/virtual_run.h"
 #include "support/screen_text.h"
+#include "support/temporary_folder.h"
 #include "toolkit/screen_library.h"
 
 namespace keldrix::testing {
@@ -42,33 +43,6 @@ inline constexpr CellWord kCircuitMenuPictureCell = MakeCellWord('k', 0x27);
 inline constexpr CellWord kComplexMenuPictureCell = MakeCellWord('c', 0x37);
 inline constexpr CellWord kHelpPageCells[] = {MakeCellWord('1', 0x47), MakeCellWord('2', 0x57),
                                               MakeCellWord('3', 0x67)};
-
-// A private working directory for one test; the previous one comes back
-// (and the directory goes) when it ends.
-class WorkingDirectory {
- public:
-  WorkingDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "keldrix-shell-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
-  }
-  ~WorkingDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-  std::filesystem::path previous_;
-};
 
 inline void AppendWord(std::string& bytes, CellWord word) {
   bytes += static_cast<char>(word & 0xFF);

@@ -68,7 +68,7 @@ std::vector<std::size_t> ScreenStarts(const std::vector<std::string>& lines) {
 class ReplayTool : public ::testing::Test {
  protected:
   void SetUp() override { WriteMarkedAssets(); }
-  WorkingDirectory directory_;
+  WorkingFolder directory_{"keldrix-shell"};
 };
 
 TEST_F(ReplayTool, PrintsEachScreenWithItsBlocksThenTheSounds) {

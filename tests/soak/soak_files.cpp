@@ -81,20 +81,6 @@ void AnnounceRun(const std::string& what) {
   std::snprintf(announcedRun, sizeof announcedRun, "%s", what.c_str());
 }
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "keldrix-soak-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  root_ = pattern;
-  previous_ = std::filesystem::current_path();
-  std::filesystem::current_path(root_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
 std::filesystem::path CommittedAsset(const std::string& name) {
   return std::filesystem::path(KELDRIX_SOURCE_DIR) / "assets" / name;
 }

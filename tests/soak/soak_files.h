@@ -8,22 +8,14 @@
 #include <random>
 #include <string>
 
+#include "support/temporary_folder.h"
+
 namespace keldrix::soak {
 
-// A private working directory for one test; the previous one comes back
-// (and the directory goes) when it ends. Unique per process and call, for
-// tests that run in parallel.
-class ScratchDirectory {
+// A private working directory for one test (the shared working folder).
+class ScratchDirectory : public testing::WorkingFolder {
  public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-  std::filesystem::path previous_;
+  ScratchDirectory() : WorkingFolder("keldrix-soak") {}
 };
 
 // The committed asset file `name`.

@@ -17,26 +17,17 @@
 #include <random>
 #include <string>
 
+#include "support/temporary_folder.h"
+
 namespace keldrix::testing {
 
-class TempAssetDir {
+// A private folder of odd asset files.
+class TempAssetDir : public TemporaryFolder {
  public:
-  TempAssetDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "keldrix-assets-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
+  TempAssetDir() : TemporaryFolder("keldrix-assets") {
     // Other users may enter, so that an unprivileged child can open files here.
-    std::filesystem::permissions(root_, std::filesystem::perms(0755));
+    std::filesystem::permissions(root(), std::filesystem::perms(0755));
   }
-  ~TempAssetDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempAssetDir(const TempAssetDir&) = delete;
-  TempAssetDir& operator=(const TempAssetDir&) = delete;
-
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
 
   void Write(const std::string& name, const std::string& bytes, int mode = 0644) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -51,9 +42,6 @@ class TempAssetDir {
   void MakeFifo(const std::string& name) const {
     if (::mkfifo(Path(name).c_str(), 0644) != 0) std::abort();
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 // `count` bytes that look like nothing in particular (fixed seed).

@@ -8,6 +8,7 @@
 #include "asset_files.h"
 #include "library_file.h"
 #include "picture_source.h"
+#include "support/temporary_folder.h"
 
 namespace keldrix {
 namespace {
@@ -174,18 +175,12 @@ TEST(AssetChecks, HelpPageKeepsTheHintCellsFree) {
 class AssetDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory =
-        fs::temp_directory_path() /
-        ("keldrix-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory);
-    fs::create_directories(directory);
     for (const auto& file : fs::directory_iterator(fs::path(KELDRIX_SOURCE_DIR) / "assets")) {
       if (file.is_regular_file()) fs::copy_file(file.path(), directory / file.path().filename());
     }
   }
-  void TearDown() override { fs::remove_all(directory); }
-  fs::path directory;
+  testing::TemporaryFolder folder{"keldrix-assets"};
+  const fs::path& directory = folder.root();
 };
 
 TEST_F(AssetDirectoryTest, CommittedAssetsPassAndEachFaultIsNamed) {

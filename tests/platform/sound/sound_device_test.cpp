@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/sound/sound_device_opening.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
+#include "support/temporary_folder.h"
 
 namespace keldrix {
 namespace {
@@ -105,17 +107,14 @@ class DiskAudio : public ::testing::Test {
     void* library = dlopen(kAudioLibraryFile, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) GTEST_SKIP() << "the audio library is not installed";
     dlclose(library);
-    ASSERT_NE(mkdtemp(directory_), nullptr);
-    file_ = std::string(directory_) + "/samples.raw";
+    directory_.emplace("keldrix-sound");
+    file_ = directory_->Path("samples.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    if (file_.empty()) return;
-    std::remove(file_.c_str());
-    rmdir(directory_);
   }
 
   std::vector<std::int16_t> Samples() const {
@@ -145,7 +144,7 @@ class DiskAudio : public ::testing::Test {
   }
 
  private:
-  char directory_[32] = "/tmp/keldrix-sound-XXXXXX";
+  std::optional<testing::TemporaryFolder> directory_;
   std::string file_;
 };
 

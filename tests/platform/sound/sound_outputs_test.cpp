@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/sound/sound_device.h"
+#include "support/temporary_folder.h"
 
 namespace keldrix {
 namespace {
@@ -98,9 +99,8 @@ TEST(SoundOutputs, OpeningLeavesNoFilesWithoutASoundServer) {
 
   // A fresh home and temporary folder, no runtime folder: where the
   // server's client would put its folders.
-  char root[] = "/tmp/keldrix-outputs-XXXXXX";
-  ASSERT_NE(mkdtemp(root), nullptr);
-  const std::string home = std::string(root) + "/home", temporary = std::string(root) + "/tmp";
+  const testing::TemporaryFolder root("keldrix-outputs");
+  const std::string home = root.Path("home"), temporary = root.Path("tmp");
   ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
   ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
   const pid_t child = fork();
@@ -119,7 +119,6 @@ TEST(SoundOutputs, OpeningLeavesNoFilesWithoutASoundServer) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Entries(home), std::vector<std::string>{});
   EXPECT_EQ(Entries(temporary), std::vector<std::string>{});
-  std::system(("rm -rf " + std::string(root)).c_str());
 }
 
 }  // namespace
