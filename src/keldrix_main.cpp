@@ -6,10 +6,13 @@
 // as it found it when it is destroyed, so every way out below destroys it
 // before anything is printed: a message written while the terminal is
 // still taken over would be lost or garble the screen.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,14 +32,20 @@ int FatalError(std::unique_ptr<keldrix::Platform>& platform, const char* what) {
   return kFatalErrorStatus;
 }
 
-// The command line's words: its outcome printed, its status returned.
+// The command line's words: its report written to standard output as it
+// is made, its refusals to standard error, its status returned.
 int RunCommandLine(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const keldrix::cli::CommandOutcome outcome =
-      keldrix::cli::RunCommandLine(arguments, keldrix::cli::SurroundingsOfStandardOutput());
-  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
-  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
-  return std::fflush(stdout) == 0 ? outcome.status : kFatalErrorStatus;
+  try {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    keldrix::cli::DescriptorSink out(STDOUT_FILENO), err(STDERR_FILENO);
+    return keldrix::cli::RunCommandLine(arguments, keldrix::cli::SurroundingsOfStandardOutput(),
+                                        out, err);
+  } catch (const std::bad_alloc&) {
+    // Not even the words could be copied.
+    constexpr char kMessage[] = "keldrix: out of memory\n";
+    [[maybe_unused]] const ssize_t wrote = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    return keldrix::cli::kOutOfMemory;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // statuses.
 #include "cli/usage.h"
 
+#include "cli/option_table.h"
+
 #ifndef KELDRIX_VERSION
 #define KELDRIX_VERSION "unknown"
 #endif
@@ -10,15 +12,7 @@
 namespace keldrix::cli {
 
 std::string UsageText() {
-  return R"(Usage: keldrix                     the full-screen calculator (needs an 80x25 terminal)
-       keldrix solve KIND NAME=VALUE... [--json | --csv]
-       keldrix convert rect R X [--json | --csv]
-       keldrix convert polar Z ANGLE [--json | --csv]
-       keldrix sweep KIND NAME=VALUE... --from F1 --to F2 [--points N]
-                     [--csv | --json | --plot]
-       keldrix --help | -h | --version
-
-KIND is one of series-rl series-rc series-lc series-rlc
+  return ProgramUsage() + "\n" + R"(KIND is one of series-rl series-rc series-lc series-rlc
                parallel-rl parallel-rc parallel-lc parallel-rlc.
 NAME is R (resistance), L (inductance), C (capacitance), V (source voltage)
 or F (frequency), in any case; each the kind has is needed once.

@@ -1,0 +1,224 @@
+// The declarations of every command and option, and the reading of a
+// command's words against them.
+//
+// To add a command: write its run function (see commands.h) and add one
+// CommandSpec to kCommands; the options marked "*" come with it. To give a
+// command an option: add one OptionSpec to kOptions naming the command (or
+// add the command's name to an existing option's list), and read it in the
+// run function with words.Has("--name") or words.Value("--name"). The
+// usage texts and the manual-page test follow from these two tables.
+#include "cli/option_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cli/commands.h"
+#include "cli/suggestion.h"
+
+namespace keldrix::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"--help", "", "*", "print this command's usage and exit"},
+    {"--json", "", "solve convert sweep", "write JSON", "form"},
+    {"--csv", "", "solve convert sweep", "write CSV: a header line, then one line per row", "form"},
+    {"--plot", "", "sweep", "draw a chart of impedance and current against frequency", "form"},
+    {"--from", "F1", "sweep", "the first frequency, in hertz (above 0)"},
+    {"--to", "F2", "sweep", "the last frequency, in hertz (above F1)"},
+    {"--points", "N", "sweep", "how many frequencies, from 2 to 100000 (61 when not given)"},
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"solve", "KIND NAME=VALUE...", "one circuit at one frequency",
+     "Computes the circuit KIND with the values given (R, L, C, V and F, each the kind\n"
+     "has, once) and prints every quantity the kind has.\n",
+     SolveCommand},
+    {"convert", "rect R X | polar Z ANGLE", "a complex number from one form to the other",
+     "rect gives the impedance and angle of R + jX; polar gives the resistance and\n"
+     "reactance of the impedance Z at ANGLE degrees.\n",
+     ConvertCommand},
+    {"sweep", "KIND NAME=VALUE... --from F1 --to F2", "one circuit across a range of frequencies",
+     "Computes the circuit KIND at N frequencies from F1 to F2, spaced evenly on a\n"
+     "logarithmic scale, and prints one row per frequency: a table, CSV, JSON or a\n"
+     "chart. F is not given: the sweep sets it.\n",
+     SweepCommand},
+};
+
+bool IsNumber(const std::string& word) {
+  return word.size() > 1 && word[0] == '-' &&
+         ((word[1] >= '0' && word[1] <= '9') || word[1] == '.');
+}
+
+const OptionSpec* OptionNamed(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const OptionSpec& DeclaredOption(std::string_view command, std::string_view name) {
+  const OptionSpec* option = OptionNamed(name);
+  const CommandSpec* spec = CommandNamed(command);
+  if (!option || !spec || !TakesOption(*spec, *option)) {
+    throw std::logic_error("option " + std::string(name) + " is not declared for " +
+                           std::string(command));
+  }
+  return *option;
+}
+
+std::string OptionWords(const OptionSpec& option) {
+  std::string words(option.name);
+  if (!option.valueName.empty()) words += " " + std::string(option.valueName);
+  return words;
+}
+
+}  // namespace
+
+struct InvocationBuilder {
+  static void SetCommand(Invocation& read, std::string_view name) { read.command_ = name; }
+  static std::vector<std::string>& Slot(Invocation& read, std::string_view name) {
+    return read.given_[name];
+  }
+  static bool Given(const Invocation& read, std::string_view name) {
+    return read.given_.count(name) > 0;
+  }
+  static void AddOperand(Invocation& read, std::string word) {
+    read.operands_.push_back(std::move(word));
+  }
+};
+
+std::span<const CommandSpec> AllCommands() {
+  return kCommands;
+}
+
+std::span<const OptionSpec> AllOptions() {
+  return kOptions;
+}
+
+const CommandSpec* CommandNamed(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+bool TakesOption(const CommandSpec& command, const OptionSpec& option) {
+  if (option.commands == "*") return true;
+  std::string_view list = option.commands;
+  while (!list.empty()) {
+    const std::size_t space = list.find(' ');
+    if (list.substr(0, space) == command.name) return true;
+    if (space == std::string_view::npos) break;
+    list.remove_prefix(space + 1);
+  }
+  return false;
+}
+
+bool Invocation::Has(std::string_view name) const {
+  return given_.count(DeclaredOption(command_, name).name) > 0;
+}
+
+std::string Invocation::Value(std::string_view name) const {
+  const auto found = given_.find(DeclaredOption(command_, name).name);
+  return found == given_.end() || found->second.empty() ? "" : found->second.back();
+}
+
+std::vector<std::string> Invocation::Values(std::string_view name) const {
+  const auto found = given_.find(DeclaredOption(command_, name).name);
+  return found == given_.end() ? std::vector<std::string>{} : found->second;
+}
+
+bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& words,
+                    Invocation& read, std::string& error) {
+  InvocationBuilder::SetCommand(read, command.name);
+  bool optionsEnded = false;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::string& word = words[k];
+    if (optionsEnded || word.size() < 2 || word[0] != '-' || IsNumber(word)) {
+      InvocationBuilder::AddOperand(read, word);
+      continue;
+    }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const OptionSpec* option = OptionNamed(name);
+    if (!option || !TakesOption(command, *option)) {
+      std::vector<std::string_view> known;
+      for (const OptionSpec& candidate : kOptions) {
+        if (TakesOption(command, candidate)) known.push_back(candidate.name);
+      }
+      error = option ? name + " is not an option of " + std::string(command.name)
+                     : "unknown option \"" + name + "\"";
+      if (const auto near = Nearest(name, known)) error += "; did you mean " + *near + "?";
+      return false;
+    }
+    const bool takesValue = !option->valueName.empty();
+    std::string value;
+    if (equals != std::string::npos) {
+      if (!takesValue) {
+        error = name + " takes no value";
+        return false;
+      }
+      value = word.substr(equals + 1);
+    } else if (takesValue) {
+      if (k + 1 == words.size()) {
+        error = name + " needs a value (" + OptionWords(*option) + ")";
+        return false;
+      }
+      value = words[++k];
+    }
+    if (InvocationBuilder::Given(read, option->name) && !option->repeatable) {
+      error = name + " is given twice";
+      return false;
+    }
+    if (!option->group.empty()) {
+      for (const OptionSpec& other : kOptions) {
+        if (other.group == option->group && other.name != option->name &&
+            InvocationBuilder::Given(read, other.name)) {
+          error = "choose one of " + std::string(other.name) + " and " + name + ", not both";
+          return false;
+        }
+      }
+    }
+    InvocationBuilder::Slot(read, option->name).push_back(std::move(value));
+  }
+  return true;
+}
+
+std::string ProgramUsage() {
+  std::string usage =
+      "Usage: keldrix                     the full-screen calculator (needs an "
+      "80x25 terminal)\n";
+  for (const CommandSpec& command : kCommands) {
+    usage += "       keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
+             " [OPTION...]\n";
+  }
+  usage += "       keldrix COMMAND --help\n       keldrix --help | -h | --version\n\nCommands:\n";
+  for (const CommandSpec& command : kCommands) {
+    std::string name(command.name);
+    name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
+    usage += "  " + name + std::string(command.summary) + "\n";
+  }
+  return usage;
+}
+
+std::string CommandUsage(const CommandSpec& command) {
+  std::string usage = "Usage: keldrix " + std::string(command.name) + " " +
+                      std::string(command.synopsis) + " [OPTION...]\n\n" +
+                      std::string(command.details) + "\nOptions:\n";
+  for (const OptionSpec& option : kOptions) {
+    if (!TakesOption(command, option)) continue;
+    std::string words = OptionWords(option);
+    words.resize(std::max<std::size_t>(words.size() + 2, 16), ' ');
+    usage += "  " + words + std::string(option.help) + "\n";
+  }
+  usage +=
+      "An option's value may follow it as the next word or after \"=\" (--points=101);\n"
+      "\"--\" ends the options.\n";
+  return usage;
+}
+
+}  // namespace keldrix::cli
