@@ -9,6 +9,7 @@
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -22,8 +23,14 @@ class InstallPackages(unittest.TestCase):
     def test_without_root_or_sudo_it_prints_the_line_and_stops(self):
         if os.geteuid() != 0:
             self.skipTest("needs root to become a user without sudo rights")
+        # The clone may sit where that user cannot enter (a home of mode
+        # 700, as /root is): the script runs from a copy in a folder anyone
+        # can read, the way it would run from a readable clone.
         with tempfile.TemporaryDirectory() as scratch:
             os.chmod(scratch, 0o755)
+            script = os.path.join(scratch, "install-packages")
+            shutil.copy(os.path.join(ARGS.source, "scripts", "install-packages"), script)
+            os.chmod(script, 0o755)
             listing = os.path.join(scratch, "list.txt")
             with open(listing, "w") as f:
                 f.write("# a comment\n\n"
@@ -33,7 +40,7 @@ class InstallPackages(unittest.TestCase):
             os.chmod(listing, 0o644)
             result = subprocess.run(
                 ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
-                 os.path.join(ARGS.source, "scripts", "install-packages"), listing],
+                 script, listing], cwd=scratch,
                 stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertEqual(result.stdout, "")
