@@ -98,12 +98,18 @@ std::map<int, std::string> SetUpKeyboard() {
 }
 
 int DrainKeyboard(KeyDecoder& decoder, const std::function<std::int64_t()>& now) {
+  // The library reads one byte at a time. Everything read here was waiting
+  // together, so all of it carries the moment the reading began: a program
+  // held up between two reads on a busy machine would otherwise see a pause
+  // in the middle of a sequence that arrived whole, and type its rest as
+  // keys.
+  const std::int64_t arrived = now();
   int count = 0;
   for (;;) {
     const int item = wgetch(stdscr);
     if (item == ERR) break;
     decoder.Feed(item >= KEY_MIN ? TerminalInput::KeyCode(item) : TerminalInput::Byte(item & 0xFF),
-                 now());
+                 arrived);
     ++count;
   }
   return count;

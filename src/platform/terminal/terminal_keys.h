@@ -35,8 +35,9 @@ std::map<int, std::string> SetUpKeyboard();
 // that bytes keep their eighth bit (eight_bit_input.cpp).
 void AcceptEightBitInput();
 
-// Feeds every item the library has ready to `decoder`, each stamped with
-// `now()`: the bytes it did not match, one by one, and its key codes.
+// Feeds every item the library has ready to `decoder`, all stamped with one
+// reading of `now()` taken before the first: the bytes it did not match,
+// one by one, and its key codes.
 // Never waits, except for the library's escape delay after an Esc.
 // Returns the number of items read.
 int DrainKeyboard(KeyDecoder& decoder, const std::function<std::int64_t()>& now);

@@ -45,11 +45,12 @@ class PipeTerminal {
   }
   bool ok() const { return screen_ != nullptr; }
 
-  // The keys that `bytes` become, with every pending Esc expired.
-  Keys KeysOf(const std::string& bytes) {
+  // The keys that `bytes` become, with every pending Esc expired. The clock
+  // moves on by `nanosPerReading` each time it is read.
+  Keys KeysOf(const std::string& bytes, std::int64_t nanosPerReading = 1000) {
     KeyDecoder decoder(keyCodes_, kEscapeWindowNanos);
     std::int64_t now = 0;
-    const auto clock = [&now] { return now += 1000; };  // a microsecond an item
+    const auto clock = [&now, nanosPerReading] { return now += nanosPerReading; };
     if (::write(fds_[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
       return {"write failed"};
     }
@@ -195,6 +196,31 @@ TEST(KeySpellings, EveryKeyOfEveryTerminalUnderEveryDescription) {
     EXPECT_EQ(terminal.KeysOf("\x1bOP\x1b[1~a\x1b[1;5D\x1b"),
               (Keys{ExtendedKey(59), ExtendedKey(71), "a", ExtendedKey(115), OrdinaryKey(27)}))
         << type;
+  }
+}
+
+TEST(KeySpellings, BytesWaitingTogetherBelongTogetherHoweverSlowlyTheyAreRead) {
+  // The library reads one byte at a time; a program held up between two of
+  // those reads (a loaded machine) must not take the rest of a sequence that
+  // was already waiting for keys of their own.
+  PipeTerminal terminal("xterm-256color");
+  ASSERT_TRUE(terminal.ok());
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  const struct {
+    const char* what;
+    std::string bytes;
+    Keys keys;
+  } rows[] = {
+      {"an unknown sequence", "[200~", {ExtendedKey(0)}},
+      {"Alt+a",
+       ""
+       "a",
+       {ExtendedKey(30)}},
+      {"Esc Esc", "", {OrdinaryKey(27), OrdinaryKey(27)}},
+      {"a sequence that runs on", "[" + std::string(200, ';') + "1111", {ExtendedKey(0)}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(terminal.KeysOf(row.bytes, kSecond), row.keys) << row.what;
   }
 }
 
