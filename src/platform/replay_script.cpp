@@ -97,6 +97,29 @@ std::optional<std::string> NamedTokenOfKey(const std::string& key) {
   return std::nullopt;
 }
 
+std::optional<std::string> ScriptTextOfKey(const std::string& key) {
+  if (std::optional<std::string> name = NamedTokenOfKey(key)) return "<" + *name + ">";
+  if (key.size() == 1) {
+    const auto code = static_cast<unsigned char>(key[0]);
+    if (code >= key::Control('a') && code <= key::Control('z')) {
+      return std::string("<C-") + static_cast<char>('a' + code - 1) + ">";
+    }
+    // Newline and carriage return are Ctrl+J and Ctrl+M above; every other
+    // code is typed as its glyph.
+    if (code == 0) return std::nullopt;
+    return Utf8FromCp437(key);
+  }
+  if (key.size() == 2 && key[0] == '\0') {
+    const int scanCode = static_cast<unsigned char>(key[1]);
+    for (std::size_t letter = 0; letter < kLetterScanCodes.size(); ++letter) {
+      if (kLetterScanCodes[letter] == scanCode) {
+        return std::string("<A-") + static_cast<char>('a' + letter) + ">";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 ParsedScript ParseReplayScript(std::string_view utf8) {
   ParsedScript parsed;
   std::size_t i = 0;

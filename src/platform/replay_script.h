@@ -33,4 +33,11 @@ ParsedScript ParseReplayScript(std::string_view utf8);
 // without the angle brackets; nothing for a key the script types otherwise.
 std::optional<std::string> NamedTokenOfKey(const std::string& key);
 
+// The script text that types `key`, so that a run's keys can be written
+// down and typed again: a character as its glyph (UTF-8), a named key as
+// its token (<Enter>, <lt>), Ctrl and Alt with a letter as <C-x> and <A-x>.
+// Nothing for a key no script types (F11, Shift+Tab, Alt with a digit, the
+// refused key).
+std::optional<std::string> ScriptTextOfKey(const std::string& key);
+
 }  // namespace keldrix

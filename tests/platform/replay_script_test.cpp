@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace keldrix {
 namespace {
 
@@ -79,6 +83,32 @@ TEST(ReplayScriptTest, BadScriptsAreRefused) {
        {"<Enter", "ab<", "<>", "<enter>", "<F0>", "<F11>", "<C-A>", "<C-1>", "<A-ab>", "<wait>",
         "<wait >", "<wait -1>", "<wait 1x>", "<wait 999999999999>", "<lt", "€", "\xFF", "a\xC3"}) {
     EXPECT_NE(ParseReplayScript(script).error, "") << script;
+  }
+}
+
+// A run's keys written down as a script type the same keys again: every
+// ordinary code, every named key and every Alt+letter.
+TEST(ReplayScriptTest, KeysWrittenAsScriptTypeThemselves) {
+  std::vector<std::string> keys;
+  for (int code = 1; code < 256; ++code) keys.push_back(Ordinary(code));
+  for (int scanCode : {59, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116}) {
+    keys.push_back(ExtendedKey(scanCode));
+  }
+  for (int scanCode : kLetterScanCodes) keys.push_back(ExtendedKey(scanCode));
+  for (const std::string& key : keys) {
+    const std::optional<std::string> text = ScriptTextOfKey(key);
+    ASSERT_TRUE(text.has_value()) << static_cast<int>(key.back());
+    const ParsedScript parsed = ParseReplayScript(*text);
+    ASSERT_EQ(parsed.error, "") << *text;
+    ASSERT_EQ(parsed.events.size(), 1u) << *text;
+    EXPECT_EQ(parsed.events[0].key, key) << *text;
+  }
+  EXPECT_EQ(ScriptTextOfKey("<"), "<lt>");
+  EXPECT_EQ(ScriptTextOfKey(Ordinary(13)), "<Enter>");
+  EXPECT_EQ(ScriptTextOfKey(Ordinary(230)), "µ");
+  // Keys no script spells.
+  for (int scanCode : {0, 15, 120, 129, 133}) {
+    EXPECT_EQ(ScriptTextOfKey(ExtendedKey(scanCode)), std::nullopt) << scanCode;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_scan_codes.h"
+#include "platform/utf8.h"
 
 namespace keldrix {
 namespace {
@@ -16,10 +17,10 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys = {
-    NamedKey{"Enter", 13, false},
-    NamedKey{"Escape", 27, false},
-    NamedKey{"Backspace", 8, false},
-    NamedKey{"Tab", 9, false},
+    NamedKey{"Enter", key::kEnter, false},
+    NamedKey{"Escape", key::kEsc, false},
+    NamedKey{"Backspace", key::kBackspace, false},
+    NamedKey{"Tab", key::kTab, false},
     NamedKey{"ArrowUp", scan::kUp, true},
     NamedKey{"ArrowDown", scan::kDown, true},
     NamedKey{"ArrowLeft", scan::kLeft, true},
@@ -40,13 +41,15 @@ std::optional<std::string> NamedPcKey(const BrowserKeyEvent& event) {
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
     int number = 0;
     for (char c : name.substr(1)) number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -100;
-    if (number >= 1 && number <= 10) return ExtendedKey(scan::kF1 + number - 1);
+    if (number >= 1 && number <= 10) return ExtendedKey(scan::FunctionKey(number));
   }
   for (const NamedKey& named : kNamedKeys) {
     if (named.name != name) continue;
     if (event.ctrl && named.code == scan::kLeft) return ExtendedKey(scan::kCtrlLeft);
     if (event.ctrl && named.code == scan::kRight) return ExtendedKey(scan::kCtrlRight);
-    if (event.shift && name == "Tab") return ExtendedKey(scan::kShiftTab);
+    if (event.shift && named.code == key::kTab && !named.extended) {
+      return ExtendedKey(scan::kShiftTab);
+    }
     return named.extended ? ExtendedKey(named.code) : OrdinaryKey(named.code);
   }
   return std::nullopt;
@@ -80,18 +83,11 @@ char DigitOf(const BrowserKeyEvent& event) {
   return 0;
 }
 
-// The one Unicode character `text` holds, if it holds exactly one.
+// The one character `text` holds, if it holds exactly one well-formed one.
 std::optional<char32_t> SingleCharacter(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (text.size() != length) return std::nullopt;
-  if (length == 1) return lead;
-  char32_t value = lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    value = value << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
-  }
-  return value;
+  const std::optional<Utf8Character> character = DecodeUtf8(text);
+  if (!character || character->length != text.size()) return std::nullopt;
+  return character->codePoint;
 }
 
 // The scan code Alt gives a letter or digit, as on the PC keyboard.
@@ -127,7 +123,7 @@ std::string PcKeyOfBrowserKey(const BrowserKeyEvent& event) {
   }
   if (!altGraph && event.ctrl) {
     const char letter = LetterOf(event);
-    return letter != 0 ? OrdinaryKey(letter - 'a' + 1) : "";
+    return letter != 0 ? OrdinaryKey(key::Control(letter)) : "";
   }
   return KeyOfCharacter(*character);
 }
