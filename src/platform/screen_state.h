@@ -20,10 +20,10 @@ constexpr CellWord MakeCellWord(std::uint8_t character, std::uint8_t attribute) 
   return static_cast<CellWord>(attribute << 8 | character);
 }
 constexpr std::uint8_t CharacterOf(CellWord cell) {
-  return cell & 0xFF;
+  return static_cast<std::uint8_t>(cell & 0xFF);
 }
 constexpr std::uint8_t AttributeOf(CellWord cell) {
-  return cell >> 8;
+  return static_cast<std::uint8_t>(cell >> 8);
 }
 
 // Attribute bits, as on the PC text screen.
