@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
                ".ttf": "font/ttf", ".txt": "text/plain"};
 
 // Serves `folder` on a free loopback port; `missing` names files to answer

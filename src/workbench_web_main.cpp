@@ -1,0 +1,92 @@
+// The workbench page's engine: the command line of keldrix, run on the
+// words the page hands over, so that every number the page shows is the
+// one `keldrix solve --json` (or sweep, design, tolerance) prints for the
+// same words. The page computes nothing of its own.
+//
+// The page calls these from JavaScript. Each answer stays valid until the
+// next call; the page copies it into a JavaScript string at once.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/quantity.h"
+#include "cli/command_line.h"
+
+namespace {
+
+// The last command's outcome, kept for the page to read back.
+struct LastOutcome {
+  std::string out;
+  std::string err;
+  std::string quantities;
+};
+
+LastOutcome& Last() {
+  static LastOutcome last;
+  return last;
+}
+
+// The page's words, one a line: a field never holds a line break, since
+// the page's single-line fields strip them.
+std::vector<std::string> WordsOfLines(std::string_view lines) {
+  std::vector<std::string> words;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    words.emplace_back(lines.substr(0, end));
+    if (end == std::string_view::npos) break;
+    lines.remove_prefix(end + 1);
+  }
+  return words;
+}
+
+std::string JsonText(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs the command line on `lines` (the words after the program's name,
+// one a line, UTF-8) and returns its exit status; workbench_out and
+// workbench_err then give what it printed on each stream.
+int workbench_run(const char* lines) {
+  keldrix::cli::Surroundings surroundings;  // no terminal: no colours, 80 columns
+  keldrix::cli::CommandOutcome outcome =
+      keldrix::cli::RunCommandLine(WordsOfLines(lines), surroundings);
+  Last().out = std::move(outcome.out);
+  Last().err = std::move(outcome.err);
+  return outcome.status;
+}
+
+const char* workbench_out() {
+  return Last().out.c_str();
+}
+
+const char* workbench_err() {
+  return Last().err.c_str();
+}
+
+// The quantity table as JSON: [{"key", "symbol", "unit", "name"}, ...] in
+// report order, so that the page labels each result as the command line
+// names it.
+const char* workbench_quantities() {
+  std::string& json = Last().quantities;
+  if (json.empty()) {
+    json = "[";
+    for (const keldrix::analysis::QuantityInfo& info : keldrix::analysis::AllQuantities()) {
+      if (json.size() > 1) json += ",";
+      json += "{\"key\":" + JsonText(info.key) + ",\"symbol\":" + JsonText(info.symbol) +
+              ",\"unit\":" + JsonText(info.unit) + ",\"name\":" + JsonText(info.name) + "}";
+    }
+    json += "]";
+  }
+  return json.c_str();
+}
+
+}  // extern "C"
