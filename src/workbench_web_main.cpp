@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/engineering_value.h"
 #include "analysis/quantity.h"
 #include "cli/command_line.h"
 
@@ -19,6 +20,7 @@ struct LastOutcome {
   std::string out;
   std::string err;
   std::string quantities;
+  std::string refusal;
 };
 
 LastOutcome& Last() {
@@ -70,6 +72,21 @@ const char* workbench_out() {
 
 const char* workbench_err() {
   return Last().err.c_str();
+}
+
+// Why `text` cannot be read as the value of the field `letter` (R, L, C,
+// V or F) by the command line's value syntax; "" when it can. The page
+// marks a field at once with this, before the whole circuit is solved.
+const char* workbench_value_refusal(const char* letter, const char* text) {
+  using keldrix::analysis::Unit;
+  const std::string_view name = letter;
+  const Unit unit = name == "R"   ? Unit::Ohm
+                    : name == "L" ? Unit::Henry
+                    : name == "C" ? Unit::Farad
+                    : name == "V" ? Unit::Volt
+                                  : Unit::Hertz;
+  Last().refusal = keldrix::analysis::ParseEngineeringValue(text, unit).refusal;
+  return Last().refusal.c_str();
 }
 
 // The quantity table as JSON: [{"key", "symbol", "unit", "name"}, ...] in

@@ -536,10 +536,18 @@ class Workbench {
 
     const reasons = {};
     const {words, empty} = SolveWords(kind, texts);
-    for (const letter of empty) reasons[letter] = "Type a value.";
+    for (const letter of letters) {
+      if (empty.includes(letter)) {
+        reasons[letter] = "Type a value.";
+        continue;
+      }
+      const refusal = this.engine.UTF8ToString(this.engine.ccall(
+          "workbench_value_refusal", "number", ["string", "string"], [letter, texts[letter].trim()]));
+      if (refusal) reasons[letter] = Capitalised(refusal) + ".";
+    }
     let refusal = "";
     this.solved = null;
-    if (empty.length === 0) {
+    if (Object.keys(reasons).length === 0) {
       const answer = RunCommand(this.engine, [...words, "--json"]);
       if (answer.status === 0 || answer.status === 1) {
         this.solved = {kind, words, report: JSON.parse(answer.out)};

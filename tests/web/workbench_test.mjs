@@ -1,0 +1,351 @@
+// The workbench page in the installed Chromium: values typed into its form
+// give the numbers `keldrix solve --json` prints for the same circuit (the
+// native program, run beside it), refusals mark their field, the address
+// keeps the circuit, the chart follows the values, and the page can be
+// used with a keyboard, a screen reader and a phone.
+//
+// Needs KELDRIX_WEB_PAGE (the built page folder) and KELDRIX_PROGRAM (the
+// native keldrix); CTest sets them (tests/web/CMakeLists.txt).
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import {after, before, describe, test} from "node:test";
+
+import {openBrowser, servePage} from "./page_harness.mjs";
+
+const PAGE = process.env.KELDRIX_WEB_PAGE;
+const PROGRAM = process.env.KELDRIX_PROGRAM;
+const LETTERS = ["R", "L", "C", "V", "F"];
+
+let browser;
+let closeBrowser;
+let server;
+before(async () => {
+  assert.ok(PAGE && PROGRAM, "KELDRIX_WEB_PAGE and KELDRIX_PROGRAM");
+  ({browser, close: closeBrowser} = await openBrowser());
+  server = await servePage(PAGE);
+});
+after(async () => {
+  server?.close();
+  if (closeBrowser) await closeBrowser();
+});
+
+function LettersOf(kind) {
+  return [...kind.split("-")[1].toUpperCase(), "V", "F"];
+}
+
+// The native command line's answer for the same words.
+function Native(kind, values, format = "--json") {
+  const words = ["solve", kind, ...LettersOf(kind).map((l) => `${l}=${values[l]}`), format];
+  try {
+    return execFileSync(PROGRAM, words, {encoding: "utf8"});
+  } catch (failure) {
+    if (failure.status === 1) return failure.stdout;  // some quantity faulted: still a report
+    throw failure;
+  }
+}
+
+// Every {value, fault} member of a report keyed by a quantity of `keys`,
+// wherever the report keeps it (the page reads the report the same way).
+function Quantities(report, keys) {
+  const found = {};
+  const visit = (object) => {
+    for (const [name, member] of Object.entries(object)) {
+      if (keys.includes(name) && member && typeof member === "object" && "value" in member) {
+        found[name] = member.value;
+      } else if (member && typeof member === "object" && name !== "inputs") {
+        visit(member);
+      }
+    }
+  };
+  visit(report);
+  return found;
+}
+
+// Opens the page, optionally at a query string, ready once the engine is.
+async function Open(query = "", viewport = {width: 1200, height: 900}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on("request", (request) => {
+    const address = request.url();
+    if (!address.startsWith(server.url) && !address.startsWith("data:") &&
+        !address.startsWith("blob:")) {
+      errors.push(`fetched from elsewhere: ${address}`);
+    }
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  await page.goto(`${server.url}workbench.html${query}`);
+  await page.evaluate(async () => {
+    await window.workbench;
+  });
+  return {
+    page, errors,
+    close: async () => {
+      await page.close();
+      assert.deepEqual(errors, [], "the page reported errors or fetched from elsewhere");
+    },
+  };
+}
+
+async function ChooseKind(page, kind) {
+  const [connection, parts] = kind.split("-");
+  await page.click(`input[name=connection][value=${connection}]`);
+  await page.click(`input[name=parts][value=${parts}]`);
+}
+
+// Types a value into a field as a person would: select what is there, type.
+async function TypeInto(page, letter, text) {
+  await page.click(`#field-${letter}`, {clickCount: 3});
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type(text);
+}
+
+async function ShownValues(page) {
+  return page.$$eval("#result-rows tr", (rows) =>
+      Object.fromEntries(rows.map((row) => [row.dataset.key,
+                                            row.dataset.value === "" ? null : Number(row.dataset.value)])));
+}
+
+async function QuantityKeys(page) {
+  return page.evaluate(async () => (await window.workbench).table.map((info) => info.key));
+}
+
+// A seeded generator, so that the circuits are the same on every run.
+function Seeded(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// Values as an engineer types them: prefixes, units, the letter for the point.
+function SeededCircuit(random, kind) {
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const mantissa = () => pick(["1", "1.2", "1.5", "2.2", "3.3", "4.7", "6.8", "10", "22", "47", "100", "470"]);
+  const written = {
+    R: () => pick([`${mantissa()}`, `${mantissa()}k`, "4k7", "2R2", `${mantissa()} ohm`]),
+    L: () => pick([`${mantissa()}m`, `${mantissa()}uH`, "4u7", `${mantissa()} mH`]),
+    C: () => pick([`${mantissa()}n`, `${mantissa()}uF`, `${mantissa()}p`, "2.2e-6"]),
+    V: () => pick([`${mantissa()}`, `${mantissa()}mV`, "230 V"]),
+    F: () => pick([`${mantissa()}k`, "50 Hz", "1.5 kHz", `${mantissa()}`, "1meg"]),
+  };
+  return Object.fromEntries(LettersOf(kind).map((letter) => [letter, written[letter]()]));
+}
+
+const KINDS = ["series-rl", "series-rc", "series-lc", "series-rlc",
+               "parallel-rl", "parallel-rc", "parallel-lc", "parallel-rlc"];
+
+describe("the workbench's numbers", () => {
+  test("a series RLC typed into the form shows solve --json's numbers to the last digit",
+       async () => {
+    const {page, close} = await Open();
+    await ChooseKind(page, "series-rlc");
+    const values = {R: "1k5", L: "10mH", C: "1 uF", V: "10", F: "1.5 kHz"};
+    for (const letter of LETTERS) await TypeInto(page, letter, values[letter]);
+    const keys = await QuantityKeys(page);
+    const expected = Quantities(JSON.parse(Native("series-rlc", values)), keys);
+    assert.ok(Object.keys(expected).length >= 12, "the native report has the quantities");
+    assert.deepEqual(await ShownValues(page), expected);
+    // The impedance row reads as a person would: 4 digits and its unit.
+    const impedance = await page.$eval("tr[data-key=impedance] td", (cell) => cell.textContent);
+    assert.match(impedance, /^\d\.\d{3} k?Ω$|^\d{2,3}\.\d{1,2} k?Ω$/);
+    await close();
+  });
+
+  test("seeded circuits of every kind give the command line's numbers", async () => {
+    const random = Seeded(14);
+    const {page, close} = await Open();
+    const keys = await QuantityKeys(page);
+    for (const kind of KINDS) {
+      for (let k = 0; k < 3; ++k) {
+        const values = SeededCircuit(random, kind);
+        const query = new URLSearchParams({kind, ...values});
+        await page.goto(`${server.url}workbench.html?${query}`);
+        await page.evaluate(async () => {
+          await window.workbench;
+        });
+        const expected = Quantities(JSON.parse(Native(kind, values)), keys);
+        assert.deepEqual(await ShownValues(page), expected, `${kind} ${JSON.stringify(values)}`);
+      }
+    }
+    await close();
+  });
+
+  test("Copy CSV copies the command line's CSV", async () => {
+    const context = browser.defaultBrowserContext();
+    await context.overridePermissions(server.url, ["clipboard-read", "clipboard-write",
+                                                   "clipboard-sanitized-write"]);
+    const values = {R: "220", L: "4u7", C: "22n", V: "5", F: "100k"};
+    const {page, close} = await Open(`?${new URLSearchParams({kind: "parallel-rlc", ...values})}`);
+    await page.click("#copy-csv");
+    await page.waitForFunction(() => document.getElementById("copied").textContent !== "");
+    assert.equal(await page.$eval("#copied", (node) => node.textContent), "CSV copied");
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, Native("parallel-rlc", values, "--csv"));
+    await close();
+  });
+});
+
+describe("the workbench's form", () => {
+  test("a refused value is marked at once with its reason, and its results go", async () => {
+    const {page, close} = await Open();
+    await TypeInto(page, "C", "1x5");
+    const why = await page.$eval("#why-C", (node) => node.textContent);
+    assert.notEqual(why, "", "the field says why");
+    assert.equal(await page.$eval("#field-C", (node) => node.getAttribute("aria-invalid")), "true");
+    assert.deepEqual(await ShownValues(page), {}, "no results from a refused value");
+    // A unit that does not fit the field is refused too, and a fix restores everything.
+    await TypeInto(page, "L", "10mF");
+    assert.notEqual(await page.$eval("#why-L", (node) => node.textContent), "");
+    await TypeInto(page, "C", "1u");
+    await TypeInto(page, "L", "10m");
+    assert.equal(await page.$eval("#why-C", (node) => node.textContent), "");
+    assert.equal(await page.$eval("#field-C", (node) => node.getAttribute("aria-invalid")), null);
+    assert.ok(Object.keys(await ShownValues(page)).includes("impedance"));
+    await close();
+  });
+
+  test("the address keeps the circuit: a reload shows the same one", async () => {
+    const {page, close} = await Open();
+    await ChooseKind(page, "parallel-rc");
+    await TypeInto(page, "R", "4k7");
+    await TypeInto(page, "C", "100n");
+    const address = new URL(page.url());
+    assert.equal(address.searchParams.get("kind"), "parallel-rc");
+    assert.equal(address.searchParams.get("R"), "4k7");
+    assert.equal(address.searchParams.get("C"), "100n");
+    assert.equal(address.searchParams.has("L"), false, "a part the kind lacks stays out");
+    const before = await ShownValues(page);
+    await page.reload();
+    await page.evaluate(async () => {
+      await window.workbench;
+    });
+    assert.equal(await page.$eval("input[name=parts]:checked", (node) => node.value), "rc");
+    assert.equal(await page.$eval("#field-R", (node) => node.value), "4k7");
+    assert.deepEqual(await ShownValues(page), before);
+    // The schematic is labelled with what was typed, and shows only the kind's parts.
+    const labels = await page.$$eval("#schematic text", (texts) => texts.map((t) => t.textContent));
+    assert.ok(labels.includes("R = 4k7") && labels.includes("C = 100n"), labels.join());
+    assert.ok(!labels.some((label) => label.startsWith("L =")), labels.join());
+    await close();
+  });
+
+  test("the chart follows the values and reads out a tapped frequency", async () => {
+    const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k",
+                                     {width: 390, height: 844});
+    const curve = () => page.$eval("#chart path.impedance", (path) => path.getAttribute("d"));
+    const first = await curve();
+    assert.ok(first.split("L").length > 200, "the curve has the sweep's points");
+    const markers = await page.$$eval("#chart text", (texts) => texts.map((t) => t.textContent));
+    assert.ok(markers.includes("f0") && markers.includes("f1") && markers.includes("f2"),
+              markers.join());
+    await TypeInto(page, "C", "100n");
+    assert.notEqual(await curve(), first, "a new capacitance redraws the curve");
+    // A tap in the middle of the plot reads the values at that frequency.
+    const box = await (await page.$("#chart")).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    const reading = await page.$eval("#chart-reading", (node) => node.textContent);
+    assert.match(reading, /^At .*Hz: \|Z\| .*Ω, I .*A$/);
+    // The chart is standalone SVG, as "Download SVG" saves it.
+    const svg = await page.$eval("#chart", (node) => new XMLSerializer().serializeToString(node));
+    assert.match(svg, /^<svg[^>]* xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    await close();
+  });
+});
+
+describe("the workbench as a web citizen", () => {
+  test("every field is named in the accessibility tree and the impedance is read", async () => {
+    const {page, close} = await Open();
+    const tree = await page.accessibility.snapshot({interestingOnly: false});
+    const nodes = [];
+    const walk = (node) => {
+      nodes.push(node);
+      for (const child of node.children ?? []) walk(child);
+    };
+    walk(tree);
+    const fields = nodes.filter((node) => node.role === "textbox");
+    assert.equal(fields.length, 5);
+    for (const field of fields) assert.ok(field.name, `a field without a name: ${JSON.stringify(field)}`);
+    assert.deepEqual(fields.map((field) => field.name),
+                     ["Resistance R", "Inductance L", "Capacitance C", "Source voltage V (RMS)",
+                      "Frequency F"]);
+    for (const control of nodes.filter((node) => ["radio", "combobox", "button"].includes(node.role))) {
+      assert.ok(control.name, `a control without a name: ${JSON.stringify(control)}`);
+    }
+    const row = nodes.find((node) => node.role === "rowheader" && /^Impedance\b/.test(node.name));
+    assert.ok(row, "the impedance's row");
+    const impedance = await page.$eval("tr[data-key=impedance] td", (cell) => cell.textContent);
+    assert.ok(nodes.some((node) => node.role === "cell" && node.name === impedance),
+              "the impedance's value is read");
+    assert.equal(await page.$eval("#results", (node) => node.getAttribute("aria-live")), "polite");
+    await close();
+  });
+
+  test("every text keeps a contrast of at least 4.5:1 against what it stands on", async () => {
+    const {page, close} = await Open();
+    // Focus a field and choose the parallel kind so that the chosen and focused looks count too.
+    await page.focus("#field-R");
+    const poor = await page.evaluate(() => {
+      const rgb = (text) => (text.match(/[\d.]+/g) ?? []).map(Number);
+      const luminance = ([r, g, b]) => {
+        const channel = (c) => {
+          const s = c / 255;
+          return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+      };
+      // The first opaque background behind an element.
+      const behind = (element) => {
+        for (let node = element; node; node = node.parentElement) {
+          const [r, g, b, a = 1] = rgb(getComputedStyle(node).backgroundColor);
+          if (a > 0.99) return [r, g, b];
+        }
+        return [255, 255, 255];
+      };
+      const found = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (!node.textContent.trim()) continue;
+        const element = node.parentElement;
+        const style = getComputedStyle(element);
+        if (style.visibility === "hidden" || element.closest("[hidden]")) continue;
+        const colour = rgb(element instanceof SVGElement ? style.fill : style.color);
+        const [l1, l2] = [luminance(colour), luminance(behind(element))];
+        const ratio = (Math.max(l1, l2) + 0.05) / (Math.min(l1, l2) + 0.05);
+        if (ratio < 4.5) found.push(`${node.textContent.trim().slice(0, 30)}: ${ratio.toFixed(2)}`);
+      }
+      return found;
+    });
+    assert.deepEqual(poor, []);
+    await close();
+  });
+
+  test("the layout fits from 320 px wide to a desktop, with taps and the keyboard", async () => {
+    for (const viewport of [{width: 320, height: 640}, {width: 390, height: 844},
+                            {width: 1440, height: 900}]) {
+      const {page, close} = await Open("", viewport);
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
+      assert.ok(overflow <= 0, `${viewport.width} px: ${overflow} px wider than the screen`);
+      // Everything one taps is at least 44 px tall.
+      const small = await page.$$eval("input[type=text], button, select, fieldset label", (nodes) =>
+          nodes.filter((node) => node.getBoundingClientRect().height < 44).map((node) => node.id || node.textContent));
+      assert.deepEqual(small, [], `${viewport.width} px`);
+      await close();
+    }
+    // The keyboard alone reaches the fields, and focus is visible.
+    const {page, close} = await Open();
+    await page.focus("#field-R");
+    const outline = await page.$eval("#field-R", (node) => getComputedStyle(node).outlineStyle);
+    assert.notEqual(outline, "none");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "field-L");
+    await close();
+  });
+});
