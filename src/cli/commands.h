@@ -3,6 +3,8 @@
 // any refusal as one line in io.err, and returns the exit status.
 #pragma once
 
+#include <string>
+
 #include "cli/option_table.h"
 
 namespace keldrix::cli {
@@ -10,5 +12,12 @@ namespace keldrix::cli {
 int SolveCommand(const Invocation& words, CommandIo& io);
 int ConvertCommand(const Invocation& words, CommandIo& io);
 int SweepCommand(const Invocation& words, CommandIo& io);
+
+// solve and sweep as the screens compute them (--screen).
+int RunScreenSolve(const Invocation& words, CommandIo& io);
+int RunScreenSweep(const Invocation& words, CommandIo& io);
+
+// A refusal: one line naming the command, the reason and where to look.
+int Refuse(CommandIo& io, const Invocation& words, const std::string& what);
 
 }  // namespace keldrix::cli

@@ -22,6 +22,11 @@ constexpr OptionSpec kOptions[] = {
     {"--help", "", "*", "print this command's usage and exit"},
     {"--json", "", "solve convert sweep", "write JSON", "form"},
     {"--csv", "", "solve convert sweep", "write CSV: a header line, then one line per row", "form"},
+    {"--screen", "", "solve sweep",
+     "compute as the full-screen program's results screens do: single precision, the "
+     "fields' typing rules, the windows' rows"},
+    {"--digits", "N", "solve sweep",
+     "significant digits in the text, from 1 to 15 (4 when not given)"},
     {"--plot", "", "sweep", "draw a chart of impedance and current against frequency", "form"},
     {"--from", "F1", "sweep", "the first frequency, in hertz (above 0)"},
     {"--to", "F2", "sweep", "the last frequency, in hertz (above F1)"},

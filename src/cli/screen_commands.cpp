@@ -1,5 +1,6 @@
-// The commands as the screens compute them: single precision, the fields'
-// typing rules, widths and limits, the rows of the results windows.
+// The commands as the screens compute them (--screen): single precision,
+// the fields' typing rules, widths and limits, the rows of the results
+// windows.
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kDefaultPoints = 61;
 constexpr int kMostPoints = 100000;
-
-int Refuse(CommandIo& io, const Invocation& words, const std::string& what) {
-  io.err += "keldrix: " + std::string(words.Command()) + ": " + what + " (see keldrix " +
-            std::string(words.Command()) + " --help)\n";
-  return kBadUsage;
-}
 
 int Printed(CommandIo& io, const std::string& text, bool faulted) {
   io.out.Write(text);
@@ -154,12 +149,10 @@ int RunScreenSweep(const Invocation& words, CommandIo& io) {
   return Printed(io, SweepTable(*kind, swept), faulted);
 }
 
-// Until the engineer's mode lands, the commands are the screens'.
-int SolveCommand(const Invocation& words, CommandIo& io) {
-  return RunScreenSolve(words, io);
-}
-int SweepCommand(const Invocation& words, CommandIo& io) {
-  return RunScreenSweep(words, io);
+int Refuse(CommandIo& io, const Invocation& words, const std::string& what) {
+  io.err += "keldrix: " + std::string(words.Command()) + ": " + what + " (see keldrix " +
+            std::string(words.Command()) + " --help)\n";
+  return kBadUsage;
 }
 
 }  // namespace keldrix::cli

@@ -14,46 +14,32 @@ namespace keldrix::cli {
 std::string UsageText() {
   return ProgramUsage() + "\n" + R"(KIND is one of series-rl series-rc series-lc series-rlc
                parallel-rl parallel-rc parallel-lc parallel-rlc.
-NAME is R (resistance), L (inductance), C (capacitance), V (source voltage)
-or F (frequency), in any case; each the kind has is needed once.
+NAME is R (resistance), L (inductance), C (capacitance), V (source voltage,
+RMS) or F (frequency), in any case; each the kind has is needed once.
 
-Values are typed as in the program's fields, and refused where a field
-would refuse them:
-  R, F   at most 4 (R) or 5 (F) characters; k or K kilo, m or M mega
-  L, C   at most 4 (L) or 5 (C) characters; p pico, n nano, u micro,
-         m or M milli
-  V      at most 4 characters, letters as for L and C; 600 V at most
-A text that starts with "." and has no letter is read as millionths
-(".47" is 0.47u).
+By default solve and sweep compute in double precision with complex
+phasors: the phase angle is + where the circuit is inductive (the current
+lags) and - where it is capacitive; powers are W, var (signed) and VA; the
+power factor says leading or lagging; the RLC kinds add Q, the damping
+ratio and the half-power frequencies. Text has 4 significant digits with SI
+prefixes (--digits N, 1 to 15); --json and --csv give base units as the
+shortest text that reads back to the same double, a quantity the kind does
+not have absent, one with no number null (empty in CSV) with its fault.
 
-solve    computes the circuit as its results screens do and prints the rows
-         of the Input Values and Output Values windows as they show them;
-         a quantity whose step faulted is left blank. For the RLC kinds it
-         adds the quality factor and half-power bandwidth:
-           series RLC    Q = sqrt(L/C) / R
-           parallel RLC  Q = R * sqrt(C/L)
-           both          BW = FR / Q   (FR the resonant frequency shown)
-convert  the complex-number conversions: rect gives the impedance and angle
-         of R + jX, polar the resistance and reactance of Z at ANGLE
-         degrees (90 at most). Values as in the conversion fields (4 and 5
-         characters, k or K kilo, m or M mega).
-sweep    computes the circuit at N frequencies from F1 to F2 spaced evenly
-         on a logarithmic scale (N from 2 to 100000, 61 when not given;
-         F1 and F2 with k or M like F) and prints the reactances, impedance,
-         total current, phase angle and power factor of each: an aligned
-         table, or CSV, JSON, or a chart (--plot) of impedance and current
-         with the resonant frequency and, for RLC, the half-power points
-         marked. The chart is as wide as the terminal and samples one
-         frequency per column; NO_COLOR turns its colours off.
+Values are a number (1.5, .47, 2.2e-6), an optional prefix (p n u µ m k M G,
+meg for mega; case counts: m milli, M mega), or a prefix letter for the
+point (4k7, 4u7; for R also 2R2, R47), then an optional unit (ohm or Ω, H,
+F, V, Hz; any case): R=4k7 L=10mH C=100n V=230 F=1kHz. Anything else is
+refused. L, C and F must be above zero, R and V at least zero.
 
---json, --csv give each quantity as a number (the full single-precision
-value in ohms, henries, farads, volts, amperes, watts, hertz, percent or
-degrees) beside the text the screen shows; a faulted quantity is null
-(empty in CSV) with its fault named.
+--screen computes as the full-screen program's results screens do (single
+precision, the fields' letters, widths and 600 V limit) and prints their
+rows; convert always does.
 
-Exit status: 0 every quantity was computed; 1 some step faulted (the other
-quantities are still printed); 2 bad usage or a refused value (nothing is
-printed on standard output then).
+Exit status: 0 every quantity was computed; 1 some quantity has a fault
+instead of a number (the others are still printed); 2 bad usage or a
+refused value (nothing on standard output then); 3 the output could not be
+written; 4 out of memory.
 )";
 }
 

@@ -31,7 +31,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: keldrix", 0), 0u);
-    EXPECT_NE(help.out.find("Q = sqrt(L/C) / R"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit status: 0"), std::string::npos);
   }
   const CommandOutcome version = Outcome({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -47,7 +47,15 @@ TEST(CommandLine, BadUsageIsOneLineOnStandardErrorAndStatusTwo) {
       {"solve", "series-xy", "R=1"},
       {"solve", "series-rl", "R=1", "L=1", "V=1", "F=1", "--plot"},
       {"solve", "series-rl", "R=1", "L=1", "V=1", "F=1", "--json", "--csv"},
-      {"solve", "series-rl", "R=1", "L=1", "V=601", "F=1"},
+      {"solve", "series-rl", "R=1", "L=1", "V=601", "F=1", "--screen"},
+      {"solve", "series-rlc", "R=1x5", "L=10mH", "C=1uF", "V=10", "F=1kHz"},
+      {"solve", "series-rlc", "R=1k5", "L=10mF", "C=1uF", "V=10", "F=1kHz"},
+      {"solve", "series-rlc", "R=1k5", "L=10mH", "C=1uF", "V=10", "F=1,5k"},
+      {"solve", "series-rc", "R=1", "C=0", "V=1", "F=1"},
+      {"solve", "series-rc", "R=1", "C=1", "V=1", "F=1", "--digits", "16"},
+      {"solve", "series-rc", "R=1", "C=1", "V=1", "F=1", "--screen", "--digits=3"},
+      {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "1", "--to", "10", "--screen",
+       "--points", "1"},
       {"convert", "rect", "1"},
       {"convert", "polar", "1k", "91"},
       {"convert", "sideways", "1", "2"},
@@ -69,9 +77,10 @@ TEST(CommandLine, BadUsageIsOneLineOnStandardErrorAndStatusTwo) {
   }
 }
 
-TEST(CommandLine, AFaultedStepIsBlankOnTheRowNullInJsonAndStatusOne) {
+TEST(CommandLine, OnTheScreensAFaultedStepIsBlankOnTheRowNullInJsonAndStatusOne) {
   // No resistance: the phase angle's arctangent divides by zero.
-  const std::vector<std::string> circuit = {"solve", "series-rl", "R=0.0", "L=10m", "V=10", "F=1k"};
+  const std::vector<std::string> circuit = {"solve", "series-rl", "R=0.0",   "L=10m",
+                                            "V=10",  "F=1k",      "--screen"};
   const CommandOutcome text = Outcome(circuit);
   EXPECT_EQ(text.status, kSomeStepFaulted);
   EXPECT_NE(text.out.find("\nPhase Angle......................\n"), std::string::npos);
@@ -97,8 +106,8 @@ TEST(CommandLine, AFaultedStepIsBlankOnTheRowNullInJsonAndStatusOne) {
 }
 
 TEST(CommandLine, RlcKindsAddQualityFactorAndBandwidth) {
-  const CommandOutcome out =
-      Outcome({"solve", "series-rlc", "R=100", "L=10m", "C=.47u", "V=120", "F=1.25k", "--json"});
+  const CommandOutcome out = Outcome({"solve", "series-rlc", "R=100", "L=10m", "C=.47u", "V=120",
+                                      "F=1.25k", "--json", "--screen"});
   EXPECT_EQ(out.status, 0);
   // Q = √(L/C) / R and BW = FR / Q, FR as the screen computes it.
   const double q = std::sqrt(0.01 / static_cast<double>(4.7e-7f)) / 100;
@@ -128,7 +137,7 @@ TEST(CommandLine, SweepsEveryPointInEveryForm) {
   EXPECT_EQ(table.out.find("XL"), std::string::npos);  // no inductor, no XL column
 
   auto csv = sweep;
-  csv.insert(csv.end(), {"--csv", "--points", "3"});
+  csv.insert(csv.end(), {"--csv", "--points", "3", "--screen"});
   const auto rows = Lines(Outcome(csv).out);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], "frequency,capacitiveReactance,impedance,totalCurrent,phaseAngle,powerFactor");
@@ -140,7 +149,7 @@ TEST(CommandLine, SweepsEveryPointInEveryForm) {
   json.insert(json.end(), {"--json", "--points", "1000"});
   const std::string out = Outcome(json).out;
   std::size_t points = 0;
-  for (std::size_t at = 0; (at = out.find("{\"frequency\"", at)) != std::string::npos; ++at) {
+  for (std::size_t at = 0; (at = out.find("\"faults\": {", at)) != std::string::npos; ++at) {
     ++points;
   }
   EXPECT_EQ(points, 1000u);

@@ -86,7 +86,7 @@ def random_circuit(rng, kind):
 
 def solve(program, kind, values):
     run = subprocess.run([program, "solve", kind, *(f"{k}={v}" for k, v in values.items()),
-                          "--json"], capture_output=True, check=False, timeout=30)
+                          "--json", "--screen"], capture_output=True, check=False, timeout=30)
     if run.returncode not in (0, 1):
         raise AssertionError(f"solve {kind} {values}: {run.stderr.decode()}")
     return json.loads(run.stdout)
@@ -264,7 +264,7 @@ class AgainstTheSimulator(unittest.TestCase):
             with self.subTest(kind=kind):
                 run = subprocess.run(
                     [ARGS.program, "sweep", kind, *(f"{k}={v}" for k, v in values.items()),
-                     "--from", "10", "--to", "100k", "--points", "41", "--json"],
+                     "--from", "10", "--to", "100k", "--points", "41", "--json", "--screen"],
                     capture_output=True, check=True, timeout=30)
                 points = json.loads(run.stdout)["points"]
                 value = solve(ARGS.program, kind, dict(values, F="1k"))["inputs"]

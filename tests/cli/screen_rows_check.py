@@ -98,7 +98,7 @@ class ScreenRows(unittest.TestCase):
                 expected += [cells(screen, row, 6, 37) for row in range(3, 8)]
                 expected += ["[ Output Values ]"]
                 expected += [cells(screen, row, 44, 80) for row in range(11, 23)]
-                printed = command(ARGS.program, "solve", kind,
+                printed = command(ARGS.program, "solve", kind, "--screen",
                                   *(f"{v}={values[v]}" for v in order))
                 self.assertEqual(printed[:len(expected)], expected)
 

@@ -1,0 +1,24 @@
+// Numbers written for people and for programs: a value with a number of
+// significant digits and an SI prefix ("1.500 kΩ"), and the shortest text
+// that reads back to the same double ("0.1", "1e-06") for JSON and CSV.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace keldrix::analysis {
+
+inline constexpr int kFewestDigits = 1, kMostDigits = 15;
+
+// `value` to `digits` significant digits (1 to 15) with the SI prefix that
+// puts the number from 1 up to 1000 (p n µ m, k M G T), then `unit` after a
+// space: "1.500 kΩ", "-16.00 var", "62.83 Ω". Degrees take no prefix and
+// no space ("-36.87°"); so does a pure number (empty unit): "0.7071".
+// Outside the prefixes' range, or for a pure number outside 1e-4 to 1e6,
+// an exponent is written: "1.000e-15 F", "3.162e+07". Zero is "0 Ω".
+std::string FormatEngineering(double value, int digits, std::string_view unit);
+
+// The shortest decimal text that reads back to exactly `value` (finite).
+std::string ShortestText(double value);
+
+}  // namespace keldrix::analysis

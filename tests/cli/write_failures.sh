@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real binary's writes checked end to end: a full disk, a closed
+# standard output and a reader that goes away (with SIGPIPE ignored) each
+# give status 3 and one line on standard error.
+set -u
+program=$1
+sweep=(sweep series-rlc R=100 L=10m C=470n V=1 --from 1 --to 1meg --points 100000)
+failures=0
+
+expect() {  # what status stderr
+  local what=$1 status=$2 err=$3
+  local lines
+  lines=$(printf '%s' "$err" | grep -c '')
+  if [[ $status != 3 || $lines != 1 || $err != "keldrix: cannot write the output: "* ]]; then
+    echo "FAIL $what: status $status, stderr: $err"
+    failures=$((failures + 1))
+  fi
+}
+
+for form in "" --json --csv; do
+  err=$("$program" "${sweep[@]}" $form 2>&1 >/dev/full)
+  expect "sweep $form > /dev/full" $? "$err"
+done
+err=$("$program" solve series-rc R=1 C=1u V=1 F=1k 2>&1 >/dev/full)
+expect "solve > /dev/full" $? "$err"
+err=$("$program" solve series-rc R=1 C=1u V=1 F=1k 2>&1 >&-)
+expect "solve >&-" $? "$err"
+err=$("$program" "${sweep[@]}" --json 2>&1 >&-)
+expect "sweep >&-" $? "$err"
+
+# The reader reads one line and goes; 100,000 rows fill the pipe long before
+# that, so the program is still writing when the pipe breaks.
+errfile=$(mktemp)
+trap 'rm -f "$errfile"' EXIT
+(
+  trap '' PIPE
+  "$program" "${sweep[@]}" --csv 2>"$errfile" | head -n 1 >/dev/null
+  exit "${PIPESTATUS[0]}"
+)
+expect "sweep | head with SIGPIPE ignored" $? "$(cat "$errfile")"
+
+if ((failures)); then exit 1; fi
+echo "all write failures gave status 3 and one line"
