@@ -52,10 +52,14 @@ bool Beats(double a, double b, bool greatest) {
   return greatest ? a > b : a < b;
 }
 
+struct Found {
+  double value, at;
+};
+
 // The best value of one curve between two samples that bracket an
-// extreme, by golden-section search.
-double Search(const CurveSampler& sampler, std::vector<double>& scratch, int curve, double low,
-              double high, bool greatest, double best) {
+// extreme, by golden-section search, and where it lies.
+Found Search(const CurveSampler& sampler, std::vector<double>& scratch, int curve, double low,
+             double high, bool greatest, Found best) {
   constexpr double kGolden = 0.6180339887498949;
   auto valueAt = [&](double at) {
     sampler(at, scratch);
@@ -64,9 +68,12 @@ double Search(const CurveSampler& sampler, std::vector<double>& scratch, int cur
   double a = low, b = high;
   double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
   double fc = valueAt(c), fd = valueAt(d);
+  auto keep = [&](double value, double at) {
+    if (Beats(value, best.value, greatest)) best = {value, at};
+  };
   for (int step = 0; step < kSearchSteps; ++step) {
-    if (Beats(fc, best, greatest)) best = fc;
-    if (Beats(fd, best, greatest)) best = fd;
+    keep(fc, c);
+    keep(fd, d);
     if (Beats(fc, fd, greatest) || fd != fd) {
       b = d;
       d = c;
@@ -81,8 +88,8 @@ double Search(const CurveSampler& sampler, std::vector<double>& scratch, int cur
       fd = valueAt(d);
     }
   }
-  if (Beats(fc, best, greatest)) best = fc;
-  if (Beats(fd, best, greatest)) best = fd;
+  keep(fc, c);
+  keep(fd, d);
   return best;
 }
 
@@ -125,16 +132,17 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
         for (std::size_t k = 1; k < v.size(); ++k) {
           if (Beats(v[k], v[best], greatest)) best = k;
         }
-        double extreme = v[best];
+        Found extreme{v[best], at[best]};
         // An extreme between samples lies beside the best sample, within
         // the span.
-        if (std::isfinite(extreme) && v.size() > 1) {
+        if (std::isfinite(extreme.value) && v.size() > 1) {
           const std::size_t low = best > 0 ? best - 1 : 0;
           const std::size_t high = std::min(best + 1, v.size() - 1);
           extreme = Search(sampler, scratch, static_cast<int>(curve), at[low], at[high], greatest,
                            extreme);
         }
-        (greatest ? range.greatest : range.least) = extreme;
+        (greatest ? range.greatest : range.least) = extreme.value;
+        (greatest ? range.greatestAt : range.leastAt) = extreme.at;
       }
     }
   }

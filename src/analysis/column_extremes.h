@@ -37,9 +37,12 @@ struct ChartSampling {
 };
 
 // A column's range of one curve; both NaN where the curve has no value in
-// the whole span, ±infinity where it is unbounded there.
+// the whole span, ±infinity where it is unbounded there; and where on the
+// swept axis each is taken (a drawing finer than the columns puts them
+// there).
 struct ColumnRange {
   double least, greatest;
+  double leastAt = 0, greatestAt = 0;
   bool HasValue() const { return least == least; }
 };
 

@@ -1,12 +1,14 @@
-// Drawing the sweep chart: a grid of cells with a colour role each,
-// filled by the curves, the marks and the axes, then written row by row.
+// Choosing what a sweep's chart shows: its curves, axes, guides and
+// markers, from the circuit and what is swept.
 #include "cli/sweep_plot.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
-#include <vector>
+#include <limits>
 
+#include "analysis/sweep_curve.h"
+#include "circuits/compute_circuit.h"
+#include "cli/chart_layout.h"
+#include "cli/chart_svg.h"
 #include "cli/circuit_arguments.h"
 #include "cli/quantity_faults.h"
 #include "cli/report_text.h"
@@ -15,308 +17,177 @@
 namespace keldrix::cli {
 namespace {
 
-constexpr int kPlotRows = 18;
-constexpr int kLeftLabelWidth = 8;   // "100.0kΩ " then the axis
-constexpr int kRightLabelWidth = 8;  // the axis then " 10.0mA"
-constexpr int kNarrowest = 40;
+using analysis::Curve;
+using analysis::QuantityId;
+using analysis::Swept;
 
-enum class Role { Plain, Axis, Impedance, Current, Both, Mark };
+constexpr double kHalfPowerDecibels = -3.0103;  // 10·log10(1/2)
 
-struct Cell {
-  std::string glyph = " ";
-  Role role = Role::Plain;
-};
-
-// The SGR colour of each role at each depth; Plain and Axis keep the
-// terminal's own colours, so the chart suits dark and light backgrounds.
-std::string_view ColourOf(Role role, ColourDepth depth) {
-  if (depth == ColourDepth::None) return "";
-  const bool many = depth == ColourDepth::Many;
-  switch (role) {
-    case Role::Impedance:
-      return many ? "\x1b[38;5;214m" : "\x1b[1;33m";
-    case Role::Current:
-      return many ? "\x1b[38;5;45m" : "\x1b[1;36m";
-    case Role::Both:
-      return many ? "\x1b[38;5;255m" : "\x1b[1;37m";
-    case Role::Mark:
-      return many ? "\x1b[38;5;170m" : "\x1b[35m";
-    case Role::Axis:
-      return many ? "\x1b[38;5;245m" : "";
-    case Role::Plain:
-      break;
-  }
-  return "";
+Scale ScaleOf(analysis::Spacing spacing) {
+  return spacing == analysis::Spacing::Linear ? Scale::Linear : Scale::Logarithmic;
 }
 
-// A logarithmic axis over whole decades that hold every value.
-struct LogAxis {
-  double low = 0, high = 1;  // decades
-
-  static std::optional<LogAxis> Covering(const std::vector<double>& values) {
-    double least = HUGE_VAL, most = -HUGE_VAL;
-    for (const double v : values) {
-      if (v > 0 && std::isfinite(v)) {
-        least = std::min(least, std::log10(v));
-        most = std::max(most, std::log10(v));
-      }
-    }
-    if (least > most) return std::nullopt;
-    LogAxis axis{std::floor(least), std::ceil(most)};
-    if (axis.high <= axis.low) axis.high = axis.low + 1;
-    return axis;
+// "series-rlc R=100Ω L=10mH C=1µF V=1V", and the frequency unless swept.
+std::string TitleOf(const ChartRequest& request) {
+  std::string title(analysis::KindName(request.kind));
+  const struct {
+    Swept swept;
+    const char* name;
+  } parts[] = {{Swept::Resistance, "R"},
+               {Swept::Inductance, "L"},
+               {Swept::Capacitance, "C"},
+               {Swept::Voltage, "V"},
+               {Swept::Frequency, "F"}};
+  for (const auto& part : parts) {
+    if (part.swept == request.swept || !analysis::KindHas(request.kind, part.swept)) continue;
+    title += std::string(" ") + part.name + "=" +
+             TickLabel(analysis::SweptValueOf(request.parts, part.swept),
+                       analysis::SweptUnit(part.swept));
   }
-
-  // The plot row of a value, 0 at the top.
-  int RowOf(double value) const {
-    const double share = (high - std::log10(value)) / (high - low);
-    return static_cast<int>(std::lround(share * (kPlotRows - 1)));
-  }
-  int RowOfDecade(double decade) const { return RowOf(std::pow(10.0, decade)); }
-};
-
-int CellCount(const std::string& text) {
-  int cells = 0;
-  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return cells;
+  return title;
 }
 
-class Chart {
- public:
-  explicit Chart(int plotColumns) : columns_(plotColumns) {
-    grid_.assign(kPlotRows, std::vector<Cell>(plotColumns));
-  }
-
-  void Put(int row, int column, std::string glyph, Role role) {
-    if (row < 0 || row >= kPlotRows || column < 0 || column >= columns_) return;
-    Cell& cell = grid_[row][column];
-    const bool curve = role == Role::Impedance || role == Role::Current;
-    const bool occupied = cell.role == Role::Impedance || cell.role == Role::Current;
-    if (curve && occupied && cell.role != role) {
-      cell = {"#", Role::Both};
-    } else if (!(role == Role::Mark && (occupied || cell.role == Role::Both))) {
-      cell = {std::move(glyph), role};
-    }
-  }
-
-  // One curve: a glyph in every column that has a value, with the rows
-  // between neighbouring columns filled so that steep parts stay joined.
-  void Curve(const std::vector<double>& values, const LogAxis& axis, std::string_view glyph,
-             Role role) {
-    std::optional<int> previous;
-    for (int column = 0; column < columns_; ++column) {
-      const double v = values[column];
-      if (!(v > 0 && std::isfinite(v))) {
-        previous.reset();
-        continue;
-      }
-      const int row = axis.RowOf(v);
-      int top = row, bottom = row;
-      if (previous && *previous < row) top = *previous + 1;
-      if (previous && *previous > row) bottom = *previous - 1;
-      for (int r = top; r <= bottom; ++r) Put(r, column, std::string(glyph), role);
-      previous = row;
-    }
-  }
-
-  void Mark(int column) {
-    for (int row = 0; row < kPlotRows; ++row) Put(row, column, "┊", Role::Mark);
-  }
-
-  const std::vector<std::vector<Cell>>& grid() const { return grid_; }
-
- private:
-  int columns_;
-  std::vector<std::vector<Cell>> grid_;
-};
-
-std::string Coloured(const std::string& text, Role role, ColourDepth depth) {
-  const std::string_view colour = ColourOf(role, depth);
-  if (colour.empty() || text.empty()) return text;
-  return std::string(colour) + text + "\x1b[0m";
+// "VC/V" for a drop across a part, "IL/I" for a branch current.
+std::string RatioName(QuantityId id) {
+  const std::string symbol(analysis::InfoOf(id).symbol);
+  return symbol + (symbol[0] == 'V' ? "/V" : "/I");
 }
 
-std::string Padded(const std::string& text, int width, bool right) {
-  const int pad = std::max(0, width - CellCount(text));
-  return right ? std::string(pad, ' ') + text : text + std::string(pad, ' ');
+std::string MarkerText(const char* name, double frequency) {
+  return std::string(name) + " " + EngineeringText(frequency, "Hz", 4);
 }
 
-// The labels of an axis's decades by plot row; with many decades every
-// other one, so that labels never touch.
-std::vector<std::string> DecadeLabels(const LogAxis& axis, std::string_view unit) {
-  std::vector<std::string> labels(kPlotRows);
-  const int decades = static_cast<int>(axis.high - axis.low);
-  const int step = decades * 2 > kPlotRows ? 2 : 1;
-  for (int d = 0; d <= decades; d += step) {
-    labels[axis.RowOfDecade(axis.high - d)] =
-        EngineeringText(std::pow(10.0, axis.high - d), unit, 1);
+// The resonance of a frequency sweep as marked lines and as landmarks
+// the sampling always visits.
+void AddResonance(const ChartRequest& request, ChartModel& chart,
+                  std::vector<analysis::Landmark>& landmarks) {
+  if (request.swept != Swept::Frequency) return;
+  const analysis::CircuitAnalysis a = analysis::Analyse(
+      request.kind, analysis::WithSwept(request.parts, Swept::Frequency, request.from));
+  const double width = a[QuantityId::Bandwidth].HasValue() ? a[QuantityId::Bandwidth].value : 0;
+  const struct {
+    QuantityId id;
+    const char* name;
+  } marks[] = {{QuantityId::LowerHalfPower, "f1"},
+               {QuantityId::ResonantFrequency, "f0"},
+               {QuantityId::UpperHalfPower, "f2"}};
+  for (const auto& mark : marks) {
+    if (!a[mark.id].HasValue() || !(a[mark.id].value > 0)) continue;
+    const double at = a[mark.id].value;
+    landmarks.push_back({at, width});
+    chart.markers.push_back({mark.name, at, MarkerText(mark.name, at)});
   }
-  return labels;
 }
 
-// A line of short labels, each centred on a column, none touching the
-// one before it.
-class LabelLine {
- public:
-  explicit LabelLine(int width) : cells_(width, " ") {}
-
-  // False when the label would touch the previous one (it is left out).
-  bool Place(int centre, const std::string& label) {
-    const int count = CellCount(label);
-    const int width = static_cast<int>(cells_.size());
-    const int start = std::clamp(centre - count / 2, 0, std::max(0, width - count));
-    if (start <= lastEnd_ || start + count > width) return false;
-    int at = start;
-    for (std::size_t b = 0; b < label.size();) {
-      std::size_t n = 1;  // a µ is one cell of two bytes
-      while (b + n < label.size() && (static_cast<unsigned char>(label[b + n]) & 0xC0) == 0x80) ++n;
-      cells_[at++] = label.substr(b, n);
-      b += n;
+// The circuit's curves at one swept value; `faulted` is raised by a
+// curve that has no number there.
+analysis::CurveSampler SamplerOf(const ChartRequest& request, std::vector<Curve> curves,
+                                 bool& faulted) {
+  return [request, curves, &faulted](double at, std::span<double> values) {
+    const analysis::CircuitAnalysis a =
+        analysis::Analyse(request.kind, analysis::WithSwept(request.parts, request.swept, at));
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+      values[k] = analysis::CurveValue(a, curves[k]);
+      faulted = faulted || !std::isfinite(values[k]);
     }
-    lastEnd_ = start + count;
-    return true;
-  }
+  };
+}
 
-  std::string Text() const {
-    std::string text;
-    for (const std::string& cell : cells_) text += cell;
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-
- private:
-  std::vector<std::string> cells_;
-  int lastEnd_ = -1;
-};
-
-struct LegendItem {
-  std::string text;
-  Role role;
-};
-
-// Legend items three blanks apart, on as many lines as the width needs.
-std::string Legend(const std::vector<LegendItem>& items, int width, ColourDepth depth) {
-  std::string out;
-  int used = 0;
-  for (const LegendItem& item : items) {
-    const int cells = CellCount(item.text);
-    if (used > 0 && used + 3 + cells > width) {
-      out += "\n";
-      used = 0;
-    }
-    if (used > 0) {
-      out += "   ";
-      used += 3;
-    }
-    out += Coloured(item.text, item.role, depth);
-    used += cells;
-  }
-  return out.empty() ? out : out + "\n";
+ChartModel ModelOf(const ChartRequest& request, int columns) {
+  ChartModel chart;
+  chart.title = TitleOf(request);
+  chart.swept = SweptAxis(request.from, request.to, ScaleOf(request.spacing),
+                          analysis::SweptUnit(request.swept));
+  chart.sweptCaption = std::string(analysis::SweptKey(request.swept)) + " (" +
+                       std::string(analysis::SweptUnit(request.swept)) + ")";
+  chart.columns = columns;
+  return chart;
 }
 
 }  // namespace
 
+ChartModel ResponseChart(const ChartRequest& request, int columns, bool& faulted) {
+  faulted = false;
+  ChartModel chart = ModelOf(request, columns);
+  analysis::ChartSampling sampling{request.from, request.to, request.spacing, columns, 2, {}};
+  AddResonance(request, chart, sampling.landmarks);
+  std::vector<Curve> curves;
+  if (request.bode) {
+    const QuantityId id = *request.bode;
+    curves = {{Curve::Of::Gain, id}, {Curve::Of::Phase, id}};
+  } else {
+    curves = {{Curve::Of::Quantity, QuantityId::Impedance},
+              {Curve::Of::Quantity, QuantityId::TotalCurrent}};
+  }
+  const auto ranges = analysis::SampleColumns(sampling, SamplerOf(request, curves, faulted));
+  if (request.bode) {
+    const std::string ratio = RatioName(*request.bode);
+    chart.curves = {{ratio + " gain (dB)", ratio + " dB", "*", Role::CurveA, 0, false, ranges[0]},
+                    {ratio + " phase (°)", ratio + " °", "+", Role::CurveB, 1, false, ranges[1]}};
+    chart.panels.push_back({ValueAxis({ranges[0]}, Scale::Linear, "dB"), {}, {kHalfPowerDecibels}});
+    chart.panels.push_back({ValueAxis({ranges[1]}, Scale::Linear, "°"), {}, {}});
+  } else {
+    chart.curves = {{"|Z| impedance", "|Z|", "*", Role::CurveA, 0, false, ranges[0]},
+                    {"I total current", "I", "+", Role::CurveB, 0, true, ranges[1]}};
+    chart.panels.push_back({ValueAxis({ranges[0]}, Scale::Logarithmic, "Ω"),
+                            ValueAxis({ranges[1]}, Scale::Logarithmic, "A"),
+                            {}});
+  }
+  return chart;
+}
+
+std::string ChartText(const ChartRequest& request, int width, ColourDepth colours, bool& faulted) {
+  const int columns = TextPlotColumns(width, !request.bode);
+  return RenderText(LayOutText(ResponseChart(request, columns, faulted), width), colours);
+}
+
+std::string ChartSvg(const ChartRequest& request, bool& faulted) {
+  return RenderSvg(ResponseChart(request, SvgPlotColumns(!request.bode), faulted));
+}
+
 std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colours, bool& faulted) {
   faulted = false;
-  width = std::max(width, kNarrowest);
-  const int plotColumns = width - kLeftLabelWidth - kRightLabelWidth;
-  const double lowF = std::log10(request.from), highF = std::log10(request.to);
-  auto frequencyAt = [&](int column) {
-    return std::pow(10.0, lowF + (highF - lowF) * column / (plotColumns - 1));
-  };
-  auto columnOf = [&](double f) {
-    return static_cast<int>(
-        std::lround((std::log10(f) - lowF) / (highF - lowF) * (plotColumns - 1)));
-  };
+  const int columns = TextPlotColumns(width, true);
+  ChartModel chart;
+  chart.title = std::string(KindName(request.kind));
+  chart.swept = SweptAxis(request.from, request.to, Scale::Logarithmic, "Hz");
+  chart.sweptCaption = "frequency (Hz)";
+  chart.columns = columns;
+  const double from = request.from, to = request.to;
+  analysis::ChartSampling sampling{from, to, analysis::Spacing::Logarithmic, columns, 2, {}};
 
-  std::vector<double> impedance(plotColumns), current(plotColumns);
-  CircuitResults sample;
-  for (int column = 0; column < plotColumns; ++column) {
-    const SweepPoint point =
-        ComputeAt(request.kind, request.inputs, static_cast<float>(frequencyAt(column)));
-    const CircuitResults& r = point.results;
-    faulted = faulted || !r.faults.empty();
-    if (!FaultOf(r, &CircuitResults::impedance)) impedance[column] = r.impedance;
-    if (!FaultOf(r, &CircuitResults::totalCurrent)) current[column] = r.totalCurrent;
-    if (column == 0) sample = r;
-  }
-
-  const LogAxis impedanceAxis = LogAxis::Covering(impedance).value_or(LogAxis{});
-  const LogAxis currentAxis = LogAxis::Covering(current).value_or(LogAxis{});
-  Chart chart(plotColumns);
-
-  // The marks first, so that the curves stand over them.
-  std::vector<LegendItem> marks;
-  std::vector<std::pair<int, std::string>> markNames;  // by column
-  auto mark = [&](std::string_view name, double f) {
-    if (!(f > 0)) return;
-    marks.push_back({"┊ " + std::string(name) + " " + EngineeringText(f, "Hz", 4), Role::Mark});
-    const int column = columnOf(f);
-    if (column < 0 || column >= plotColumns) return;
-    chart.Mark(column);
-    markNames.emplace_back(column, name);
-  };
+  // The marks from the screens' own resonant frequency and the RLC kinds'
+  // half-power points.
+  const CircuitResults sample = ComputeAt(request.kind, request.inputs, request.from).results;
   if (sample.resonantFrequency > 0 && !FaultOf(sample, &CircuitResults::resonantFrequency)) {
-    mark("FR", sample.resonantFrequency);
+    double f1 = 0, f2 = 0;
     if (HasResonanceFigures(request.kind)) {
       const ResonanceFigures figures = ComputeResonance(request.kind, request.inputs, sample);
-      mark("f1", figures.lowerHalfPower);
-      mark("f2", figures.upperHalfPower);
+      f1 = figures.lowerHalfPower;
+      f2 = figures.upperHalfPower;
+    }
+    const double width0 = f2 > f1 ? f2 - f1 : 0;
+    for (const auto& [name, at] :
+         {std::pair{"f1", f1}, std::pair{"FR", static_cast<double>(sample.resonantFrequency)},
+          std::pair{"f2", f2}}) {
+      if (!(at > 0)) continue;
+      sampling.landmarks.push_back({at, width0});
+      chart.markers.push_back({name, at, MarkerText(name, at)});
     }
   }
-  chart.Curve(impedance, impedanceAxis, "*", Role::Impedance);
-  chart.Curve(current, currentAxis, "+", Role::Current);
-
-  const std::vector<std::string> leftLabels = DecadeLabels(impedanceAxis, "Ω");
-  const std::vector<std::string> rightLabels = DecadeLabels(currentAxis, "A");
-
-  std::string out;
-  out += Legend({{"* |Z| impedance (left)", Role::Impedance},
-                 {"+ I total current (right)", Role::Current},
-                 {std::string(KindName(request.kind)), Role::Plain}},
-                width, colours);
-  // The marks' names above their lines, left to right (only those with
-  // room to stand).
-  std::sort(markNames.begin(), markNames.end());
-  LabelLine markLabels(width);
-  for (const auto& [column, name] : markNames) markLabels.Place(kLeftLabelWidth + column, name);
-  out += Coloured(markLabels.Text(), Role::Mark, colours) + "\n";
-  for (int row = 0; row < kPlotRows; ++row) {
-    const bool leftTick = !leftLabels[row].empty(), rightTick = !rightLabels[row].empty();
-    out += Padded(leftLabels[row], kLeftLabelWidth - 1, true) +
-           Coloured(leftTick ? "┤" : "│", Role::Axis, colours);
-    // Runs of one role share one colour sequence.
-    const auto& cells = chart.grid()[row];
-    for (std::size_t k = 0; k < cells.size();) {
-      std::string run;
-      std::size_t end = k;
-      for (; end < cells.size() && cells[end].role == cells[k].role; ++end) run += cells[end].glyph;
-      out += Coloured(run, cells[k].role, colours);
-      k = end;
-    }
-    out += Coloured(rightTick ? "├" : "│", Role::Axis, colours) + " " + rightLabels[row] + "\n";
-  }
-
-  // The frequency axis: a tick at every decade (and at 2 and 5 when the
-  // sweep spans less than two decades), its label centred under it.
-  std::vector<std::string> axisCells(plotColumns, "─");
-  LabelLine frequencyLabels(width);
-  const bool fine = highF - lowF < 2;
-  for (int decade = static_cast<int>(std::floor(lowF)); decade <= std::ceil(highF); ++decade) {
-    for (const int step : {1, 2, 5}) {
-      if (step != 1 && !fine) continue;
-      const double f = step * std::pow(10.0, decade);
-      if (f < request.from * 0.999 || f > request.to * 1.001) continue;
-      const int column = columnOf(f);
-      axisCells[column] = "┴";
-      frequencyLabels.Place(kLeftLabelWidth + column, EngineeringText(f, "Hz", 1));
-    }
-  }
-  std::string axisLine = std::string(kLeftLabelWidth - 1, ' ') + "└";
-  for (const std::string& cell : axisCells) axisLine += cell;
-  out += Coloured(axisLine + "┘", Role::Axis, colours) + "\n";
-  out += frequencyLabels.Text() + "\n";
-  out += Legend(marks, width, colours);
-  return out;
+  constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+  const auto ranges = analysis::SampleColumns(sampling, [&](double f, std::span<double> values) {
+    const CircuitResults r = ComputeAt(request.kind, request.inputs, static_cast<float>(f)).results;
+    faulted = faulted || !r.faults.empty();
+    values[0] = FaultOf(r, &CircuitResults::impedance) ? kNoValue : r.impedance;
+    values[1] = FaultOf(r, &CircuitResults::totalCurrent) ? kNoValue : r.totalCurrent;
+  });
+  chart.curves = {{"|Z| impedance", "|Z|", "*", Role::CurveA, 0, false, ranges[0]},
+                  {"I total current", "I", "+", Role::CurveB, 0, true, ranges[1]}};
+  chart.panels.push_back({ValueAxis({ranges[0]}, Scale::Logarithmic, "Ω"),
+                          ValueAxis({ranges[1]}, Scale::Logarithmic, "A"),
+                          {}});
+  return RenderText(LayOutText(chart, width), colours);
 }
 
 }  // namespace keldrix::cli

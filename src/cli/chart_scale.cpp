@@ -1,0 +1,151 @@
+// Axes, round ticks and their labels.
+#include "cli/chart_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/report_text.h"
+
+namespace keldrix::cli {
+namespace {
+
+constexpr int kLinearTicksWanted = 5;
+constexpr double kCoveredShare = 0.02;  // left out at each end before reaching out
+constexpr int kDecadesReachedOut = 2;
+
+bool IsAngle(std::string_view unit) {
+  return unit == "°";
+}
+
+// A round step near `raw`: 1, 2 or 5 times a power of ten; for angles one
+// of the steps a protractor is read by, while the span allows.
+double RoundStep(double raw, bool angle) {
+  if (angle && raw >= 10) {
+    for (const double step : {15.0, 30.0, 45.0, 90.0, 180.0}) {
+      if (step >= raw) return step;
+    }
+    return 360;
+  }
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double mantissa : {1.0, 2.0, 5.0}) {
+    if (mantissa * power >= raw * (1 - 1e-9)) return mantissa * power;
+  }
+  return 10 * power;
+}
+
+void AddLinearTicks(ChartAxis& axis, double step) {
+  const double first = std::ceil(axis.low / step - 1e-9);
+  for (double k = first; k * step <= axis.high + step * 1e-9; ++k) {
+    const double value = std::abs(k * step) < step * 1e-9 ? 0 : k * step;
+    axis.ticks.push_back({value, TickLabel(value, axis.unit), true});
+  }
+}
+
+// Decades from 10^low to 10^high (whole or not), with 2 and 5 (or every
+// digit) between them when the span is short.
+void AddLogTicks(ChartAxis& axis) {
+  const double decades = std::log10(axis.high / axis.low);
+  std::vector<int> between;
+  if (decades < 2) between = {2, 5};
+  if (decades < 0.7) between = {2, 3, 4, 5, 6, 7, 8, 9};
+  for (int decade = static_cast<int>(std::floor(std::log10(axis.low)));
+       decade <= static_cast<int>(std::ceil(std::log10(axis.high))); ++decade) {
+    const double power = std::pow(10.0, decade);
+    auto add = [&](double value, bool major) {
+      if (value >= axis.low * (1 - 1e-9) && value <= axis.high * (1 + 1e-9)) {
+        axis.ticks.push_back({value, TickLabel(value, axis.unit), major});
+      }
+    };
+    add(power, true);
+    for (const int digit : between) add(digit * power, false);
+  }
+}
+
+}  // namespace
+
+double ChartAxis::Share(double value) const {
+  if (value != value) return value;
+  double share;
+  if (scale == Scale::Logarithmic) {
+    share = value > 0 ? std::log(value / low) / std::log(high / low) : 0;
+  } else {
+    share = (value - low) / (high - low);
+  }
+  return std::clamp(share, 0.0, 1.0);
+}
+
+std::string TickLabel(double value, std::string_view unit) {
+  if (IsAngle(unit) || unit == "dB") {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text + std::string(unit);
+  }
+  // The fewest digits that give the value back.
+  std::string text;
+  for (int digits = 1; digits <= 6; ++digits) {
+    text = EngineeringText(value, unit, digits);
+    const double shown = std::strtod(text.c_str(), nullptr);
+    const double scaled = value / std::pow(1000.0, std::floor(std::log10(std::abs(value)) / 3));
+    if (value == 0 || std::abs(shown - scaled) <= std::abs(scaled) * 1e-9) break;
+  }
+  return text;
+}
+
+ChartAxis SweptAxis(double from, double to, Scale scale, std::string_view unit) {
+  ChartAxis axis{scale, from, to, std::string(unit), {}};
+  if (scale == Scale::Logarithmic) {
+    AddLogTicks(axis);
+  } else {
+    AddLinearTicks(axis, RoundStep((to - from) / kLinearTicksWanted, IsAngle(unit)));
+  }
+  return axis;
+}
+
+ChartAxis ValueAxis(const std::vector<std::vector<analysis::ColumnRange>>& curves, Scale scale,
+                    std::string_view unit) {
+  const bool log = scale == Scale::Logarithmic;
+  std::vector<double> values;
+  for (const auto& curve : curves) {
+    for (const analysis::ColumnRange& range : curve) {
+      for (const double v : {range.least, range.greatest}) {
+        if (std::isfinite(v) && (!log || v > 0)) values.push_back(log ? std::log10(v) : v);
+      }
+    }
+  }
+  ChartAxis axis{scale, log ? 1.0 : 0.0, log ? 10.0 : 1.0, std::string(unit), {}};
+  if (values.empty()) {
+    log ? AddLogTicks(axis) : AddLinearTicks(axis, 0.2);
+    return axis;
+  }
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double share) {
+    return values[static_cast<std::size_t>(
+        std::lround(share * static_cast<double>(values.size() - 1)))];
+  };
+  double low = at(kCoveredShare), high = at(1 - kCoveredShare);
+  if (log) {
+    low = std::max(std::floor(values.front()), std::floor(low) - kDecadesReachedOut);
+    high = std::min(std::ceil(values.back()), std::ceil(high) + kDecadesReachedOut);
+    if (high <= low) high = low + 1;
+    axis.low = std::pow(10.0, low);
+    axis.high = std::pow(10.0, high);
+    AddLogTicks(axis);
+    return axis;
+  }
+  const double span = high - low;
+  low = std::max(values.front(), low - span);
+  high = std::min(values.back(), high + span);
+  if (high - low < 1e-9 * std::max(1.0, std::abs(high))) {
+    low -= 1;
+    high += 1;
+  }
+  const double step = RoundStep((high - low) / kLinearTicksWanted, IsAngle(unit));
+  axis.low = std::floor(low / step + 1e-9) * step;
+  axis.high = std::ceil(high / step - 1e-9) * step;
+  AddLinearTicks(axis, step);
+  return axis;
+}
+
+}  // namespace keldrix::cli
