@@ -15,8 +15,13 @@ namespace {
 
 class WatchingPlatform final : public PlatformWrapper {
  public:
-  WatchingPlatform(VirtualPlatform& inner, std::uintptr_t stackBase, VirtualRun& run)
-      : PlatformWrapper(inner), stackBase_(stackBase), run_(run) {}
+  WatchingPlatform(VirtualPlatform& inner, std::uintptr_t stackBase, VirtualRun& run,
+                   const VirtualRunOptions& options)
+      : PlatformWrapper(inner),
+        inner_(inner),
+        stackBase_(stackBase),
+        run_(run),
+        options_(options) {}
 
   void AttachScreen(const ScreenState* screen) override {
     if (screen == nullptr && attached_ != nullptr) run_.finalScreen = *attached_;
@@ -33,10 +38,12 @@ class WatchingPlatform final : public PlatformWrapper {
   }
   bool WaitForKey(std::int64_t deadlineNanos) override {
     NoteStack();
+    NotePresent();
     return PlatformWrapper::WaitForKey(deadlineNanos);
   }
   void SleepUntil(std::int64_t deadlineNanos) override {
     NoteStack();
+    NotePresent();
     PlatformWrapper::SleepUntil(deadlineNanos);
   }
   void QueueTone(int hertz, double ticks, ToneMode mode) override {
@@ -63,8 +70,15 @@ class WatchingPlatform final : public PlatformWrapper {
     }
   }
 
+  void NotePresent() {
+    if (options_.onPresent && attached_ != nullptr)
+      options_.onPresent(*attached_, inner_.NowNanos());
+  }
+
+  VirtualPlatform& inner_;
   std::uintptr_t stackBase_;
   VirtualRun& run_;
+  const VirtualRunOptions& options_;
   const ScreenState* attached_ = nullptr;
 };
 
@@ -77,8 +91,8 @@ VirtualRun RunOnVirtualPlatform(const std::vector<ScriptEvent>& script,
   virtualPlatform.AppendEvents(script);
   if (options.onSnap) virtualPlatform.OnSnap(options.onSnap);
   virtualPlatform.UseAssets(options.assets);
-  WatchingPlatform platform(virtualPlatform,
-                            reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)), run);
+  WatchingPlatform platform(
+      virtualPlatform, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)), run, options);
   try {
     run.exitStatus = StartProgram(platform);
     run.end = VirtualRunEnd::ProgramExit;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct VirtualRunOptions {
   bool monochrome = false;
   // Called with the screen at each <snap> of the script.
   std::function<void(const ScreenState&)> onSnap;
+  // Called with the screen each time the program presents it (before every
+  // wait), and the virtual monotonic time then.
+  std::function<void(const ScreenState&, std::int64_t nanos)> onPresent;
   // Where the pictures come from: this store when set, else the current
   // directory.
   MemoryAssets* assets = nullptr;

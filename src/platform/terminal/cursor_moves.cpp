@@ -1,5 +1,7 @@
 #include "platform/terminal/cursor_moves.h"
 
+#include <algorithm>
+
 namespace keldrix {
 namespace {
 
@@ -57,10 +59,40 @@ CursorMoves::CursorMoves(const OutputCapabilities& caps)
     for (int r = 0; r < kScreenRowCount; ++r)
       rowAddress_.push_back(ExpandCapability(caps.rowAddress, r));
   }
+  for (int cell = 0; cell < kScreenCellCount; ++cell) {
+    addressCost_[cell] =
+        address_.empty() ? kUnreachable : static_cast<std::uint32_t>(address_[cell].size());
+  }
+  for (int row = 0; row < kScreenRowCount; ++row) {
+    const auto first = addressCost_.begin() + row * kScreenColumnCount;
+    cheapestAddressOfRow_[row] = *std::min_element(first, first + kScreenColumnCount);
+  }
+  for (int from = 0; from < kScreenColumnCount; ++from) {
+    for (int to = 0; to < kScreenColumnCount; ++to) {
+      horizontalCost_[from * kScreenColumnCount + to] = CostOfPlan(Horizontal(from, to));
+    }
+  }
+  if (!carriageReturn_.empty())
+    carriageReturnCost_ = static_cast<std::uint32_t>(carriageReturn_.size());
+  TabulateVertical();
 }
 
-std::size_t CursorMoves::Cost(CursorPosition from, int row, int column) const {
-  return Best(from, row, column).cost;
+void CursorMoves::SetLineFeedReturns(bool returns) {
+  if (returns == lineFeedReturns_) return;
+  lineFeedReturns_ = returns;
+  TabulateVertical();
+}
+
+std::uint32_t CursorMoves::CostOfPlan(const Plan& plan) {
+  return plan.cost >= kUnreachable ? kUnreachable : static_cast<std::uint32_t>(plan.cost);
+}
+
+void CursorMoves::TabulateVertical() {
+  for (int from = 0; from < kScreenRowCount; ++from) {
+    for (int to = 0; to < kScreenRowCount; ++to) {
+      verticalCost_[from * kScreenRowCount + to] = CostOfPlan(Vertical(from, to));
+    }
+  }
 }
 
 std::string CursorMoves::Bytes(CursorPosition from, int row, int column) const {

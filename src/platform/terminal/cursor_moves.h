@@ -5,12 +5,16 @@
 // moves, one-step moves repeated, a row or column address), a carriage
 // return followed by those, or a line feed where the terminal turns it
 // into a new line. Every string is expanded once, when the moves are made,
-// so that choosing among them costs only arithmetic: the screen writer asks
-// for the cost of many moves to find the cheapest order of its cells.
+// and the cost of every row move, column move and address is kept in a
+// table, so that the cost of a move is a handful of look-ups: the screen
+// writer asks for the cost of many moves to find the cheapest order of its
+// cells.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,14 +39,39 @@ class CursorMoves {
 
   // Whether the terminal's output processing turns a line feed into a
   // carriage return and line feed (ONLCR); otherwise it only goes down.
-  void SetLineFeedReturns(bool returns) { lineFeedReturns_ = returns; }
+  void SetLineFeedReturns(bool returns);
+
+  static constexpr std::size_t kNoMove = static_cast<std::size_t>(-1);
 
   // Bytes of the cheapest move to (row, column) of the grid; kNoMove when
   // the terminal offers none. No bytes when the cursor is already there.
-  std::size_t Cost(CursorPosition from, int row, int column) const;
+  std::size_t Cost(CursorPosition from, int row, int column) const {
+    if (from.row == row && from.column == column) return 0;
+    std::uint32_t best = addressCost_[row * kScreenColumnCount + column];
+    if (from.row >= 0) {
+      const std::uint32_t vertical = verticalCost_[from.row * kScreenRowCount + row];
+      if (from.column >= 0) {
+        best =
+            std::min(best, vertical + horizontalCost_[from.column * kScreenColumnCount + column]);
+      }
+      best = std::min(best, carriageReturnCost_ + vertical + horizontalCost_[column]);
+      if (lineFeedReturns_ && row == from.row + 1)
+        best = std::min(best, 1 + horizontalCost_[column]);
+    }
+    return best >= kUnreachable ? kNoMove : best;
+  }
+  // No move from `from` to any cell of `row` costs less than this.
+  std::size_t FloorOfRow(CursorPosition from, int row) const {
+    std::uint32_t best = cheapestAddressOfRow_[row];
+    if (from.row >= 0) {
+      const std::uint32_t vertical = verticalCost_[from.row * kScreenRowCount + row];
+      if (from.column >= 0) best = std::min(best, vertical);
+      best = std::min(best, carriageReturnCost_ + vertical);
+      if (lineFeedReturns_ && row == from.row + 1) best = std::min<std::uint32_t>(best, 1);
+    }
+    return best;
+  }
   std::string Bytes(CursorPosition from, int row, int column) const;
-
-  static constexpr std::size_t kNoMove = static_cast<std::size_t>(-1);
 
  private:
   struct Piece {
@@ -57,6 +86,13 @@ class CursorMoves {
     Plan& Then(const Piece& piece);
   };
 
+  // Costs at least this large stand for a move the terminal lacks; sums of
+  // a few of them stay far from overflowing.
+  static constexpr std::uint32_t kUnreachable = 1u << 24;
+
+  static std::uint32_t CostOfPlan(const Plan& plan);
+  void TabulateVertical();
+
   Plan Best(CursorPosition from, int row, int column) const;
   Plan Horizontal(int from, int to) const;
   Plan Vertical(int from, int to) const;
@@ -69,6 +105,14 @@ class CursorMoves {
   std::string rightOne_, leftOne_, upOne_;
   std::string carriageReturn_;
   bool lineFeedReturns_ = false;
+
+  // Costs of every address, of every column move (from * 80 + to) and
+  // every row move (from * 25 + to), as Horizontal and Vertical find them.
+  std::array<std::uint32_t, kScreenCellCount> addressCost_{};
+  std::array<std::uint32_t, kScreenRowCount> cheapestAddressOfRow_{};
+  std::array<std::uint32_t, kScreenColumnCount * kScreenColumnCount> horizontalCost_{};
+  std::array<std::uint32_t, kScreenRowCount * kScreenRowCount> verticalCost_{};
+  std::uint32_t carriageReturnCost_ = kUnreachable;
 };
 
 }  // namespace keldrix

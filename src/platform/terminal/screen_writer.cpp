@@ -1,5 +1,6 @@
 #include "platform/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -66,7 +67,7 @@ void ScreenWriter::SetTerminalSize(int rows, int columns) {
 std::string ScreenWriter::NormalRendition() {
   rendition_ = Rendition{};
   renditionKnown_ = true;
-  renditionCosts_.clear();
+  std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
   return caps_.normal;
 }
 
@@ -80,7 +81,7 @@ void ScreenWriter::Cleared() {
 void ScreenWriter::Forget() {
   shownKnown_ = false;
   renditionKnown_ = false;
-  renditionCosts_.clear();
+  std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
   shapeKnown_ = false;
   cursor_ = {};
 }
@@ -89,6 +90,7 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
   // What the terminal can show of each cell is what is compared with what
   // it shows, or a cell it cannot show exactly would be sent every time.
   TerminalCells& cells = wanted_;
+  renditions_.clear();
   for (int index = 0; index < kScreenCellCount; ++index) {
     cells[index] = {asked[index].glyph, Supported(asked[index].rendition)};
   }
@@ -109,6 +111,7 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
     }
     pending_.push_back(index);
   }
+  renditionCosts_.clear();
   if (pending_.size() > kLargestOrderedUpdate) {
     WriteInRowOrder(out, cells);
   } else {
@@ -156,7 +159,7 @@ void ScreenWriter::Restore(const Known& known) {
   rendition_ = known.rendition;
   renditionKnown_ = known.renditionKnown;
   cursor_ = known.cursor;
-  renditionCosts_.clear();
+  std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
 }
 
 void ScreenWriter::WriteInRowOrder(std::string& out, const TerminalCells& cells) {
@@ -164,21 +167,55 @@ void ScreenWriter::WriteInRowOrder(std::string& out, const TerminalCells& cells)
 }
 
 void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& cells) {
-  while (!pending_.empty()) {
+  for (auto& row : pendingOfRow_) row.clear();
+  for (int index : pending_) {
+    pendingOfRow_[index / kScreenColumnCount].push_back(index % kScreenColumnCount);
+    // A few renditions serve a whole screen: each is numbered once.
+    const Rendition& wanted = cells[index].rendition;
+    std::size_t number = 0;
+    while (number < renditions_.size() && renditions_[number] != wanted) ++number;
+    if (number == renditions_.size()) renditions_.push_back(wanted);
+    renditionOf_[index] = static_cast<std::uint8_t>(std::min<std::size_t>(number, 255));
+  }
+  if (renditions_.size() > 255) renditions_.resize(255);  // the rest are costed as they come
+  renditionCosts_.assign(renditions_.size(), kUnknownCost);
+  std::size_t left = pending_.size();
+  std::array<std::pair<std::size_t, int>, kScreenRowCount> rows{};
+  while (left > 0) {
+    // The rows by the cheapest move into them: a row whose cheapest move
+    // costs more than the best cell so far holds no better one.
+    int rowCount = 0;
+    for (int row = 0; row < kScreenRowCount; ++row) {
+      if (!pendingOfRow_[row].empty()) rows[rowCount++] = {moves_.FloorOfRow(cursor_, row), row};
+    }
+    std::sort(rows.begin(), rows.begin() + rowCount);
     // The first of the cheapest in row order, so that runs stay in order.
-    std::size_t chosen = 0;
+    int chosen = -1;
     std::size_t chosenCost = std::numeric_limits<std::size_t>::max();
-    for (std::size_t k = 0; k < pending_.size() && chosenCost > 0; ++k) {
-      const std::size_t cost = CostOf(pending_[k], cells);
-      if (cost < chosenCost) {
-        chosen = k;
-        chosenCost = cost;
+    for (int k = 0; k < rowCount && chosenCost > 0; ++k) {
+      const auto [floor, row] = rows[k];
+      if (floor > chosenCost) break;
+      const int first = row * kScreenColumnCount;
+      if (floor == chosenCost && first + pendingOfRow_[row].front() > chosen) continue;
+      for (int column : pendingOfRow_[row]) {
+        const int index = first + column;
+        if (chosenCost == 0 || (floor == chosenCost && index > chosen)) break;
+        const std::size_t cost = CostOf(index, cells);
+        if (cost < chosenCost || (cost == chosenCost && index < chosen)) {
+          chosen = index;
+          chosenCost = cost;
+        }
       }
     }
-    const int index = pending_[chosen];
-    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(chosen));
-    Draw(out, index, cells);
+    Done(chosen);
+    --left;
+    Draw(out, chosen, cells);
   }
+}
+
+void ScreenWriter::Done(int index) {
+  std::vector<int>& row = pendingOfRow_[index / kScreenColumnCount];
+  row.erase(std::find(row.begin(), row.end(), index % kScreenColumnCount));
 }
 
 std::size_t ScreenWriter::CostOf(int index, const TerminalCells& cells) {
@@ -188,18 +225,21 @@ std::size_t ScreenWriter::CostOf(int index, const TerminalCells& cells) {
   if (cursor_.row == row && cursor_.column >= 0 && column > cursor_.column) {
     move = std::min(move, RewriteCost(row, cursor_.column, column, cells));
   }
+  if (move == kNoMove) return kNoMove;
+  return move + ColourCostOf(index, cells);
+}
+
+std::size_t ScreenWriter::ColourCostOf(int index, const TerminalCells& cells) {
   const Rendition wanted = RenditionFor(cells[index]);
-  std::size_t colour = 0;
-  if (!renditionKnown_ || wanted != rendition_) {
-    auto known = renditionCosts_.begin();
-    while (known != renditionCosts_.end() && known->first != wanted) ++known;
-    if (known == renditionCosts_.end()) {
-      renditionCosts_.emplace_back(wanted, RenditionBytes(wanted).size());
-      known = renditionCosts_.end() - 1;
+  if (renditionKnown_ && wanted == rendition_) return 0;
+  const std::size_t number = renditionOf_[index];
+  if (number < renditions_.size() && renditions_[number] == wanted) {
+    if (renditionCosts_[number] == kUnknownCost) {
+      renditionCosts_[number] = RenditionBytes(wanted).size();
     }
-    colour = known->second;
+    return renditionCosts_[number];
   }
-  return move == kNoMove ? kNoMove : move + colour;
+  return RenditionBytes(wanted).size();
 }
 
 void ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells) {
@@ -273,7 +313,7 @@ void ScreenWriter::SetRendition(std::string& out, const Rendition& wanted) {
   out += RenditionBytes(wanted);
   rendition_ = wanted;
   renditionKnown_ = true;
-  renditionCosts_.clear();
+  std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
 }
 
 std::string ScreenWriter::RenditionBytes(const Rendition& wanted) const {

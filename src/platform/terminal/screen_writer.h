@@ -13,7 +13,10 @@
 // is free. A scattered update (a step of a wipe) goes cell by cell to the
 // one that is cheapest to reach and colour from where the last one left
 // the cursor and the rendition: down a column, or on with the same
-// colours. A large one goes row by row, which is as cheap for it.
+// colours. A large one goes row by row, which is as cheap for it. The
+// search for the next cell takes the rows in the order of the cheapest
+// move into them and stops at the first row that cannot beat the best
+// cell found, so that an update costs about as much time as its cells.
 //
 // It produces bytes and writes nothing, so a test can feed it screens and
 // read what it would send. The grid is anchored at the terminal's top left;
@@ -21,6 +24,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +109,10 @@ class ScreenWriter {
   void WriteInCheapestOrder(std::string& out, const TerminalCells& cells);
   // Bytes of reaching cell `index` and putting it in its rendition.
   std::size_t CostOf(int index, const TerminalCells& cells);
+  // Bytes of going from the current rendition to the one `index` needs.
+  std::size_t ColourCostOf(int index, const TerminalCells& cells);
+  // Takes the cell out of this update's rows of cells still to write.
+  void Done(int index);
   void Draw(std::string& out, int index, const TerminalCells& cells);
   void MoveTo(std::string& out, int row, int column, const TerminalCells& cells);
   // Bytes of stepping over cells `from` to `to` - 1 of `row` by writing
@@ -131,9 +139,15 @@ class ScreenWriter {
   CursorShape shape_ = CursorShape::Normal;
   bool shapeKnown_ = false;
   TerminalCells wanted_{};    // this update's cells as the terminal can show them
-  std::vector<int> pending_;  // cells still to write in this update
-  // Bytes of each rendition from the current one, for the cell order.
-  std::vector<std::pair<Rendition, std::size_t>> renditionCosts_;
+  std::vector<int> pending_;  // cells to write in this update, in row order
+  // The columns still to write in each row, in order, for the cheapest order.
+  std::array<std::vector<int>, kScreenRowCount> pendingOfRow_;
+  // Each cell's rendition as a number into renditions_, and the bytes of
+  // going to each from the current rendition (kUnknownCost until asked).
+  std::array<std::uint8_t, kScreenCellCount> renditionOf_{};
+  std::vector<Rendition> renditions_;
+  std::vector<std::size_t> renditionCosts_;
+  static constexpr std::size_t kUnknownCost = static_cast<std::size_t>(-2);
 };
 
 }  // namespace keldrix

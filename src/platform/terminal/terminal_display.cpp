@@ -60,25 +60,12 @@ std::vector<std::string> TooSmallNotice(int rows, int columns) {
 }
 
 TerminalDisplay::TerminalDisplay(ColourDepth depth)
-    : depth_(depth), writer_(ReadOutputCapabilities()) {
+    : depth_(depth), writer_(ReadOutputCapabilities()), looks_(depth) {
   if (depth_ != ColourDepth::Monochrome) {
     // The library draws only the too-small notice, in one colour pair.
     start_color();
     use_default_colors();
     init_pair(kNoticePair, COLOR_WHITE, COLOR_BLACK);
-  }
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    const TerminalStyle style = StyleOf(static_cast<std::uint8_t>(attribute), depth_);
-    Rendition rendition;
-    if (depth_ != ColourDepth::Monochrome) {
-      rendition.foreground = style.foreground;
-      rendition.background = style.background;
-    }
-    rendition.bold = style.bold;
-    rendition.dim = style.dim;
-    rendition.blink = style.blink;
-    rendition.reverse = style.reverse;
-    looks_[attribute] = {rendition, style.hidden};
   }
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
@@ -88,12 +75,7 @@ TerminalDisplay::TerminalDisplay(ColourDepth depth)
 void TerminalDisplay::Present(const ScreenState& screen) {
   if (tooSmall_) return;
   if (!shownValid_) ClearTerminal();
-  for (int index = 0; index < kScreenCellCount; ++index) {
-    const CellWord cell = screen.cells[index];
-    const CellLook& look = looks_[AttributeOf(cell)];
-    const std::uint8_t code = CharacterOf(cell);
-    cells_[index] = {code == 0 || look.hidden ? U' ' : GlyphOf(code), look.rendition};
-  }
+  looks_.Fill(screen, cells_);
   Send(writer_.Update(cells_, CursorOf(screen)));
   shownValid_ = true;
 }
@@ -133,23 +115,6 @@ void TerminalDisplay::ClearTerminal() {
   wnoutrefresh(stdscr);
   doupdate();
   writer_.Cleared();
-}
-
-TerminalCursor CursorOf(const ScreenState& screen) {
-  TerminalCursor cursor;
-  switch (LookOf(screen)) {
-    case CursorLook::Hidden:
-      return cursor;
-    case CursorLook::Underline:
-      cursor.shape = CursorShape::Normal;
-      break;
-    case CursorLook::Block:
-      cursor.shape = CursorShape::Strong;
-      break;
-  }
-  cursor.row = screen.cursorRow - 1;
-  cursor.column = screen.cursorColumn - 1;
-  return cursor;
 }
 
 void TerminalDisplay::ShowNotice() {

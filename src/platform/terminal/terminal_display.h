@@ -20,6 +20,7 @@
 #include "platform/screen_state.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminal_cells.h"
 
 namespace keldrix {
 
@@ -48,26 +49,18 @@ class TerminalDisplay {
   std::string ExitSequence() const;
 
  private:
-  struct CellLook {
-    Rendition rendition;
-    bool hidden = false;
-  };
-
   void ClearTerminal();
   void ShowNotice();
 
   ColourDepth depth_;
   ScreenWriter writer_;
-  std::array<CellLook, 256> looks_{};
+  CellLooks looks_;
   TerminalCells cells_{};
   bool shownValid_ = false;
   bool tooSmall_ = false;
   int rows_ = kScreenRowCount;
   int columns_ = kScreenColumnCount;
 };
-
-// The cursor as the screen writer takes it.
-TerminalCursor CursorOf(const ScreenState& screen);
 
 // The notice shown while the terminal is smaller than the screen, broken
 // into lines no wider than the terminal (words longer than that are cut).

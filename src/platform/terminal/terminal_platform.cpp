@@ -97,7 +97,11 @@ class TerminalPlatform final : public Platform {
 
   std::string PollKey() override {
     ServiceSignals();
-    ReadKeyboard(0);
+    // A wait that has just ended looked at the keyboard as it ended; a key
+    // typed since then ends the next wait at once, so the first poll after
+    // a wait needs no look of its own.
+    if (!lookedAtKeyboard_) ReadKeyboard(0);
+    lookedAtKeyboard_ = false;
     return decoder_.TakeKey();
   }
 
@@ -128,20 +132,30 @@ class TerminalPlatform final : public Platform {
   }
 
   // Presents the screen, then sleeps until the deadline, or a key when
-  // `forKey`, reading keys and acting on signals meanwhile.
+  // `forKey`, reading keys and acting on signals meanwhile. Each round is
+  // one poll that sleeps until the deadline, a key or a signal: a wait
+  // that ends at its deadline has made one system call.
   bool Wait(std::int64_t deadline, bool forKey) {
     ServiceSignals();
     Present();
+    bool looked = false;
     for (;;) {
       ServiceSignals();
-      ReadKeyboard(0);
-      if (forKey && decoder_.HasKey()) return true;
+      if (forKey && decoder_.HasKey()) break;
       const std::int64_t now = MonotonicNow();
-      if (now >= deadline) return false;
+      if (now >= deadline) {
+        // A deadline already past still gets one look, so that a key
+        // typed meanwhile is not left unread.
+        if (!looked) ReadKeyboard(0);
+        break;
+      }
       std::int64_t wake = deadline;
       if (const auto expiry = decoder_.ExpiryDeadline()) wake = std::min(wake, *expiry);
       ReadKeyboard(std::max<std::int64_t>(0, wake - now));
+      looked = true;
     }
+    lookedAtKeyboard_ = true;
+    return forKey && decoder_.HasKey();
   }
 
   // Waits up to `timeoutNanos` for input or a signal, then feeds whatever
@@ -245,6 +259,7 @@ class TerminalPlatform final : public Platform {
   ToneQueue tones_;
   SoundDeviceOpening sound_;  // opened when the first tone is to play
   int emptyReads_ = 0;
+  bool lookedAtKeyboard_ = false;  // by a wait, since the last PollKey
 };
 
 }  // namespace
@@ -261,11 +276,6 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
     return nullptr;
   }
   const char* const type = std::getenv("TERM");
-  if (CheckTerminalType(type) == TerminalTypeFit::NoCursorAddressing) {
-    error = std::string("keldrix: the terminal type \"") + type +
-            "\" cannot move the cursor; a full-screen terminal is needed";
-    return nullptr;
-  }
   UseUtf8Characters();
   // The handlers go in before the curses library starts, so that it keeps
   // its own hands off these signals.
@@ -273,6 +283,8 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
     error = "keldrix: cannot set up signal handling";
     return nullptr;
   }
+  // The library reads the terminal's description here, the one time it is
+  // read; what it means to send stays in its buffer until the first update.
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveSignalHandlers();
@@ -280,6 +292,15 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
     return nullptr;
   }
   set_term(screen);
+  if (!AddressesTheCursor()) {
+    // Nothing was sent; the modes the library set up are put back.
+    delscreen(screen);
+    tcsetattr(STDIN_FILENO, TCSANOW, &found);
+    RemoveSignalHandlers();
+    error = std::string("keldrix: the terminal type \"") + (type ? type : "") +
+            "\" cannot move the cursor; a full-screen terminal is needed";
+    return nullptr;
+  }
   intrflush(stdscr, FALSE);
   const ColourDepth depth = ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"),
                                               std::getenv("NO_COLOR"));

@@ -416,6 +416,47 @@ TEST(ScreenWriter, ACellTheTerminalCannotShowExactlyIsSentOnce) {
   EXPECT_EQ(f.Show(cells), "");
 }
 
+TEST(CursorMoves, TheTabulatedCostIsTheLengthOfTheMoveMade) {
+  OutputCapabilities fewMoves = Xterm(8);  // an address, one-step moves and a return only
+  fewMoves.columnAddress.clear();
+  fewMoves.rowAddress.clear();
+  fewMoves.right.clear();
+  fewMoves.left.clear();
+  fewMoves.up.clear();
+  fewMoves.down.clear();
+  OutputCapabilities noAddress = Xterm(8);
+  noAddress.cursorAddress.clear();
+  const std::pair<const char*, OutputCapabilities> kinds[] = {
+      {"xterm", Xterm(256)},
+      {"no row or column address", TwoFiftySixOnly()},
+      {"few moves", fewMoves},
+      {"no cursor address", noAddress}};
+  for (const auto& [name, caps] : kinds) {
+    for (bool lineFeedReturns : {false, true}) {
+      CursorMoves moves(caps);
+      moves.SetLineFeedReturns(lineFeedReturns);
+      for (const CursorPosition from :
+           {CursorPosition{0, 0}, CursorPosition{5, 40}, CursorPosition{24, 79},
+            CursorPosition{12, -1}, CursorPosition{-1, -1}, CursorPosition{3, 7}}) {
+        for (int row = 0; row < kScreenRowCount; ++row) {
+          const std::size_t floor = moves.FloorOfRow(from, row);
+          for (int column = 0; column < kScreenColumnCount; ++column) {
+            const std::size_t cost = moves.Cost(from, row, column);
+            const std::string bytes = moves.Bytes(from, row, column);
+            if (cost == CursorMoves::kNoMove) {
+              ASSERT_EQ(bytes, "") << name << " to " << row << "," << column;
+              continue;
+            }
+            ASSERT_EQ(cost, bytes.size()) << name << " from " << from.row << "," << from.column
+                                          << " to " << row << "," << column;
+            ASSERT_LE(floor, cost) << name << " row " << row;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(OutputCapabilities, AnsiFormsAreRecognisedAndOthersAreNot) {
   EXPECT_TRUE(Xterm(256).ansiRendition);
   EXPECT_TRUE(Xterm(8).ansiRendition);

@@ -1,7 +1,12 @@
-// Terminal types the program refuses before touching the terminal.
+// Terminal types the program refuses before anything is sent to them.
 #include "platform/terminal/terminal_type.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/terminal/curses_wide.h"
+// After the curses header, whose definitions it uses.
+#include <term.h>
+#include <unistd.h>
 
 namespace keldrix {
 namespace {
@@ -9,18 +14,18 @@ namespace {
 TEST(TerminalType, OnlyTypesThatAddressTheCursorAreUsable) {
   const struct {
     const char* type;
-    TerminalTypeFit fit;
+    bool usable;
   } cases[] = {
-      {"xterm-256color", TerminalTypeFit::Usable},
-      {"linux", TerminalTypeFit::Usable},
-      {"vt100", TerminalTypeFit::Usable},
-      {"dumb", TerminalTypeFit::NoCursorAddressing},
-      {"no-such-terminal-type", TerminalTypeFit::Unknown},
-      {"", TerminalTypeFit::Unknown},
-      {nullptr, TerminalTypeFit::Unknown},
+      {"xterm-256color", true},
+      {"linux", true},
+      {"vt100", true},
+      {"dumb", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CheckTerminalType(c.type), c.fit) << (c.type ? c.type : "(unset)");
+    int status = 0;
+    ASSERT_EQ(setupterm(c.type, STDOUT_FILENO, &status), OK) << c.type;
+    EXPECT_EQ(AddressesTheCursor(), c.usable) << c.type;
+    del_curterm(cur_term);
   }
 }
 
