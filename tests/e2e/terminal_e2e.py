@@ -20,6 +20,7 @@ import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -28,6 +29,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_pane import DONE_MARK, Pane, ShellPane  # noqa: E402
 
 PROBE = None
+# A bound on how long the probe may take over one key, the first chime's
+# loading of the audio library included; only a probe that hangs reaches it.
+HANDLED_WITHIN = 30.0
+# Tones queued within this time of the end of the ones before form one burst
+# with them: one tick of the PC clock, and a millisecond more.
+BURST_GAP_NANOS = 1_000_000_000 * 65536 // 1193180 + 1_000_000
 TITLE = "KELDRIX terminal probe"
 LAST_GLYPH_ROW = "≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■"
 
@@ -334,37 +341,67 @@ def audio_library_path():
 class Bell(unittest.TestCase):
     def bells(self, env_extra, wrapper=()):
         """Starts the probe on a pseudo-terminal of our own and counts the bell
-        characters after a chime, two chimes back to back and a plain key."""
+        characters after a chime, two chimes back to back and a plain key.
+
+        The probe logs each key once it has done all it does for it, the bell
+        included (the first chime waits for the audio library to load and the
+        device to fail): the bells are counted when the log says so, however
+        long the machine took."""
         controller, terminal = pty.openpty()
         fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = dict(os.environ, TERM="xterm-256color", **env_extra)
-        probe = subprocess.Popen([*wrapper, PROBE], stdin=terminal, stdout=terminal,
-                                 stderr=terminal, env=env, start_new_session=True)
+        scratch = tempfile.mkdtemp(prefix="keldrix-bell-")
+        key_log = os.path.join(scratch, "keys")
+        probe = subprocess.Popen([*wrapper, PROBE, "--key-log", key_log], stdin=terminal,
+                                 stdout=terminal, stderr=terminal, env=env,
+                                 start_new_session=True)
         os.close(terminal)
         output = bytearray()
 
-        def read_for(seconds):
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline:
+        def read_until(done, what):
+            deadline = time.monotonic() + HANDLED_WITHIN
+            while not done():
+                if time.monotonic() > deadline:
+                    self.fail(f"the probe did not get to {what} in {HANDLED_WITHIN} s")
                 ready, _, _ = select.select([controller], [], [], 0.02)
                 if ready:
                     output.extend(os.read(controller, 65536))
+            # What the probe wrote before it logged the key is all there.
+            while select.select([controller], [], [], 0)[0]:
+                output.extend(os.read(controller, 65536))
+
+        def logged():
+            """(keys handled, when the tone queue runs dry) from the log."""
+            try:
+                with open(key_log) as f:
+                    lines = f.read().splitlines()
+            except OSError:
+                lines = []
+            if not lines:
+                return 0, 0
+            seen, tones_end = lines[-1].split()
+            return int(seen), int(tones_end)
 
         def bells_after(keys):
-            read_for(0.5)
+            # A chime queued within a tick of the end of the one before joins
+            # its burst and rings no bell of its own: each step starts once
+            # the last one's tones are over.
+            seen, tones_end = logged()
+            while time.monotonic_ns() <= tones_end + BURST_GAP_NANOS:
+                time.sleep(0.01)
             before = output.count(b"\x07")
             os.write(controller, keys)
-            read_for(0.5)
+            read_until(lambda: logged()[0] >= seen + len(keys), f"key {seen + len(keys)}")
             return output.count(b"\x07") - before
 
         try:
-            read_for(1.0)
-            self.assertIn(b"seen", bytes(output))
+            read_until(lambda: b"seen" in output, "its first screen")
             return [bells_after(b"\x02"), bells_after(b"\x02\x02"), bells_after(b"a")]
         finally:
             probe.terminate()
             probe.wait(timeout=5)
             os.close(controller)
+            shutil.rmtree(scratch, ignore_errors=True)
 
     def test_one_bell_per_chime_without_a_sound_device(self):
         # The chime: one bell; the second queued behind the first: still one.

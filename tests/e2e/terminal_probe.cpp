@@ -6,13 +6,19 @@
 // Keys with a job: F11 turns every cell of the screen over (a full
 // repaint), F12 ends normally, Ctrl+B queues the chime, Ctrl+U moves the
 // cursor through its three looks, Ctrl+K crashes (SIGSEGV).
-// --pid-file PATH writes the process id there once the screen is up.
+// --pid-file PATH writes the process id there once the screen is up;
+// --key-log PATH appends a line for each key once the probe has done all it
+// does for that key (the chime queued, the bell rung) and has sent the
+// screen out, so that a check knows when to count what the terminal got:
+// the number of keys seen and the monotonic time at which the tone queue
+// runs dry, in nanoseconds.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/keyboard_buffer.h"
 #include "platform/platform.h"
@@ -24,7 +30,7 @@ namespace {
 
 class Probe {
  public:
-  explicit Probe(Platform& platform) : platform_(platform) {
+  Probe(Platform& platform, std::string keyLog) : platform_(platform), keyLog_(std::move(keyLog)) {
     DrawPattern();
     platform_.AttachScreen(&screen_);
   }
@@ -48,6 +54,11 @@ class Probe {
       }
       if (key == "\x15") NextCursorLook();     // Ctrl+U
       if (key == "\x0b") std::raise(SIGSEGV);  // Ctrl+K
+      if (!keyLog_.empty()) {
+        platform_.SleepUntil(0);  // a wait already over: the screen goes out
+        std::ofstream(keyLog_, std::ios::app)
+            << keysSeen_ << ' ' << platform_.ToneQueueEndNanos() << "\n";
+      }
     }
   }
 
@@ -121,6 +132,7 @@ class Probe {
   }
 
   Platform& platform_;
+  std::string keyLog_;
   ScreenState screen_;
   int keysSeen_ = 0;
   int look_ = 0;
@@ -136,9 +148,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  keldrix::Probe probe(*platform);
-  if (argc == 3 && std::string(argv[1]) == "--pid-file") {
-    std::ofstream(argv[2]) << getpid() << "\n";
+  std::string pidFile;
+  std::string keyLog;
+  for (int k = 1; k + 1 < argc; k += 2) {
+    const std::string option = argv[k];
+    if (option == "--pid-file") pidFile = argv[k + 1];
+    if (option == "--key-log") keyLog = argv[k + 1];
   }
+  keldrix::Probe probe(*platform, keyLog);
+  if (!pidFile.empty()) std::ofstream(pidFile) << getpid() << "\n";
   return probe.Run();
 }

@@ -1,13 +1,13 @@
 """A program in a tmux pane of its own server, for end-to-end checks.
 
-Each Pane starts a private tmux server (its own socket, no configuration
-file), runs one command in an 80 x 25 window through a small shell script
+Each Pane starts a private tmux server (its own socket in a folder of its
+own, no configuration file), runs one command in an 80 x 25 window through a small shell script
 that records `stty -g` before and after and how the command ended (its
 exit status, or minus the signal that ended it), and is read back through capture-pane, with the colours parsed into cells.
-Every wait polls with a bounded timeout; close() kills the server.
+Every wait polls with a bounded timeout; close() kills the server and
+removes its socket, which the server leaves behind.
 """
 
-import itertools
 import os
 import signal
 import re
@@ -20,7 +20,18 @@ import time
 
 DONE_MARK = "KELDRIX-E2E-DONE"
 REPORTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_ending.py")
-_counter = itertools.count()
+# The longest socket path a Unix socket address holds, with room to spare.
+LONGEST_SOCKET_PATH = 100
+
+
+def _server_socket():
+    """A socket path in a new folder of its own: in the temporary folder the
+    tests were given, or in /tmp where that path would be too long."""
+    folder = tempfile.mkdtemp(prefix="keldrix-tmux-")
+    if len(folder) + len("/server") > LONGEST_SOCKET_PATH:
+        os.rmdir(folder)
+        folder = tempfile.mkdtemp(prefix="keldrix-tmux-", dir="/tmp")
+    return os.path.join(folder, "server")
 
 
 class Timeout(AssertionError):
@@ -102,7 +113,7 @@ def parse_cells(text):
 class Pane:
     def __init__(self, command, env=None, width=80, height=25, files=()):
         """Runs `command` in a fresh directory holding copies of `files`."""
-        self.socket = f"keldrix-e2e-{os.getpid()}-{next(_counter)}"
+        self.socket = _server_socket()
         self.dir = tempfile.mkdtemp(prefix="keldrix-e2e-")
         for name in files:
             shutil.copy(name, self.dir)
@@ -122,7 +133,7 @@ class Pane:
         self.group = self._pane_process()
 
     def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null", *args],
+        return subprocess.run(["tmux", "-u", "-S", self.socket, "-f", "/dev/null", *args],
                               check=check, capture_output=True, text=True).stdout
 
     def path(self, name):
@@ -213,6 +224,7 @@ class Pane:
             except ProcessLookupError:
                 pass
         shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(os.path.dirname(self.socket), ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -225,7 +237,7 @@ class ShellPane(Pane):
     """An interactive shell with job control in the pane, typed into."""
 
     def __init__(self, env=None, width=80, height=25):
-        self.socket = f"keldrix-e2e-{os.getpid()}-{next(_counter)}"
+        self.socket = _server_socket()
         self.dir = tempfile.mkdtemp(prefix="keldrix-e2e-")
         settings = {"PS1": "$ ", "HISTFILE": "/dev/null"}
         settings.update(env or {})
