@@ -2,7 +2,8 @@
 """What the README's set-up commands promise, held without installing.
 
 - Someone who is neither root nor allowed to use sudo gets the one apt-get
-  line to run as root, and nothing is installed (status 1).
+  line to run as root and the command to run again, and nothing is
+  installed (status 1).
 - A configure without GoogleTest succeeds, says the tests are skipped, and
   leaves the program to build and none of the GoogleTest suites.
 """
@@ -40,14 +41,15 @@ class InstallPackages(unittest.TestCase):
             os.chmod(listing, 0o644)
             result = subprocess.run(
                 ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
-                 script, listing], cwd=scratch,
+                 script, "--again", "scripts/test", listing], cwd=scratch,
                 stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertEqual(result.stdout, "")
-        lines = result.stderr.splitlines()
-        self.assertEqual(lines[-1].strip(), "apt-get update && apt-get install -y "
-                         "keldrix-no-such-package keldrix-no-such-package-either")
-        self.assertEqual(len(lines), 2, lines)
+        lines = [line.strip() for line in result.stderr.splitlines()]
+        self.assertEqual(lines[1:], ["apt-get update && apt-get install -y "
+                                     "keldrix-no-such-package keldrix-no-such-package-either",
+                                     "then run scripts/test again."])
+        self.assertIn("missing", lines[0])
 
     def test_nothing_missing_is_nothing_to_do(self):
         with tempfile.TemporaryDirectory() as scratch:
