@@ -40,8 +40,9 @@ std::string Tour() {
   std::string tour = "<F1>x";  // main menu help
   tour += "1<F1>5";            // circuit menu help; its key is swallowed
   for (int kind = 1; kind <= 8; ++kind) {
-    tour += std::to_string(kind) + CircuitValues(kind);
-    if (kind == 1) tour += "r" + CircuitValues(kind);  // Repeat
+    tour += std::to_string(kind);
+    tour += CircuitValues(kind);
+    if (kind == 1) tour += 'r' + CircuitValues(kind);  // Repeat
     tour += "L";                                       // Last menu: the circuit menu
   }
   tour += "21k<Enter>0<Enter>10<Enter>60<Enter> L";      // a capacitance of 0 faults
