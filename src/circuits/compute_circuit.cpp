@@ -2,13 +2,21 @@
 // the inputs to the step sequence of the chosen kind.
 #include "circuits/compute_circuit.h"
 
+#include <utility>
+
 #include "circuits/compute_steps.h"
 
 namespace keldrix {
 
 CircuitResults ComputeCircuit(CircuitKind kind, const CircuitInputs& inputs, StepRunner& steps) {
+  return ComputeCircuitFrom(kind, inputs, steps, CircuitResults{});
+}
+
+CircuitResults ComputeCircuitFrom(CircuitKind kind, const CircuitInputs& inputs, StepRunner& steps,
+                                  CircuitResults start) {
   using namespace circuit_steps;
-  CircuitResults results{};
+  CircuitResults results = std::move(start);
+  results.faults.clear();
   switch (kind) {
     case CircuitKind::SeriesRL:
       ComputeSeriesRL(inputs, results, steps);

@@ -11,4 +11,10 @@ namespace keldrix {
 // stores. A step that faults stores nothing; the later steps still run.
 CircuitResults ComputeCircuit(CircuitKind kind, const CircuitInputs& inputs, StepRunner& steps);
 
+// The same, from `start` instead of cleared results: a step that faults
+// leaves the start's value in place for the later steps to read. Used to
+// find the quantities a faulted step's leftover value flows into.
+CircuitResults ComputeCircuitFrom(CircuitKind kind, const CircuitInputs& inputs, StepRunner& steps,
+                                  CircuitResults start);
+
 }  // namespace keldrix

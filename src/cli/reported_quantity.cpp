@@ -27,6 +27,7 @@ std::string QuantityMembers(const std::vector<ReportedQuantity>& quantities, boo
     if (withRow) {
       out += ", \"row\": " + JsonString(q.row) +
              ", \"fault\": " + (q.fault ? JsonString(FaultName(*q.fault)) : std::string("null"));
+      if (!q.follows.empty()) out += ", \"follows\": " + JsonString(q.follows);
     }
     out += "}";
   }

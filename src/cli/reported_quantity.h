@@ -19,6 +19,9 @@ struct ReportedQuantity {
   std::optional<FaultKind> fault;
   std::string shown;  // the value's text as the screen shows it ("" for none)
   std::string row;    // the whole row as the window shows it
+  // The key of the faulted quantity whose leftover value this one was
+  // computed from, when it was ("" when none).
+  std::string follows = {};
 };
 
 // The name a report gives a fault ("division by zero").
@@ -28,7 +31,9 @@ std::string FaultName(FaultKind kind);
 std::string ShownText(const std::string& cp437);
 
 // `"key": {"value": …, "text": …, "row": …, "fault": …}` members, one a
-// line, indented for an object two levels deep. A faulted value is null.
+// line, indented for an object two levels deep, with `"follows": "<key>"`
+// after the fault when the value came from a faulted step's leftover. A
+// faulted value is null.
 // Without `withRow` the row and fault are left out (typed inputs).
 std::string QuantityMembers(const std::vector<ReportedQuantity>& quantities, bool withRow);
 

@@ -56,6 +56,43 @@ std::string FigureRow(std::string_view label, const std::string& shown) {
   return row + " " + shown;
 }
 
+// The key a faulted step's quantity is reported under; the arctangent's
+// angle is reported as the phase angle.
+std::string KeyOf(Member member) {
+  if (member == &CircuitResults::angleRadians) return "phaseAngle";
+  for (const OutputQuantity& q : kSeriesRows) {
+    if (q.member == member) return std::string(q.key);
+  }
+  for (const OutputQuantity& q : kParallelBranchRows) {
+    if (q.member == member) return std::string(q.key);
+  }
+  return "";
+}
+
+// For each output that has a value, the faulted quantity whose leftover
+// zero it was computed from: the computation is run again with that
+// quantity starting from other values, and an output that changes (or
+// faults only then) depends on it.
+void MarkFollowers(CircuitKind kind, const CircuitInputs& inputs, const CircuitResults& results,
+                   std::vector<ReportedQuantity>& outputs, const std::vector<Member>& members) {
+  for (const QuantityFault& faulted : results.faults) {
+    for (const float leftover : {1.0f, 3.7f}) {
+      CircuitResults start{};
+      start.*faulted.quantity = leftover;
+      StepRunner steps;
+      steps.InstallRecovery([](const Fault&) {});
+      const CircuitResults again = ComputeCircuitFrom(kind, inputs, steps, start);
+      for (std::size_t k = 0; k < outputs.size(); ++k) {
+        ReportedQuantity& q = outputs[k];
+        if (q.fault || !q.follows.empty() || members[k] == faulted.quantity) continue;
+        if (again.*members[k] != results.*members[k] || FaultOf(again, members[k])) {
+          q.follows = KeyOf(faulted.quantity);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 SolveReport Solve(CircuitKind kind, const CircuitInputs& typed) {
@@ -80,6 +117,7 @@ SolveReport Solve(CircuitKind kind, const CircuitInputs& typed) {
   }
 
   const std::vector<ValueRow> outputRows = OutputValueRows(results, IsSeries(kind));
+  std::vector<Member> members;
   for (std::size_t k = 0; k < outputRows.size(); ++k) {
     OutputQuantity quantity = kSeriesRows[k];
     if (!IsSeries(kind) && k >= kFirstBranchRow && k < kFirstBranchRow + 3) {
@@ -89,7 +127,9 @@ SolveReport Solve(CircuitKind kind, const CircuitInputs& typed) {
     report.outputs.push_back({std::string(quantity.key), results.*quantity.member,
                               FaultOf(results, quantity.member), ShownText(row.value),
                               ShownText(RowText(row))});
+    members.push_back(quantity.member);
   }
+  MarkFollowers(kind, typed, results, report.outputs, members);
 
   if (HasResonanceFigures(kind)) {
     const ResonanceFigures figures = ComputeResonance(kind, inputs, results);

@@ -203,3 +203,34 @@ TEST(ChartColours, FollowTheTerminalAndTheEnvironment) {
 
 }  // namespace
 }  // namespace keldrix::cli
+
+namespace keldrix::cli {
+namespace {
+
+TEST(CommandLine, OnTheScreensAValueFromAFaultedStepsLeftoverSaysSo) {
+  // C = 0: XC's step divides by zero and leaves 0, from which Z, I and the
+  // powers are computed as numbers.
+  const CommandOutcome out =
+      Outcome({"solve", "series-rc", "R=1", "C=0", "V=1", "F=1", "--screen", "--json"});
+  EXPECT_EQ(out.status, kSomeStepFaulted);
+  for (const char* key : {"impedance", "totalCurrent", "truePower", "powerFactor"}) {
+    const std::size_t at = out.out.find("\"" + std::string(key) + "\": ");
+    ASSERT_NE(at, std::string::npos) << key;
+    const std::string line = out.out.substr(at, out.out.find('\n', at) - at);
+    EXPECT_NE(line.find("\"follows\": \"capacitiveReactance\"}"), std::string::npos) << line;
+  }
+  // Not computed from it: the series RC's inductive reactance row, and the
+  // faulted quantity itself.
+  for (const char* key : {"inductiveReactance", "capacitiveReactance"}) {
+    const std::size_t at = out.out.find("\"" + std::string(key) + "\": ");
+    const std::string line = out.out.substr(at, out.out.find('\n', at) - at);
+    EXPECT_EQ(line.find("follows"), std::string::npos) << line;
+  }
+  // Without a faulted step nothing follows anything.
+  EXPECT_EQ(Outcome({"solve", "series-rc", "R=1", "C=1u", "V=1", "F=1", "--screen", "--json"})
+                .out.find("follows"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace keldrix::cli
