@@ -141,12 +141,10 @@ int RunScreenSweep(const Invocation& words, CommandIo& io) {
     const std::string chart = SweepPlot(request, io.where.terminalWidth, io.where.colours, faulted);
     return Printed(io, chart, faulted);
   }
-  const std::vector<SweepPoint> swept = RunSweep(request);
-  bool faulted = false;
-  for (const SweepPoint& point : swept) faulted = faulted || !point.results.faults.empty();
-  if (words.Has("--json")) return Printed(io, SweepJson(request, swept), faulted);
-  if (words.Has("--csv")) return Printed(io, SweepCsv(*kind, swept), faulted);
-  return Printed(io, SweepTable(*kind, swept), faulted);
+  const ScreenSweepForm form = words.Has("--json")  ? ScreenSweepForm::Json
+                               : words.Has("--csv") ? ScreenSweepForm::Csv
+                                                    : ScreenSweepForm::Table;
+  return WriteScreenSweep(request, form, io.out) ? kSomeStepFaulted : kAllComputed;
 }
 
 int Refuse(CommandIo& io, const Invocation& words, const std::string& what) {

@@ -94,69 +94,61 @@ SweepPoint ComputeAt(CircuitKind kind, CircuitInputs inputs, float frequency) {
   return {frequency, ComputeCircuit(kind, inputs, steps)};
 }
 
-std::vector<SweepPoint> RunSweep(const SweepRequest& request) {
-  std::vector<SweepPoint> points;
-  for (const float f : LogSpacedFrequencies(request.from, request.to, request.points)) {
-    points.push_back(ComputeAt(request.kind, request.inputs, f));
-  }
-  return points;
-}
-
-std::string SweepTable(CircuitKind kind, const std::vector<SweepPoint>& points) {
-  const std::vector<Column> columns = ColumnsOf(kind);
-  constexpr std::size_t kWidth = 11;
-  std::string out = RightAligned("F", kWidth);
-  for (const Column& column : columns) out += RightAligned(std::string(column.header), kWidth);
-  out += "\n";
-  for (const SweepPoint& point : points) {
-    out += RightAligned(EngineeringText(point.frequency, "Hz", 4), kWidth);
-    for (const Column& column : columns) {
-      const bool faulted = FaultOf(point.results, column.member).has_value();
-      out += RightAligned(faulted ? "" : TableCell(column, point.results.*column.member), kWidth);
-    }
-    out += "\n";
-  }
-  return out;
-}
-
-std::string SweepCsv(CircuitKind kind, const std::vector<SweepPoint>& points) {
-  const std::vector<Column> columns = ColumnsOf(kind);
-  std::string out = "frequency";
-  for (const Column& column : columns) out += "," + std::string(column.key);
-  out += "\n";
-  for (const SweepPoint& point : points) {
-    out += MachineNumber(point.frequency);
-    for (const Column& column : columns) {
-      const bool faulted = FaultOf(point.results, column.member).has_value();
-      out += "," + (faulted ? std::string() : MachineNumber(point.results.*column.member));
-    }
-    out += "\n";
-  }
-  return out;
-}
-
-std::string SweepJson(const SweepRequest& request, const std::vector<SweepPoint>& points) {
+bool WriteScreenSweep(const SweepRequest& request, ScreenSweepForm form, OutputSink& out) {
   const std::vector<Column> columns = ColumnsOf(request.kind);
-  std::string out = "{\n  \"kind\": " + JsonString(KindName(request.kind)) + ",\n";
-  out += "  \"from\": " + MachineNumber(request.from) + ",\n";
-  out += "  \"to\": " + MachineNumber(request.to) + ",\n";
-  out += "  \"points\": [\n";
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const SweepPoint& point = points[k];
-    out += "    {\"frequency\": " + MachineNumber(point.frequency);
-    std::string faults;
-    for (const Column& column : columns) {
-      const auto fault = FaultOf(point.results, column.member);
-      out += ", " + JsonString(column.key) + ": " +
-             (fault ? std::string("null") : MachineNumber(point.results.*column.member));
-      if (fault) {
-        faults += std::string(faults.empty() ? "" : ", ") + JsonString(column.key) + ": " +
-                  JsonString(FaultName(*fault));
-      }
-    }
-    out += ", \"faults\": {" + faults + "}}" + (k + 1 < points.size() ? "," : "") + "\n";
+  constexpr std::size_t kWidth = 11;
+  if (form == ScreenSweepForm::Table) {
+    std::string head = RightAligned("F", kWidth);
+    for (const Column& column : columns) head += RightAligned(std::string(column.header), kWidth);
+    out.Write(head + "\n");
+  } else if (form == ScreenSweepForm::Csv) {
+    std::string head = "frequency";
+    for (const Column& column : columns) head += "," + std::string(column.key);
+    out.Write(head + "\n");
+  } else {
+    out.Write("{\n  \"kind\": " + JsonString(KindName(request.kind)) +
+              ",\n  \"from\": " + MachineNumber(request.from) +
+              ",\n  \"to\": " + MachineNumber(request.to) + ",\n  \"points\": [\n");
   }
-  return out + "  ]\n}\n";
+  bool faulted = false;
+  const std::vector<float> frequencies =
+      LogSpacedFrequencies(request.from, request.to, request.points);
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const SweepPoint point = ComputeAt(request.kind, request.inputs, frequencies[k]);
+    faulted = faulted || !point.results.faults.empty();
+    std::string row;
+    if (form == ScreenSweepForm::Table) {
+      row = RightAligned(EngineeringText(point.frequency, "Hz", 4), kWidth);
+      for (const Column& column : columns) {
+        const bool fault = FaultOf(point.results, column.member).has_value();
+        row += RightAligned(fault ? "" : TableCell(column, point.results.*column.member), kWidth);
+      }
+      row += "\n";
+    } else if (form == ScreenSweepForm::Csv) {
+      row = MachineNumber(point.frequency);
+      for (const Column& column : columns) {
+        const bool fault = FaultOf(point.results, column.member).has_value();
+        row += "," + (fault ? std::string() : MachineNumber(point.results.*column.member));
+      }
+      row += "\n";
+    } else {
+      row = "    {\"frequency\": " + MachineNumber(point.frequency);
+      std::string faults;
+      for (const Column& column : columns) {
+        const auto fault = FaultOf(point.results, column.member);
+        row += ", " + JsonString(column.key) + ": " +
+               (fault ? std::string("null") : MachineNumber(point.results.*column.member));
+        if (fault) {
+          faults += std::string(faults.empty() ? "" : ", ") + JsonString(column.key) + ": " +
+                    JsonString(FaultName(*fault));
+        }
+      }
+      row += ", \"faults\": {" + faults + "}}" + (k + 1 < frequencies.size() ? "," : "") + "\n";
+    }
+    out.Write(row);
+  }
+  if (form == ScreenSweepForm::Json) out.Write("  ]\n}\n");
+  return faulted;
 }
 
 }  // namespace keldrix::cli

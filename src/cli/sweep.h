@@ -1,12 +1,13 @@
 // `keldrix sweep`: one circuit computed at many frequencies, spaced evenly
 // on a logarithmic scale, each by the same computation as the results
-// screens; written as an aligned table, CSV or JSON.
+// screens; written as an aligned table, CSV or JSON as it is computed.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "circuits/circuit_types.h"
+#include "cli/output_sink.h"
 
 namespace keldrix::cli {
 
@@ -29,14 +30,12 @@ std::vector<float> LogSpacedFrequencies(float from, float to, int count);
 // The circuit computed at one frequency.
 SweepPoint ComputeAt(CircuitKind kind, CircuitInputs inputs, float frequency);
 
-std::vector<SweepPoint> RunSweep(const SweepRequest& request);
-
-// The reported columns: frequency, the reactances the kind has,
-// impedance, total current, phase angle and power factor. A faulted
-// quantity is blank in the table, empty in CSV and null in JSON (with its
-// fault named in the point's "faults").
-std::string SweepTable(CircuitKind kind, const std::vector<SweepPoint>& points);
-std::string SweepCsv(CircuitKind kind, const std::vector<SweepPoint>& points);
-std::string SweepJson(const SweepRequest& request, const std::vector<SweepPoint>& points);
+// Computes each point and writes it at once, in the columns of the
+// screens' sweep: frequency, the reactances the kind has, impedance, total
+// current, phase angle and power factor. A faulted quantity is blank in
+// the table, empty in CSV and null in JSON (with its fault named in the
+// point's "faults"). Returns whether some step of some point faulted.
+enum class ScreenSweepForm { Table, Csv, Json };
+bool WriteScreenSweep(const SweepRequest& request, ScreenSweepForm form, OutputSink& out);
 
 }  // namespace keldrix::cli
