@@ -62,6 +62,19 @@ RAW = [
 ]
 
 
+# How many times Ctrl+Z and fg go round under a parent process.
+SUSPENSIONS_UNDER_A_PARENT = 30
+
+
+def process_state(pid):
+    """The one-letter state of a process (T when stopped), or None."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
 def probe_command(pane_args=""):
     return f"{PROBE} --pid-file pid {pane_args}"
 
@@ -202,6 +215,33 @@ class HandingBack(unittest.TestCase):
             probe.ended(self, 0)
             with self.assertRaises(ProcessLookupError):
                 os.kill(pid, 0)
+
+    def test_suspend_and_continue_under_a_parent_in_the_same_job(self):
+        # Under `bash -c 'probe; ...'` Ctrl+Z stops the parent too, and the
+        # shell may take the terminal back before the probe has put the
+        # terminal's modes back: that must not stop it halfway, or `fg`
+        # finds it stopping a second time and the screen never returns.
+        # The race goes either way, so it is run many times.
+        with ShellPane(env={"TERM": "xterm-256color"}) as pane:
+            inner = probe_command() + "; echo ended $? > status.part; mv status.part status"
+            pane.run("bash -c " + shlex.quote(inner))
+            pane.wait_for_text(TITLE)
+            pid = pane.pid()
+            probe = ProbeView(pane)
+            for attempt in range(SUSPENSIONS_UNDER_A_PARENT):
+                pane.keys("C-z")
+                pane.wait_for(lambda lines: process_state(pid) == "T" and
+                              not any(TITLE in line for line in lines),
+                              what=f"the shell's screen after Ctrl+Z {attempt + 1}")
+                pane.run("fg")
+                pane.wait_for(lambda lines: TITLE in lines[0] and LAST_GLYPH_ROW in lines[17],
+                              what=f"the redraw after fg {attempt + 1}")
+                probe.expect_key(self, lambda: pane.keys("F1"), "00:3B",
+                                 f"F1 after fg {attempt + 1}")
+            pane.keys("F12")
+            pane.wait_for(lambda _: os.path.exists(pane.path("status")), what="the probe's end")
+            with open(pane.path("status")) as f:
+                self.assertEqual(f.read().split(), ["ended", "0"])
 
     def test_stopped_from_outside_and_continued(self):
         # SIGSTOP cannot be caught; whatever changed the terminal's modes

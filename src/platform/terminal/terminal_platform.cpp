@@ -218,9 +218,12 @@ class TerminalPlatform final : public Platform {
 
   void Suspend() {
     DisarmEmergencyRestore();
-    display_.Release();
-    endwin();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &found_);
+    {
+      const TerminalStopsHeld held;  // the shell may have the terminal already
+      display_.Release();
+      endwin();
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &found_);
+    }
     StopProcessForSuspension();
     // Continued: the next update takes the terminal over again.
     TakeNewSize();
@@ -241,6 +244,7 @@ class TerminalPlatform final : public Platform {
   void HandBack() {
     if (screen_ == nullptr) return;
     DisarmEmergencyRestore();
+    const TerminalStopsHeld held;  // ending from the background ends, not stops
     display_.Release();
     endwin();
     delscreen(screen_);

@@ -220,4 +220,15 @@ void StopProcessForSuspension() {
   ::sigaction(SIGTSTP, &previous, nullptr);
 }
 
+TerminalStopsHeld::TerminalStopsHeld() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+}
+
+TerminalStopsHeld::~TerminalStopsHeld() {
+  ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 }  // namespace keldrix

@@ -22,6 +22,7 @@
 // reach nothing else.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -69,5 +70,23 @@ void HoldEndingSignals();
 // Lets the default action of SIGTSTP stop the process, then puts the
 // handler back once it continues.
 void StopProcessForSuspension();
+
+// Holds SIGTTOU back for its lifetime, so that putting the terminal's modes
+// back cannot stop the process halfway. The shell may already have taken
+// the terminal back when the program hands it over: under a parent in the
+// same job (`bash -c 'keldrix; ...'`), Ctrl+Z stops the parent too, and the
+// shell moves on as soon as it sees its job stopped. A process in the
+// background that changes the terminal's modes is stopped by SIGTTOU,
+// unless it blocks that signal; then the change simply goes through.
+class TerminalStopsHeld {
+ public:
+  TerminalStopsHeld();
+  ~TerminalStopsHeld();
+  TerminalStopsHeld(const TerminalStopsHeld&) = delete;
+  TerminalStopsHeld& operator=(const TerminalStopsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace keldrix
