@@ -10,9 +10,11 @@ input or output that is not a terminal gives one line and status 2.
 
 import argparse
 import ctypes
+import errno
 import fcntl
 import os
 import pty
+import resource
 import select
 import shlex
 import shutil
@@ -498,6 +500,28 @@ class NotATerminal(unittest.TestCase):
             except BlockingIOError:
                 sent = b""
             self.assertEqual(sent, b"", "the terminal was written to")
+        finally:
+            os.close(controller)
+            os.close(terminal)
+
+    def test_out_of_file_descriptors_says_so(self):
+        # Standard input, output and error are a terminal; the wake-up pipe
+        # takes the last two of five descriptors, so none is left for the
+        # terminal's description. The first line is about descriptors, not
+        # an unknown terminal type.
+        controller, terminal = pty.openpty()
+
+        def five_descriptors():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (5, 5))
+
+        try:
+            result = subprocess.run([PROBE], stdin=terminal, stdout=terminal,
+                                    stderr=subprocess.PIPE, preexec_fn=five_descriptors,
+                                    env=dict(os.environ, TERM="xterm-256color"), timeout=10)
+            self.assertEqual(result.returncode, 2)
+            self.assertEqual(result.stderr.decode().splitlines(),
+                             ["keldrix: cannot read the terminal's description: "
+                              + os.strerror(errno.EMFILE)])
         finally:
             os.close(controller)
             os.close(terminal)

@@ -9,6 +9,7 @@
 // hands the terminal back and then ends the process by that signal.
 #include "platform/terminal/terminal_platform.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -284,7 +286,16 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
   // The handlers go in before the curses library starts, so that it keeps
   // its own hands off these signals.
   if (!InstallSignalHandlers()) {
-    error = "keldrix: cannot set up signal handling";
+    error = std::string("keldrix: cannot set up signal handling: ") + std::strerror(errno);
+    return nullptr;
+  }
+  // The library says only that it found no description when it could not
+  // even open one: a process out of file descriptors learns that here.
+  if (const int spare = open("/dev/null", O_RDONLY | O_CLOEXEC); spare >= 0) {
+    close(spare);
+  } else {
+    error = std::string("keldrix: cannot read the terminal's description: ") + std::strerror(errno);
+    RemoveSignalHandlers();
     return nullptr;
   }
   // The library reads the terminal's description here, the one time it is
