@@ -228,8 +228,6 @@ class AgainstTheSimulator(unittest.TestCase):
             for key, diff, bound in found:
                 if diff >= largest.setdefault(kind, {}).get(key, (-1.0, 0))[0]:
                     largest[kind][key] = (diff, bound)
-                if ARGS.report and diff > 1e-12 and key.startswith(("induct", "capac")):
-                    print(kind, " ".join(arguments(value)), key, diff)
                 if not diff <= bound:
                     beyond.append(f"{kind} {' '.join(arguments(value))}: {key} differs by "
                                   f"{diff:.3g} (bound {bound:.3g})")
@@ -249,9 +247,8 @@ class AgainstTheSimulator(unittest.TestCase):
                 report = keldrix(ARGS.program, ["sweep", kind, *arguments(value), "--from", "10",
                                                 "--to", "100k", "--points", "41"])
                 points = report["points"]
-                text, files = spice.netlist(kind, dict(value, F=1e3), 1e3)
-                text = text.replace("ac lin 1 1000.0 1000.0", "ac dec 10 10 100000")
-                (rows,) = spice.run(text, files)
+                (rows,) = spice.run(*spice.netlist(kind, dict(value, F=1e3), 1e3,
+                                                   analysis="ac dec 10 10 100000"))
                 self.assertEqual(len(rows), len(points))
                 for point, row in zip(points, rows):
                     f = point["frequency"]

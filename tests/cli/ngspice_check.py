@@ -1,10 +1,10 @@
-"""`keldrix solve --json` and `keldrix sweep --json` held against a circuit
-simulator (ngspice in batch mode) on seeded random circuits of every kind.
+"""`keldrix solve --json --screen` and `keldrix sweep --json --screen`, the
+screens' own numbers, held against a circuit simulator (ngspice in batch
+mode) on seeded random circuits of every kind.
 
-Each circuit is built as a netlist: an AC source of V at F, and the
-resistor, inductor and capacitor in the kind's arrangement, each parallel
-branch with a zero-volt source in series to measure its current. The
-simulator solves it in double precision; the program computes the same
+Each circuit is built as a netlist by ngspice_netlists: an AC source of V
+at F, and the resistor, inductor and capacitor in the kind's arrangement.
+The simulator solves it in double precision; the program computes the same
 circuit step by step in single precision with its kinds' own constants.
 
 The bound. Each computation step rounds its result once to single
@@ -33,15 +33,16 @@ per kind, so the check compares |PA| with the simulator's |phase|.
 """
 
 import argparse
+import cmath
 import concurrent.futures
 import json
 import math
-import os
 import random
 import subprocess
 import sys
-import tempfile
 import unittest
+
+import ngspice_netlists as spice
 
 U = 2.0 ** -24
 TWO_PI = 2 * math.pi
@@ -92,67 +93,13 @@ def solve(program, kind, values):
     return json.loads(run.stdout)
 
 
-def netlist(kind, value, analysis, chain):
-    """The circuit for ngspice; `value` maps R L C V to numbers. A series
-    circuit's elements stand in the order of `chain`, its last one to
-    ground, whose drop is read as a node voltage: a drop read as the
-    difference of two node voltages near V would lose its digits in the
-    simulator's own double arithmetic."""
-    lines = [kind, ".options noopac", f"V1 in 0 DC 0 AC {value['V']:.9g}"]
-    vectors = ["mag(i(v1))", "ph(i(v1))"]
-    if kind.startswith("series"):
-        node = "in"
-        for k, c in enumerate(chain):
-            after = "0" if k == len(chain) - 1 else f"n{k + 1}"
-            lines.append(f"{c}1 {node} {after} {value[c]:.9g}")
-            if after == "0":
-                vectors.append(f"mag(v({node}))")
-            node = after
-    else:
-        for c in chain:
-            lines.append(f"{c}1 in b{c} {value[c]:.9g}")
-            lines.append(f"VS{c} b{c} 0 0")
-            vectors.append(f"mag(i(vs{c}))")
-    lines += [".control", "set filetype=ascii", "set wr_singlescale", analysis,
-              "wrdata out.txt " + " ".join(vectors), ".endc", ".end"]
-    return "\n".join(lines) + "\n"
-
-
-def run_ngspice(text):
-    with tempfile.TemporaryDirectory() as work:
-        with open(os.path.join(work, "c.cir"), "w") as f:
-            f.write(text)
-        # The batch run ends with status 1 when the netlist has no .print
-        # lines, whatever the control block wrote; its data file tells.
-        run = subprocess.run(["ngspice", "-b", "c.cir"], cwd=work, capture_output=True,
-                             timeout=60)
-        if not os.path.exists(os.path.join(work, "out.txt")):
-            raise AssertionError("ngspice wrote nothing:\n" + run.stdout.decode()[-2000:])
-        with open(os.path.join(work, "out.txt")) as f:
-            return [[float(x) for x in line.split()] for line in f if line.strip()]
-
-
 def simulate(kind, value, analysis, frequency):
     """Rows of (frequency, current magnitude, current phase, then each
-    element's drop or branch current in R L C order) from ngspice.
-
-    The current of a series circuit is read from a run with its elements
-    in falling order of impedance at `frequency`: there every node between
-    them stays near ground. With a node near V beside an impedance of a
-    gigaohm, the simulator's current is off by up to 1e-4 (seen with
-    1 pF at 100 Hz)."""
-    present = [c for c in "RLC" if c in kind.split("-")[1].upper()]
-    if not kind.startswith("series"):
-        return run_ngspice(netlist(kind, value, analysis, present)), present
-    # One run per element, that element to ground.
-    runs = [run_ngspice(netlist(kind, value, analysis, [o for o in present if o != c] + [c]))
-            for c in present]
-    size = {"R": value["R"], "L": TWO_PI * frequency * value["L"],
-            "C": 1 / (TWO_PI * frequency * value["C"]) if value["C"] else 0}
-    falling = sorted(present, key=lambda c: -size[c])
-    current = run_ngspice(netlist(kind, value, analysis, falling))
-    rows = [current[k][:3] + [run[k][3] for run in runs] for k in range(len(runs[0]))]
-    return rows, present
+    element's drop or branch current in R L C order) from ngspice, with
+    the circuit's copies ordered for `frequency` (ngspice_netlists)."""
+    (rows,) = spice.run(*spice.netlist(kind, value, frequency, analysis=analysis))
+    return [[f, abs(phasors[0]), cmath.phase(phasors[0]), *(abs(p) for p in phasors[1:])]
+            for f, phasors in rows], spice.present(kind)
 
 
 def simulated_quantities(kind, value, row, present):

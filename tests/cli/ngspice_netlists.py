@@ -79,9 +79,11 @@ def falling(kind, value, frequency):
     return sorted(present(kind), key=lambda c: -impedance_size(c, value, frequency))
 
 
-def netlist(kind, value, frequency, probes=()):
+def netlist(kind, value, frequency, probes=(), analysis=None):
     """The netlist and, in order, the files it writes: one at
-    `frequency` with every copy's vectors, then two or three per probe."""
+    `frequency` (or of `analysis`, such as "ac dec 10 10 100000", with the
+    copies ordered for `frequency`) with every copy's vectors, then two or
+    three per probe."""
     elements = present(kind)
     series = kind.startswith("series")
     lines = [kind, ".options noopac pivrel=1"]
@@ -100,7 +102,7 @@ def netlist(kind, value, frequency, probes=()):
         vectors.append("i(vk)")
         vectors += [f"i(vsk{c.lower()})" for c in elements]
     control = [".control", "set filetype=ascii", "set wr_singlescale", "set numdgt=17",
-               f"ac lin 1 {number(frequency)} {number(frequency)}",
+               analysis or f"ac lin 1 {number(frequency)} {number(frequency)}",
                "wrdata at.txt " + " ".join(vectors)]
     files = ["at.txt"]
     for k, (centre, span) in enumerate(probes):
