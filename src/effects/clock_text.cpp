@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/monotonic_clock.h"
 #include "toolkit/fast_print.h"
 #include "toolkit/fault.h"
 
 namespace keldrix {
 namespace {
-
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
 constexpr const char* kMonthNames[12] = {
     " January ", " February ", " March ",     " April ",   " May ",      " June ",

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/platform.h"
 #include "platform/tick_clock.h"
 
 namespace keldrix {
@@ -52,5 +53,12 @@ struct LostKeyTone {
 };
 inline constexpr double kLostKeyNoteTicks = 0.0625 * kTicksPerSecond;
 inline constexpr LostKeyTone kLostKeySound[] = {{784, kLostKeyNoteTicks}, {523, kLostKeyNoteTicks}};
+
+// Answers one lost key on `platform`: its sound, behind the tones queued.
+inline void AnswerLostKey(Platform& platform) {
+  for (const LostKeyTone& note : kLostKeySound) {
+    platform.QueueTone(note.hertz, note.ticks, ToneMode::Background);
+  }
+}
 
 }  // namespace keldrix

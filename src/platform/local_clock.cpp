@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/monotonic_clock.h"
+
 namespace keldrix {
 
 namespace {
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr std::int64_t kLastSecondOfDay = 86'399;
 }  // namespace
 

@@ -48,9 +48,7 @@ class Probe {
       if (key == std::string{'\0', static_cast<char>(134)}) return 0;    // F12
       if (key == std::string{'\0', static_cast<char>(133)}) TurnOver();  // F11
       if (key == "\x02") {                                               // Ctrl+B
-        for (const LostKeyTone& tone : kLostKeySound) {
-          platform_.QueueTone(tone.hertz, tone.ticks, ToneMode::Background);
-        }
+        AnswerLostKey(platform_);
       }
       if (key == "\x15") NextCursorLook();     // Ctrl+U
       if (key == "\x0b") std::raise(SIGSEGV);  // Ctrl+K

@@ -27,7 +27,6 @@ const COMPLEX_MENU = "[1] Solve for R --► P";
 const NAVIGATION = "[R]epeat";
 const PRESS_ANY_KEY = "Press any key to continue";
 const CHIME = [784, 523];
-const REFUSAL = [1000, 1500, 600];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -239,7 +238,7 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.sameAsReplay("the main menu after the chime");
     }));
 
-  test("fifteen keys wait during a wipe; more are refused with the refusal sound", () =>
+  test("fifteen keys wait during a wipe; each one more is answered with the lost-key chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
       const before = (await run.hook(() => keldrixPage.tonesRequested)).length;
@@ -248,12 +247,14 @@ describe("the page as the program", {concurrency: 4}, () => {
       // awaited press after another could outlast the wipe on a busy machine.
       await Promise.all(Array.from({length: 20}, () => run.page.keyboard.press("x")));
       assert.equal(await run.hook(() => keldrixPage.refusedKeys), 5);
+      // Each lost key is answered as it is pressed, with the terminal's
+      // sound for it: the chime's two notes, five times over.
+      const answers = (await run.hook(() => keldrixPage.tonesRequested)).slice(before, before + 10);
+      assert.deepEqual(answers.map((tone) => tone.hertz), Array(5).fill(CHIME).flat(),
+                       JSON.stringify(answers));
       await run.waitFor(CIRCUIT_MENU);
       await sleep(1500);
       const tones = (await run.hook(() => keldrixPage.tonesRequested)).slice(before);
-      for (const hertz of REFUSAL) {
-        assert.equal(tones.filter((tone) => tone.hertz === hertz).length, 5, `${hertz} Hz`);
-      }
       // The fifteen kept keys each chime, but no tone is queued more than
       // about a second ahead.
       assert.ok(tones.some((tone) => tone.hertz === CHIME[0]));

@@ -15,11 +15,12 @@
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/page_cells.h"
-#include "platform/browser/tone_timeline.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/local_clock.h"
+#include "platform/monotonic_clock.h"
 #include "platform/posix_asset_file.h"
 #include "platform/tick_clock.h"
+#include "platform/tone_schedule.h"
 
 // clang-format off
 EM_JS(void, PageDrawCells, (const unsigned* words, int cellCount), {
@@ -44,19 +45,10 @@ EM_JS(void, PageEnded, (int status), {
 namespace keldrix {
 namespace {
 
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr double kNanosPerMillisecond = 1e6;
-// The sound a full keyboard buffer answers a key with: the field editor's
-// refusal, three tones of one tick.
-constexpr int kRefusalHertz[] = {1000, 1500, 600};
-constexpr double kRefusalTicks = 1;
 
 // How the page's key handler reads the answer to a key press.
 enum KeyAnswer { kNotOurs = 0, kTaken = 1, kRefusedAsFull = 2 };
-
-std::int64_t MonotonicNow() {
-  return static_cast<std::int64_t>(emscripten_get_now() * kNanosPerMillisecond);
-}
 
 class BrowserPlatform;
 // The platform the page's key events go to: a key handler of the page has
@@ -104,7 +96,7 @@ class BrowserPlatform final : public Platform {
     std::string key = PcKeyOfBrowserKey(event);
     if (key.empty()) return kNotOurs;
     if (keys_.Put(std::move(key))) return kTaken;
-    for (int hertz : kRefusalHertz) QueueTone(hertz, kRefusalTicks, ToneMode::Background);
+    AnswerLostKey(*this);
     return kRefusedAsFull;
   }
 
@@ -144,7 +136,7 @@ class BrowserPlatform final : public Platform {
   std::vector<std::uint32_t> changes_;
   int shownCursorLook_ = -1, shownCursorRow_ = 0, shownCursorColumn_ = 0;
   KeyboardBuffer keys_;
-  ToneTimeline tones_;
+  ToneSchedule tones_;
 };
 
 }  // namespace

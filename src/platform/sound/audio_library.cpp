@@ -21,17 +21,11 @@ std::unique_ptr<AudioLibrary> AudioLibrary::Load(const char* fileName) {
   if (handle == nullptr) return nullptr;
   std::unique_ptr<AudioLibrary> library(new AudioLibrary(handle));
   AudioLibrary& l = *library;
-  const bool complete = Find(handle, "SDL_SetHint", l.setHint) &&
-                        Find(handle, "SDL_GetNumAudioDrivers", l.getNumAudioDrivers) &&
-                        Find(handle, "SDL_GetAudioDriver", l.getAudioDriver) &&
-                        Find(handle, "SDL_InitSubSystem", l.initSubSystem) &&
-                        Find(handle, "SDL_OpenAudioDevice", l.openAudioDevice) &&
-                        Find(handle, "SDL_PauseAudioDevice", l.pauseAudioDevice) &&
-                        Find(handle, "SDL_QueueAudio", l.queueAudio) &&
-                        Find(handle, "SDL_GetQueuedAudioSize", l.getQueuedAudioSize) &&
-                        Find(handle, "SDL_CloseAudioDevice", l.closeAudioDevice) &&
-                        Find(handle, "SDL_TLSCleanup", l.cleanUpThreadState) &&
-                        Find(handle, "SDL_Quit", l.quit);
+  bool complete = true;
+#define KELDRIX_FIND_AUDIO_ENTRY(member, symbol) \
+  complete = complete && Find(handle, #symbol, l.member);
+  KELDRIX_AUDIO_ENTRY_POINTS(KELDRIX_FIND_AUDIO_ENTRY)
+#undef KELDRIX_FIND_AUDIO_ENTRY
   if (!complete) return nullptr;  // an older library: unloaded untouched
   return library;
 }

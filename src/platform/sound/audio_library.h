@@ -13,6 +13,22 @@
 
 #include <memory>
 
+// Every entry point the sound device uses, once: X(member, symbol) for
+// each, `member` the pointer to it in AudioLibrary and `symbol` its name in
+// the library (and its declaration in the headers).
+#define KELDRIX_AUDIO_ENTRY_POINTS(X)           \
+  X(setHint, SDL_SetHint)                       \
+  X(getNumAudioDrivers, SDL_GetNumAudioDrivers) \
+  X(getAudioDriver, SDL_GetAudioDriver)         \
+  X(initSubSystem, SDL_InitSubSystem)           \
+  X(openAudioDevice, SDL_OpenAudioDevice)       \
+  X(pauseAudioDevice, SDL_PauseAudioDevice)     \
+  X(queueAudio, SDL_QueueAudio)                 \
+  X(getQueuedAudioSize, SDL_GetQueuedAudioSize) \
+  X(closeAudioDevice, SDL_CloseAudioDevice)     \
+  X(cleanUpThreadState, SDL_TLSCleanup)         \
+  X(quit, SDL_Quit)
+
 namespace keldrix {
 
 class AudioLibrary {
@@ -27,17 +43,9 @@ class AudioLibrary {
   AudioLibrary(const AudioLibrary&) = delete;
   AudioLibrary& operator=(const AudioLibrary&) = delete;
 
-  decltype(&SDL_SetHint) setHint = nullptr;
-  decltype(&SDL_GetNumAudioDrivers) getNumAudioDrivers = nullptr;
-  decltype(&SDL_GetAudioDriver) getAudioDriver = nullptr;
-  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
-  decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
-  decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
-  decltype(&SDL_QueueAudio) queueAudio = nullptr;
-  decltype(&SDL_GetQueuedAudioSize) getQueuedAudioSize = nullptr;
-  decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
-  decltype(&SDL_TLSCleanup) cleanUpThreadState = nullptr;
-  decltype(&SDL_Quit) quit = nullptr;
+#define KELDRIX_AUDIO_ENTRY_POINTER(member, symbol) decltype(&symbol) member = nullptr;
+  KELDRIX_AUDIO_ENTRY_POINTS(KELDRIX_AUDIO_ENTRY_POINTER)
+#undef KELDRIX_AUDIO_ENTRY_POINTER
 
  private:
   explicit AudioLibrary(void* handle) : handle_(handle) {}

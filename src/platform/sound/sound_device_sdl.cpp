@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
 #include "platform/sound/audio_library.h"
 #include "platform/sound/sound_outputs.h"
 #endif
@@ -30,7 +31,6 @@ namespace {
 constexpr std::int16_t kAmplitude = 4000;  // about an eighth of full scale
 constexpr int kChunkSamples = 4096;        // samples generated per queue call
 constexpr int kMaximumQueuedSeconds = 30;  // beyond this a tone is cut short
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
 // Keeps the audio libraries' own complaints (a machine without a sound
 // card makes some of them print to standard error) off the terminal's

@@ -28,6 +28,7 @@
 
 #include "platform/keyboard_buffer.h"
 #include "platform/local_clock.h"
+#include "platform/monotonic_clock.h"
 #include "platform/picture_folder.h"
 #include "platform/posix_asset_file.h"
 #include "platform/sound/sound_device_opening.h"
@@ -43,17 +44,10 @@
 namespace keldrix {
 namespace {
 
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 // Standard input said it was readable this many times in a row and gave
 // nothing: the terminal has gone (a closed pseudo-terminal reads as end of
 // file), and waiting on it again would spin.
 constexpr int kEmptyReadsOfAGoneTerminal = 3;
-
-std::int64_t MonotonicNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
-}
 
 // The glyphs need a UTF-8 character type; only LC_CTYPE is touched, so that
 // numbers are still read and printed the same way everywhere.
@@ -192,11 +186,7 @@ class TerminalPlatform final : public Platform {
   // Keys that found the keyboard buffer full are answered with the chime,
   // one for each, as far as the tone queue has room.
   void AnswerLostKeys() {
-    for (int lost = decoder_.TakeLostKeys(); lost > 0; --lost) {
-      for (const LostKeyTone& tone : kLostKeySound) {
-        QueueTone(tone.hertz, tone.ticks, ToneMode::Background);
-      }
-    }
+    for (int lost = decoder_.TakeLostKeys(); lost > 0; --lost) AnswerLostKey(*this);
   }
 
   void ServiceSignals(bool pipeReadable = false) {

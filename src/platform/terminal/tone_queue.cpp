@@ -1,6 +1,6 @@
 #include "platform/terminal/tone_queue.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "platform/tick_clock.h"
 
@@ -15,15 +15,15 @@ constexpr double kShortestBellTicks = 0.5;
 }  // namespace
 
 QueuedTone ToneQueue::Queue(std::int64_t nowNanos, int hertz, double ticks) {
-  if (nowNanos > end_ + NanosOfTicks(kBurstGapTicks)) burstHasRung_ = false;
+  if (nowNanos > schedule_.EndNanos() + NanosOfTicks(kBurstGapTicks)) burstHasRung_ = false;
   QueuedTone tone;
-  tone.startNanos = std::max(nowNanos, end_);
   tone.durationNanos = NanosOfTicks(ticks);
-  if (tone.startNanos - nowNanos > kLongestToneWaitNanos) {
+  const std::optional<std::int64_t> start = schedule_.Queue(nowNanos, tone.durationNanos);
+  if (!start) {
     tone.dropped = true;
     return tone;
   }
-  end_ = tone.startNanos + tone.durationNanos;
+  tone.startNanos = *start;
   if (hertz > 0 && ticks >= kShortestBellTicks && !burstHasRung_) {
     tone.ringsBell = true;
     burstHasRung_ = true;

@@ -1,22 +1,19 @@
 // The timing of the terminal's tone queue, and when a bell stands in for
 // the tones.
 //
-// A tone starts when the one queued before it ends, or now if the queue has
-// run dry; the platform keeps this timing whether or not a sound device
-// plays the tones. Without a device, the terminal bell stands in, but one
+// The tones keep the platforms' one schedule (tone_schedule.h), whether or
+// not a sound device plays them. Without a device, the terminal bell stands in, but one
 // bell for every tone would turn the title's rapid clicks into a rattle of
 // bells. So the bell rings once per burst: tones queued back to back, each
 // starting within a tick of the end of the one before, form one burst (a
 // chime, the field editor's refusal sound); the bell rings at the first
 // tone of the burst that sounds for at least half a tick. The title's
 // clicks, 0.05 tick each, never ring it.
-//
-// The queue holds about a second of sound beyond what is playing: a tone
-// that would start later than that is dropped, so that a flood of refused
-// keys cannot leave chimes sounding long after the typing has stopped.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/tone_schedule.h"
 
 namespace keldrix {
 
@@ -27,17 +24,14 @@ struct QueuedTone {
   bool dropped = false;    // the queue was full: the tone is not played
 };
 
-// How far ahead of now a tone may be queued to start.
-inline constexpr std::int64_t kLongestToneWaitNanos = 1'000'000'000;
-
 class ToneQueue {
  public:
   QueuedTone Queue(std::int64_t nowNanos, int hertz, double ticks);
   // When the last queued tone ends (0 before any tone: in the past).
-  std::int64_t EndNanos() const { return end_; }
+  std::int64_t EndNanos() const { return schedule_.EndNanos(); }
 
  private:
-  std::int64_t end_ = 0;
+  ToneSchedule schedule_;
   bool burstHasRung_ = false;
 };
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "effects/chime.h"
+#include "platform/monotonic_clock.h"
 #include "platform/sound/sound_device_opening.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
@@ -90,12 +91,6 @@ std::vector<RecordedTone> ChimeTones() {
   TextConsole console(platform);
   PlayChime(console);
   return platform.Tones();
-}
-
-std::int64_t MonotonicNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // The disk driver chosen for this process, writing into a folder of its

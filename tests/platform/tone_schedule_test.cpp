@@ -1,5 +1,5 @@
-// The page's tone queue: back to back, and at most a second ahead.
-#include "platform/browser/tone_timeline.h"
+// The tone schedule: back to back, and at most a second ahead.
+#include "platform/tone_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@ namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
 
-TEST(ToneTimeline, TonesFollowEachOtherAndStartAtOnceWhenTheQueueIsDry) {
-  ToneTimeline tones;
+TEST(ToneSchedule, TonesFollowEachOtherAndStartAtOnceWhenTheQueueIsDry) {
+  ToneSchedule tones;
   EXPECT_EQ(tones.Queue(1000 * kMs, 60 * kMs), 1000 * kMs);
   EXPECT_EQ(tones.Queue(1010 * kMs, 60 * kMs), 1060 * kMs);
   EXPECT_EQ(tones.EndNanos(), 1120 * kMs);
   EXPECT_EQ(tones.Queue(5000 * kMs, 10 * kMs), 5000 * kMs) << "after a silence: at once";
 }
 
-TEST(ToneTimeline, ATonePastASecondAheadIsDroppedAndLeavesTheQueueAlone) {
-  ToneTimeline tones;
+TEST(ToneSchedule, ATonePastASecondAheadIsDroppedAndLeavesTheQueueAlone) {
+  ToneSchedule tones;
   const std::int64_t now = 2000 * kMs;
   int kept = 0;
   for (int i = 0; i < 30; ++i) kept += tones.Queue(now, 55 * kMs).has_value();
