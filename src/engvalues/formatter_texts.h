@@ -1,5 +1,6 @@
-// The text (and, for the frequency, the column) that each unit formatter
-// prints: pure functions of the value, behind the Print routines.
+// The text (and, for the frequency, the column) of each unit formatter:
+// pure functions of the value, which the results screens, the conversions
+// and the command line's screen numbers show.
 #pragma once
 
 #include <optional>

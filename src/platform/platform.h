@@ -2,10 +2,11 @@
 //
 // Everything the program needs from outside (showing the screen, keys, the
 // time, tones and the asset files) goes through one Platform, handed down
-// by the shell; nothing reaches the operating system any other way. Two
-// implementations exist: the real terminal (src/platform/terminal) and the
-// virtual platform (virtual_platform.h), which runs the whole program on a
-// virtual clock for tests and keldrix-replay.
+// by the shell; nothing reaches the operating system any other way. Three
+// implementations exist: the real terminal (src/platform/terminal), the web
+// page (src/platform/browser) and the virtual platform
+// (virtual_platform.h), which runs the whole program on a virtual clock for
+// tests and keldrix-replay.
 //
 // Rules every implementation keeps:
 //  - Nothing spins. The only calls that block are WaitForKey and

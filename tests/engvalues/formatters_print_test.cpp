@@ -1,5 +1,5 @@
-// The Print routines of the unit formatters on a console: where the text
-// lands, in which colours, and where the cursor is left.
+// The ohms formatter on a console: where the text lands, in which colours,
+// and that a value it has no digits for prints nothing.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -39,59 +39,20 @@ class FormatterPrintTest : public ::testing::Test {
   TextConsole console{platform};
 };
 
-// Template formatters print at (row, column) and end the line.
-TEST_F(FormatterPrintTest, TemplateFormattersPrintAndEndTheLine) {
-  // clang-format off
-  const struct {
-    void (*print)(TextConsole&, int, int, int, int, float);
-    float value;
-    const char* utf8;
-  } cases[] = {
-      {PrintCurrent, 2.5e-7f, "250.00nA"}, {PrintVoltage, 12345.6f, "%12345.60V"},
-      {PrintPower, 999, "  1.00kW"},       {PrintPercent, 86.6f, "  86.6%"},
-      {PrintAngle, -45.03f, " -45.0°"},
-  };
-  // clang-format on
-  int row = 3;
-  for (const auto& c : cases) {
-    c.print(console, row, 68, kLightRed, kBlack, c.value);
-    int first = 0;
-    EXPECT_EQ(Changed(row, &first), Cp437FromUtf8(c.utf8));
-    EXPECT_EQ(first, 68);
-    EXPECT_EQ(console.cursorRow(), row + 1);
-    EXPECT_EQ(console.cursorColumn(), 1);
-    row += 2;
-  }
-}
-
-TEST_F(FormatterPrintTest, FrequencyIsPlacedToEndAtColumnPlusSix) {
-  PrintFrequency(console, 14, 70, kLightRed, kBlack, 60);
-  int first = 0;
-  EXPECT_EQ(Changed(14, &first), " 60Hz");
-  EXPECT_EQ(first, 72);
-  PrintFrequency(console, 15, 70, kLightRed, kBlack, 159154.9f);
-  EXPECT_EQ(Changed(15, &first), " 159kHz");
-  EXPECT_EQ(first, 70);
-  PrintFrequency(console, 16, 70, kLightRed, kBlack, 0);
-  EXPECT_EQ(Changed(16, &first), " 0Hz");
-  EXPECT_EQ(first, 73);
-  // A digit formatter does not end the line.
-  EXPECT_EQ(console.cursorRow(), 16);
-  EXPECT_EQ(console.cursorColumn(), 77);
-}
-
 TEST_F(FormatterPrintTest, OhmsPrintAtTheirColumn) {
   PrintOhms(console, 11, 68, kLightRed, kBlack, 4700);
   int first = 0;
   EXPECT_EQ(Changed(11, &first), Cp437FromUtf8("  4.700kΩ"));
   EXPECT_EQ(first, 68);
+  // The line is not ended: the cursor stays after the text.
+  EXPECT_EQ(console.cursorRow(), 11);
+  EXPECT_EQ(console.cursorColumn(), 77);
 }
 
-TEST_F(FormatterPrintTest, ValuesOutsideTheDigitTablesPrintNothing) {
+TEST_F(FormatterPrintTest, ValuesOutsideTheDigitTablePrintNothing) {
   const float values[] = {.5f, 123456789.0f, std::numeric_limits<float>::quiet_NaN(),
                           std::numeric_limits<float>::infinity()};
   for (float value : values) {
-    PrintFrequency(console, 20, 70, kLightRed, kBlack, value);
     PrintOhms(console, 21, 68, kLightRed, kBlack, value);
   }
   EXPECT_EQ(ChangedCells(), 0);

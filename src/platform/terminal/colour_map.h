@@ -9,8 +9,10 @@
 // keeps text readable with reverse video for dark text on a light
 // background, bold for bright text and dim for dark grey.
 //
-// Everything here is a pure function of its inputs; terminal_display.cpp
-// turns the result into the curses library's attributes.
+// Everything here is a pure function of its inputs; terminal_cells.cpp
+// turns the result into the renditions the screen writer sends itself (the
+// curses library draws none of the cells). The colour pairs below are the
+// library's terms, in which the terminal's description counts its colours.
 #pragma once
 
 #include <cstdint>
