@@ -1,12 +1,12 @@
-// Significant digits are counted after the prefix is chosen, and the
-// prefix is chosen again when rounding carries the number to 1000
-// (999.96 at four digits is "1.000 k", not "1000").
+// The value is rounded once, by printing it with an exponent to the digits
+// asked for; the prefix is chosen from that exponent and the point moved
+// within the digits, so 999.96 at four digits becomes "1.000e+03" and then
+// "1.000 k", and no division by a power of ten rounds the digits again.
 #include "analysis/engineering_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace keldrix::analysis {
 namespace {
@@ -23,31 +23,49 @@ constexpr SiPrefix kSiPrefixes[] = {
     {3, "k"},   {6, "M"},  {9, "G"},         {12, "T"},
 };
 
-double Rounded(double value, int digits);
+// A value rounded to its significant digits: "-1.235e+03" taken apart.
+struct RoundedValue {
+  std::string scientific;  // as printed
+  bool negative = false;
+  std::string digits;  // "1235"
+  int exponent = 0;    // 3
+};
 
-// `value` with `digits` significant digits, fixed-point; the digits are
-// counted on the rounded value, so 0.99996 at four digits is "1.000".
-std::string Fixed(double value, int digits) {
-  const double magnitude = std::fabs(Rounded(value, digits));
-  const int whole = magnitude == 0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
-  const int decimals = std::max(0, digits - 1 - whole);
+RoundedValue Round(double value, int digits) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1).ptr;
+  RoundedValue rounded{std::string(text, end)};
+  const char* at = text;
+  if (*at == '-') {
+    rounded.negative = true;
+    ++at;
+  }
+  for (; *at != 'e'; ++at) {
+    if (*at != '.') rounded.digits += *at;
+  }
+  ++at;
+  const bool negativeExponent = *at == '-';
+  int exponent = 0;
+  for (++at; at < end; ++at) exponent = exponent * 10 + (*at - '0');
+  rounded.exponent = negativeExponent ? -exponent : exponent;
+  return rounded;
 }
 
-std::string Scientific(double value, int digits) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-  return text;
-}
-
-// The value rounded to `digits` significant digits, for choosing the
-// prefix after rounding.
-double Rounded(double value, int digits) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-  return std::strtod(text, nullptr);
+// The digits with the point after the first `whole` of them (1 or more),
+// padded with zeros where there are fewer; or, for `whole` below 1, after
+// 1 − whole leading zeros ("0.00123").
+std::string PlacePoint(const RoundedValue& rounded, int whole) {
+  std::string text = rounded.negative ? "-" : "";
+  const auto count = static_cast<int>(rounded.digits.size());
+  if (whole <= 0) {
+    return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + rounded.digits;
+  }
+  if (whole >= count) {
+    return text + rounded.digits + std::string(static_cast<std::size_t>(whole - count), '0');
+  }
+  const auto split = static_cast<std::size_t>(whole);
+  return text + rounded.digits.substr(0, split) + "." + rounded.digits.substr(split);
 }
 
 }  // namespace
@@ -58,18 +76,20 @@ std::string FormatEngineering(double value, int digits, std::string_view unit) {
   const bool plain = unit.empty() || unit == kDegree;
   const std::string after = plain ? std::string(unit) : " " + std::string(unit);
   if (value == 0) return "0" + after;
-  const double magnitude = std::fabs(Rounded(value, digits));
+  const RoundedValue rounded = Round(value, digits);
   if (plain) {
-    const bool fits = magnitude >= 1e-4 && magnitude < 1e6;
-    return (fits ? Fixed(value, digits) : Scientific(value, digits)) + after;
+    const bool fits = rounded.exponent >= -4 && rounded.exponent < 6;
+    return (fits ? PlacePoint(rounded, rounded.exponent + 1) : rounded.scientific) + after;
   }
-  const int exponent = static_cast<int>(std::floor(std::log10(magnitude) / 3)) * 3;
+  // The prefix's exponent: the multiple of three at or below the value's.
+  const int exponent =
+      rounded.exponent >= 0 ? rounded.exponent / 3 * 3 : -((2 - rounded.exponent) / 3 * 3);
   for (const SiPrefix& prefix : kSiPrefixes) {
     if (prefix.exponent != exponent) continue;
-    const double scaled = value / std::pow(10.0, exponent);
-    return Fixed(scaled, digits) + " " + std::string(prefix.letter) + std::string(unit);
+    return PlacePoint(rounded, rounded.exponent - exponent + 1) + " " + std::string(prefix.letter) +
+           std::string(unit);
   }
-  return Scientific(value, digits) + after;
+  return rounded.scientific + after;
 }
 
 std::string ShortestText(double value) {

@@ -24,6 +24,14 @@ std::string RightAligned(const std::string& text, std::size_t width) {
   return columns < width ? std::string(width - columns, ' ') + text : text;
 }
 
+// Appends `text` to `row`, right-aligned in `width` columns.
+void AppendRightAligned(std::string& row, const std::string& text, std::size_t width) {
+  std::size_t columns = 0;
+  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (columns < width) row.append(width - columns, ' ');
+  row += text;
+}
+
 class TextWriter final : public SweepWriter {
  public:
   TextWriter(int digits, OutputSink& out) : digits_(digits), out_(out) {}
@@ -36,8 +44,10 @@ class TextWriter final : public SweepWriter {
     out_.Write(head + "\n");
   }
   void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
-    std::string row = RightAligned(analysis::FormatEngineering(a.parts.frequency, digits_, "Hz"),
-                                   Width(QuantityId::ResonantFrequency));
+    std::string row;
+    row.reserve(256);
+    AppendRightAligned(row, analysis::FormatEngineering(a.parts.frequency, digits_, "Hz"),
+                       Width(QuantityId::ResonantFrequency));
     for (QuantityId id : spec.columns) {
       const Quantity& q = a[id];
       std::string shown = q.HasValue()
@@ -46,9 +56,11 @@ class TextWriter final : public SweepWriter {
       if (id == QuantityId::PowerFactor && q.HasValue()) {
         shown += " " + std::string(analysis::SenseName(a.sense));
       }
-      row += " " + RightAligned(shown, Width(id));
+      row += ' ';
+      AppendRightAligned(row, shown, Width(id));
     }
-    out_.Write(row + "\n");
+    row += '\n';
+    out_.Write(row);
   }
   void End() override {}
 
