@@ -19,16 +19,10 @@
 namespace keldrix::cli {
 namespace {
 
-// Each line of `lines` escaped, so that none holds a raw control character
-// from an argument.
-void WriteErrorLines(const std::string& lines, OutputSink& err) {
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = lines.find('\n', start);
-    if (end == std::string::npos) end = lines.size();
-    err.Write(EscapedText(std::string_view(lines).substr(start, end - start)) + "\n");
-    start = end + 1;
-  }
+// One refusal line: the text escaped, so that an argument's newline or
+// escape sequence stays inside it as visible text.
+std::string ErrorLine(const std::string& text) {
+  return EscapedText(text) + "\n";
 }
 
 int RunWords(const std::vector<std::string>& arguments, const Surroundings& surroundings,
@@ -46,18 +40,19 @@ int RunWords(const std::vector<std::string>& arguments, const Surroundings& surr
   if (!command) {
     std::vector<std::string_view> names;
     for (const CommandSpec& known : AllCommands()) names.push_back(known.name);
-    errors = "keldrix: unknown " + std::string(first.starts_with('-') ? "option" : "command") +
-             " \"" + first + "\"";
-    if (const auto near = Nearest(first, names)) errors += "; did you mean " + *near + "?";
-    errors += " (see keldrix --help)\n";
+    std::string line = "keldrix: unknown " +
+                       std::string(first.starts_with('-') ? "option" : "command") + " \"" + first +
+                       "\"";
+    if (const auto near = Nearest(first, names)) line += "; did you mean " + *near + "?";
+    errors = ErrorLine(line + " (see keldrix --help)");
     return kBadUsage;
   }
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   Invocation words;
   std::string error;
   if (!ReadInvocation(*command, rest, words, error)) {
-    errors = "keldrix: " + std::string(command->name) + ": " + error + " (see keldrix " +
-             std::string(command->name) + " --help)\n";
+    errors = ErrorLine("keldrix: " + std::string(command->name) + ": " + error + " (see keldrix " +
+                       std::string(command->name) + " --help)");
     return kBadUsage;
   }
   if (words.Has("--help")) {
@@ -78,7 +73,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Surroundings
     status = RunWords(arguments, surroundings, out, errors);
     out.Flush();
   } catch (const WriteFailed& failure) {
-    errors = std::string("keldrix: cannot write the output: ") + failure.what() + "\n";
+    errors = ErrorLine(std::string("keldrix: cannot write the output: ") + failure.what());
     status = kWriteFailed;
   } catch (const std::bad_alloc&) {
     errors.clear();
@@ -91,7 +86,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Surroundings
     return kOutOfMemory;
   }
   try {
-    WriteErrorLines(errors, err);
+    err.Write(errors);
     err.Flush();
   } catch (...) {
     // Standard error itself cannot be written: the status still tells.

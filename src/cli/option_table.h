@@ -52,7 +52,9 @@ class Invocation {
 };
 
 // Where a command writes: standard output (every write checked, see
-// output_sink.h), and the lines for standard error.
+// output_sink.h), and the lines for standard error. Put refusals in `err`
+// through Refuse (commands.h), which escapes an argument's control
+// characters so that each refusal stays one line.
 struct CommandIo {
   OutputSink& out;
   std::string& err;

@@ -9,6 +9,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/convert_report.h"
+#include "cli/escaped_text.h"
 #include "cli/solve_report.h"
 #include "cli/suggestion.h"
 #include "cli/sweep.h"
@@ -148,8 +149,9 @@ int RunScreenSweep(const Invocation& words, CommandIo& io) {
 }
 
 int Refuse(CommandIo& io, const Invocation& words, const std::string& what) {
-  io.err += "keldrix: " + std::string(words.Command()) + ": " + what + " (see keldrix " +
-            std::string(words.Command()) + " --help)\n";
+  io.err += EscapedText("keldrix: " + std::string(words.Command()) + ": " + what +
+                        " (see keldrix " + std::string(words.Command()) + " --help)") +
+            "\n";
   return kBadUsage;
 }
 

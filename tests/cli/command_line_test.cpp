@@ -234,3 +234,40 @@ TEST(CommandLine, OnTheScreensAValueFromAFaultedStepsLeftoverSaysSo) {
 
 }  // namespace
 }  // namespace keldrix::cli
+
+namespace keldrix::cli {
+namespace {
+
+TEST(CommandLine, ARefusalShowsAnArgumentsControlCharactersEscaped) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"solve", "\x1b]0;owned\a\x1b[2J"},
+        std::vector<std::string>{"solve", "series-rl", "R=1\nkeldrix: forged line", "L=1", "V=1",
+                                 "F=1"},
+        std::vector<std::string>{"\x9b"
+                                 "2J"}}) {
+    const CommandOutcome out = Outcome(words);
+    EXPECT_EQ(out.status, kBadUsage);
+    EXPECT_EQ(Lines(out.err).size(), 1u) << out.err;
+    for (const char c : out.err.substr(0, out.err.size() - 1)) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7f && byte != 0x9b) << int{byte} << " in " << out.err;
+    }
+  }
+  EXPECT_NE(Outcome({"solve", "\x1b[2J"}).err.find("\"\\e[2J\""), std::string::npos);
+}
+
+TEST(ChartWidth, ColumnsWinOverTheTerminalAndBadTextIsIgnored) {
+  const struct {
+    const char* columns;
+    int terminal, width;
+  } cases[] = {
+      {"120", 80, 120}, {"120", 0, 120}, {nullptr, 100, 100}, {"", 100, 100},
+      {"wide", 0, 80},  {"0", 90, 90},   {"-5", 0, 80},       {"12x", 0, 80},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChartWidth(c.columns, c.terminal), c.width) << (c.columns ? c.columns : "unset");
+  }
+}
+
+}  // namespace
+}  // namespace keldrix::cli
