@@ -31,7 +31,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 async function waitForText(page, text, timeout = 20000) {
   const end = Date.now() + timeout;
   while (Date.now() < end) {
-    const shown = await page.evaluate(() => String.fromCodePoint(...keldrixPage.glyphs));
+    const shown = await page.evaluate(() => String.fromCodePoint(...keldrixPage.renderer.glyphs));
     if (shown.includes(text)) return;
     await sleep(20);
   }
@@ -40,11 +40,11 @@ async function waitForText(page, text, timeout = 20000) {
 
 // Presses `key` and returns how long after its arrival the page drew.
 async function latency(page, key) {
-  const drawsBefore = await page.evaluate(() => keldrixPage.drawCount);
+  const drawsBefore = await page.evaluate(() => keldrixTest.drawCount);
   await page.keyboard.press(key);
   for (let i = 0; i < 100; ++i) {
     const [draws, drawn, arrived] = await page.evaluate(() =>
-      [keldrixPage.drawCount, keldrixPage.lastDrawTime, keldrixPage.lastKeyTime]);
+      [keldrixTest.drawCount, keldrixTest.lastDrawTime, keldrixTest.lastKeyTime]);
     if (draws > drawsBefore) return drawn - arrived;
     await sleep(5);
   }
@@ -64,7 +64,7 @@ try {
   for (let i = 0; i < 7; ++i) {
     const {page} = await openPage(browser, server.url);
     await waitForText(page, "KELDRIX");
-    const draws = await page.evaluate(() => keldrixPage.earlyDraws);
+    const draws = await page.evaluate(() => keldrixTest.earlyDraws);
     loads.push(draws.find((draw) => draw.glyphs > 0).at);
     await page.close();
   }
@@ -74,7 +74,7 @@ try {
   // length is 177.985 ticks, 9.776 s, on the PC's clock).
   const {page} = await openPage(browser, server.url);
   await waitForText(page, "AC CIRCUIT SOLUTIONS");
-  const [first, menu] = await page.evaluate(() => [keldrixPage.earlyDraws.find((d) => d.glyphs > 0).at,
+  const [first, menu] = await page.evaluate(() => [keldrixTest.earlyDraws.find((d) => d.glyphs > 0).at,
                                                    performance.now()]);
   results.titleSeconds = (menu - first) / 1000;
   await sleep(1500);
@@ -86,11 +86,11 @@ try {
   const busy = async () => (await session.send("Performance.getMetrics")).metrics
       .find((metric) => metric.name === "TaskDuration").value;
   const seconds = 10;
-  const waits0 = await page.evaluate(() => keldrixPage.waitCount);
+  const waits0 = await page.evaluate(() => keldrixTest.waitCount);
   const busy0 = await busy();
   await sleep(seconds * 1000);
   const busy1 = await busy();
-  const waits1 = await page.evaluate(() => keldrixPage.waitCount);
+  const waits1 = await page.evaluate(() => keldrixTest.waitCount);
   results.idle = {seconds, mainThreadBusyPercent: ((busy1 - busy0) / seconds) * 100,
                   wakeUpsPerSecond: (waits1 - waits0) / seconds};
 

@@ -164,26 +164,28 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.sameAsReplay("series RC after the fault", []);
     }));
 
-  test("the screen takes the largest whole cells that fit the window", () =>
+  test("the screen takes the largest whole cells that fit, never narrower than 8 px", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
       const size = () => run.hook(() => {
-        const canvas = document.getElementById("cells");
+        const canvas = document.getElementById("blinking");
         const box = document.getElementById("screen-box").getBoundingClientRect();
         return {width: canvas.width, height: canvas.height, boxWidth: box.width,
                 boxHeight: box.height};
       });
-      for (const [width, height] of [[720, 460], [1300, 700], [500, 900], [1920, 1080]]) {
+      for (const [width, height] of [[720, 480], [1300, 720], [500, 900], [1920, 1080]]) {
         await run.page.setViewport({width, height});
         await sleep(100);
         const found = await size();
         const what = `${width} x ${height}: ${JSON.stringify(found)}`;
         const cellWidth = found.width / 80;
-        assert.ok(Number.isInteger(cellWidth), what);
+        assert.ok(Number.isInteger(cellWidth) && cellWidth >= 8, what);
         assert.equal(found.height, 25 * Math.round((cellWidth * 16) / 9), what);
-        assert.ok(found.width <= found.boxWidth && found.height <= found.boxHeight, what);
+        const fits = found.width <= found.boxWidth && found.height <= found.boxHeight;
+        // A window too small for 8 px cells pans; any other fits the screen.
+        assert.ok(fits || cellWidth === 8, what);
         const nextFits = (cellWidth + 1) * 80 <= found.boxWidth &&
-                         (25 * (cellWidth + 1) * 16) / 9 <= found.boxHeight;
+                         25 * Math.round(((cellWidth + 1) * 16) / 9) <= found.boxHeight;
         assert.ok(!nextFits, `${what}: a larger cell would fit`);
       }
       await run.sameAsReplay("the main menu after resizing");
@@ -220,10 +222,10 @@ describe("the page as the program", {concurrency: 4}, () => {
   test("a refused key asks the audio side for replay's chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
-      const before = (await run.hook(() => keldrixPage.tonesRequested)).length;
+      const before = (await run.hook(() => keldrixTest.tonesRequested)).length;
       await run.key("x");
       await sleep(300);
-      const tones = (await run.hook(() => keldrixPage.tonesRequested)).slice(before);
+      const tones = (await run.hook(() => keldrixTest.tonesRequested)).slice(before);
       assert.deepEqual(tones.map((tone) => tone.hertz), CHIME);
       const expected = replay(REPLAY, ASSETS, run.script).tones.slice(-2);
       for (let i = 0; i < 2; ++i) {
@@ -241,20 +243,20 @@ describe("the page as the program", {concurrency: 4}, () => {
   test("fifteen keys wait during a wipe; each one more is answered with the lost-key chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
-      const before = (await run.hook(() => keldrixPage.tonesRequested)).length;
+      const before = (await run.hook(() => keldrixTest.tonesRequested)).length;
       await run.key("1");  // the circuit menu's wipe keeps the program busy
       // All twenty at once (the browser still delivers them in order): one
       // awaited press after another could outlast the wipe on a busy machine.
       await Promise.all(Array.from({length: 20}, () => run.page.keyboard.press("x")));
-      assert.equal(await run.hook(() => keldrixPage.refusedKeys), 5);
+      assert.equal(await run.hook(() => keldrixTest.refusedKeys), 5);
       // Each lost key is answered as it is pressed, with the terminal's
       // sound for it: the chime's two notes, five times over.
-      const answers = (await run.hook(() => keldrixPage.tonesRequested)).slice(before, before + 10);
+      const answers = (await run.hook(() => keldrixTest.tonesRequested)).slice(before, before + 10);
       assert.deepEqual(answers.map((tone) => tone.hertz), Array(5).fill(CHIME).flat(),
                        JSON.stringify(answers));
       await run.waitFor(CIRCUIT_MENU);
       await sleep(1500);
-      const tones = (await run.hook(() => keldrixPage.tonesRequested)).slice(before);
+      const tones = (await run.hook(() => keldrixTest.tonesRequested)).slice(before);
       // The fifteen kept keys each chime, but no tone is queued more than
       // about a second ahead.
       assert.ok(tones.some((tone) => tone.hertz === CHIME[0]));
@@ -326,7 +328,10 @@ describe("the page as the program", {concurrency: 4}, () => {
       const closing = await run.hook(() => document.getElementById("ended").textContent);
       assert.match(closing, /start again/);
       await Promise.all([run.page.waitForNavigation(), run.page.keyboard.press("Enter")]);
-      await run.waitFor(TITLE_TEXT);
+      // The tab has seen the title: the new start goes straight to the menu,
+      // and the address no longer holds the old run's keys.
+      await run.waitFor(MAIN_MENU, 3000);
+      assert.equal(await run.hook(() => location.hash), "");
     }));
 });
 
@@ -339,9 +344,9 @@ test("an idle main menu wakes once a second and is otherwise idle", () =>
     const busy = async () => (await session.send("Performance.getMetrics")).metrics
         .find((metric) => metric.name === "TaskDuration").value;
     const seconds = 5;
-    const [waitsBefore, busyBefore] = [await run.hook(() => keldrixPage.waitCount), await busy()];
+    const [waitsBefore, busyBefore] = [await run.hook(() => keldrixTest.waitCount), await busy()];
     await sleep(seconds * 1000);
-    const [waitsAfter, busyAfter] = [await run.hook(() => keldrixPage.waitCount), await busy()];
+    const [waitsAfter, busyAfter] = [await run.hook(() => keldrixTest.waitCount), await busy()];
     const wakeUps = waitsAfter - waitsBefore;
     assert.ok(wakeUps >= seconds - 1 && wakeUps <= seconds + 1,
               `${wakeUps} waits in ${seconds} s`);

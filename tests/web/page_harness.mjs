@@ -7,6 +7,7 @@
 // Chromium refuses to start otherwise.
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, readFileSync, rmSync, statSync} from "node:fs";
+import {fileURLToPath} from "node:url";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -70,16 +71,29 @@ export async function openBrowser() {
   };
 }
 
+const HOOKS = readFileSync(fileURLToPath(new URL("page_hooks.js", import.meta.url)), "utf8");
+
 // Opens the page at a size that gives 9 x 16 cells (720 x 400 for the
-// screen, with room for the key row beneath).
-export async function openPage(browser, url) {
+// screen, with room for the key rows beneath), with the test hooks
+// (page_hooks.js) installed before the page's scripts run. `url` may be a
+// file: address; `viewport` and `offline` change the window and cut the
+// network.
+// `titleSeen` opens it as a tab that has played the title already.
+export async function openPage(browser, url, {viewport = {width: 720, height: 480},
+                                              offline = false, titleSeen = false} = {}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 720, height: 460});
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(HOOKS);
+  if (titleSeen) {
+    await page.evaluateOnNewDocument(() => sessionStorage.setItem("keldrix-title-seen", "1"));
+  }
+  if (offline) await page.setOfflineMode(true);
   const errors = [];
-  // Everything the page loads comes from its own folder.
+  // Everything the page loads comes from its own folder (or from itself).
+  const home = url.replace(/[^/]*([?#].*)?$/, "");
   page.on("request", (request) => {
     const address = request.url();
-    if (!address.startsWith(url) && !address.startsWith("data:")) {
+    if (!address.startsWith(home) && !address.startsWith("data:")) {
       errors.push(`fetched from elsewhere: ${address}`);
     }
   });

@@ -43,8 +43,8 @@ export function replay(replayProgram, assets, script, {without = []} = {}) {
 // What the page's canvas shows now, in the same form.
 export async function pageScreen(page) {
   const {glyphs, attributes} = await page.evaluate(() => ({
-    glyphs: Array.from(keldrixPage.glyphs),
-    attributes: Array.from(keldrixPage.attributes),
+    glyphs: Array.from(keldrixPage.renderer.glyphs),
+    attributes: Array.from(keldrixPage.renderer.attributes),
   }));
   const rows = [];
   const attrs = [];

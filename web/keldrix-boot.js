@@ -1,0 +1,181 @@
+// The page's start-up and the program's side of it: loads the pictures and
+// the glyph font, starts the WebAssembly program, keeps the timers of its
+// waits, keeps the keys it has read in the address's "#" part, and says in
+// plain words when the program cannot start.
+//
+// The "#" part holds the keys the program has read, in the words of a
+// keldrix-replay script ("14100<Enter>10m<Enter>..."). A page opened with
+// such an address, or reloaded, types them again without their waits and
+// lands on the same screen; the title sequence plays on a tab's first load
+// only.
+"use strict";
+
+const keldrixBoot = (() => {
+  const PICTURES = ["SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN", "KELDRI.BIN",
+                    "KELDRIX.PSL", "ACHELP.PSL"];
+  const FONT = "KeldrixGlyphs";
+  const TITLE_SEEN = "keldrix-title-seen";
+
+  const boot = {
+    pendingWait: null,
+    keys: "",
+    endedShown: false,
+    failed: false,
+
+    // --- The program's waits ----------------------------------------------
+    // The program is parked until `milliseconds` have passed or, when
+    // `wakeOnKey`, until a key arrives; `wakeUp` resumes it.
+    wait(milliseconds, wakeOnKey, wakeUp) {
+      if (wakeOnKey) keldrixText.waitingForKey();
+      const timer = setTimeout(() => this.endWait(), milliseconds);
+      this.pendingWait = {wakeOnKey, wakeUp, timer};
+      keldrixNotify("wait", {milliseconds, wakeOnKey});
+    },
+
+    endWait() {
+      const pending = this.pendingWait;
+      if (!pending) return;
+      this.pendingWait = null;
+      clearTimeout(pending.timer);
+      pending.wakeUp(0);
+    },
+
+    // The program's answer to a key or tap (see keldrixInput.pressKey).
+    deliver(answer) {
+      if (answer === 0) return;
+      keldrixNotify("key", {answer, at: performance.now()});
+      if (answer === 1 && this.pendingWait && this.pendingWait.wakeOnKey) {
+        queueMicrotask(() => this.endWait());
+      }
+    },
+
+    // --- The address ------------------------------------------------------
+    // The keys of the address, or null for a tab's first, plain load.
+    catchUpScript() {
+      const keys = decodeURIComponent(location.hash.slice(1));
+      let seen = false;
+      try {
+        seen = sessionStorage.getItem(TITLE_SEEN) === "1";
+        sessionStorage.setItem(TITLE_SEEN, "1");
+      } catch {
+        // no storage for this page: every load is a first one
+      }
+      // The keys come back one by one as the program reads them again.
+      this.keys = "";
+      return keys !== "" || seen ? keys : null;
+    },
+
+    keyTaken(scriptText) {
+      this.keys += scriptText;
+      keldrixText.keyTaken();
+      history.replaceState(null, "", `#${encodeURIComponent(this.keys)}`);
+    },
+
+    // --- The end ----------------------------------------------------------
+    ended() {
+      this.endedShown = true;
+      this.pendingWait = null;
+      this.keys = "";
+      history.replaceState(null, "", location.pathname + location.search);
+      document.getElementById("ended").hidden = false;
+    },
+
+    // After the end, Enter or a tap starts again.
+    onEndedInput(event) {
+      if (!this.endedShown) return false;
+      if (event === null || event.key === "Enter") location.reload();
+      return true;
+    },
+
+    // --- Start ------------------------------------------------------------
+    status(message) {
+      const line = document.getElementById("status");
+      line.textContent = message;
+      line.hidden = message === "";
+    },
+
+    fail(message) {
+      if (this.failed) return;
+      this.failed = true;
+      this.status(message);
+      document.getElementById("status").classList.add("failed");
+    },
+
+    // A picture is fetched from beside the page. One the host answers
+    // "not found" for is simply not there, as a missing file is for the
+    // program on a terminal: it is created empty and draws black. One that
+    // cannot be fetched at all stops the start with a message.
+    fetchPicture(name) {
+      return fetch(name).then(
+          (response) => response.ok ? response.arrayBuffer() : null,
+          () => {
+            throw new Error(`the picture file ${name} could not be read`);
+          });
+    },
+
+    start() {
+      if (typeof WebAssembly !== "object") {
+        this.fail("KELDRIX cannot start: this browser does not run WebAssembly.");
+        return;
+      }
+      keldrixRenderer.attach();
+      keldrixText.attach(keldrixRenderer);
+      keldrixInput.attach({renderer: keldrixRenderer, text: keldrixText, audio: keldrixAudio,
+                           deliver: (answer) => this.deliver(answer)});
+      keldrixInput.deliverEnded = (event) => this.onEndedInput(event);
+      document.getElementById("ended").addEventListener("click", () => location.reload());
+      const loading = () => {
+        this.status("");
+        keldrixRenderer.listeners.splice(keldrixRenderer.listeners.indexOf(loading), 1);
+      };
+      keldrixRenderer.listeners.push(loading);
+
+      const pictures = Promise.all(PICTURES.map((name) =>
+        this.fetchPicture(name).then((bytes) => [name, bytes])));
+      const font = document.fonts.load(`16px ${FONT}`).then((faces) => {
+        if (faces.length === 0) throw new Error("the glyph font could not be read");
+      });
+      const loaded = Promise.all([pictures, font]);
+      loaded.catch((error) => this.fail(`KELDRIX cannot start: ${error.message}. ` +
+                                        "Open keldrix.html, or serve the page's folder."));
+      window.Module = {
+        page: this.programSide(),
+        preRun: [() => {
+          Module.addRunDependency("pictures and font");
+          loaded.then(([files]) => {
+            for (const [name, bytes] of files) {
+              if (bytes) Module.FS.writeFile(name, new Uint8Array(bytes));
+            }
+            Module.removeRunDependency("pictures and font");
+          }, () => {});
+        }],
+        onRuntimeInitialized() {
+          keldrixInput.started();
+          keldrixRenderer.fitToWindow();
+        },
+        onAbort: () => this.fail("KELDRIX stopped: the program could not run in this browser."),
+        printErr: (text) => console.error(text),
+      };
+    },
+
+    // What the program calls (src/platform/browser/browser_platform.cpp).
+    programSide() {
+      return {
+        drawCells: (words) => keldrixRenderer.drawCells(words),
+        setCursor: (row, column, look) => keldrixRenderer.setCursor(row, column, look),
+        wait: (milliseconds, wakeOnKey, wakeUp) => this.wait(milliseconds, wakeOnKey, wakeUp),
+        playTone: (hertz, delay, seconds) => keldrixAudio.play(hertz, delay, seconds),
+        ended: () => this.ended(),
+        keyTaken: (scriptText) => this.keyTaken(scriptText),
+        fieldKeys: (letters) => keldrixInput.fieldKeys(letters),
+        catchUpScript: () => this.catchUpScript(),
+      };
+    },
+  };
+
+  return boot;
+})();
+
+window.keldrixPage = {renderer: keldrixRenderer, text: keldrixText, input: keldrixInput,
+                      audio: keldrixAudio, boot: keldrixBoot};
+keldrixBoot.start();
