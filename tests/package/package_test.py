@@ -7,12 +7,14 @@ and the curses library at least); the unpacked keldrix must answer
 --version; started in tmux from an empty folder it must show the main menu
 over the package's own pictures, as keldrix-replay draws it from them, and
 leave the folder as it was. The same start is asked of `cmake --install`
-into a scratch prefix.
+into a scratch prefix. Where lintian is installed, it finds no error in the
+package.
 """
 
 import argparse
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,6 +62,17 @@ class Package(unittest.TestCase):
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         self.assertIn("libc6", depends)
         self.assertTrue({"libncursesw6", "libtinfo6"} & set(depends), depends)
+
+    def test_lintian_finds_no_error(self):
+        if shutil.which("lintian") is None:
+            self.skipTest("lintian is not installed (scripts/test installs it)")
+        # lintian leaves caches in its temporary folder: it gets one of the
+        # scratch folder's, which goes with it.
+        own_temporary = tempfile.mkdtemp(dir=self.scratch.name)
+        result = subprocess.run(["lintian", self.deb], capture_output=True, text=True,
+                                env=dict(os.environ, TMPDIR=own_temporary), timeout=120)
+        errors = [line for line in result.stdout.splitlines() if line.startswith("E:")]
+        self.assertEqual(errors, [], result.stdout)
 
     def test_version(self):
         result = subprocess.run([self.program, "--version"], capture_output=True, text=True,
