@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace keldrix::analysis {
 namespace {
@@ -23,6 +25,25 @@ constexpr SiPrefix kSiPrefixes[] = {
     {3, "k"},   {6, "M"},  {9, "G"},         {12, "T"},
 };
 
+// Where the standard library has floating-point to_chars (not every one
+// the web page is built with does), it is used for speed; otherwise the C
+// library prints the same digits. Nothing sets the numeric locale, so the
+// point is '.' either way.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define KELDRIX_FLOATING_TO_CHARS 1
+#endif
+
+// `value` as "-1.235e+03" with `decimals` digits after the point; returns
+// the end of the text.
+const char* Scientific(char* text, std::size_t size, double value, int decimals) {
+#ifdef KELDRIX_FLOATING_TO_CHARS
+  return std::to_chars(text, text + size, value, std::chars_format::scientific, decimals).ptr;
+#else
+  const int length = std::snprintf(text, size, "%.*e", decimals, value);
+  return text + length;
+#endif
+}
+
 // A value rounded to its significant digits: "-1.235e+03" taken apart.
 struct RoundedValue {
   std::string scientific;  // as printed
@@ -33,9 +54,9 @@ struct RoundedValue {
 
 RoundedValue Round(double value, int digits) {
   char text[64];
-  const auto end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1).ptr;
-  RoundedValue rounded{std::string(text, end)};
+  const char* end = Scientific(text, sizeof text, value, digits - 1);
+  RoundedValue rounded;
+  rounded.scientific.assign(text, static_cast<std::size_t>(end - text));
   const char* at = text;
   if (*at == '-') {
     rounded.negative = true;
@@ -94,8 +115,16 @@ std::string FormatEngineering(double value, int digits, std::string_view unit) {
 
 std::string ShortestText(double value) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+#ifdef KELDRIX_FLOATING_TO_CHARS
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+#else
+  // The fewest significant digits that read back to the same double.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+#endif
 }
 
 }  // namespace keldrix::analysis
