@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"  // AppendUtf8, for the glyphs
+
 namespace keldrix {
 
 // The Unicode glyph shown for a code; code 0 is shown as a blank.
@@ -27,8 +29,5 @@ std::string Cp437FromUtf8(std::string_view utf8);
 
 // Converts code page 437 bytes to UTF-8 glyphs (code 0 as a blank).
 std::string Utf8FromCp437(std::string_view cp437);
-
-// Appends the UTF-8 encoding of one code point.
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace keldrix

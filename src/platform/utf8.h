@@ -1,5 +1,6 @@
-// Reading UTF-8, strictly: the one decoder behind typed keys, the replay
-// script, the code page conversion and the picture sources.
+// UTF-8, read strictly and written: the one decoder behind typed keys, the
+// replay script, the code page conversion and the picture sources, and the
+// one encoder behind everything the program writes in it.
 //
 // A character is well formed only in its shortest encoding, outside the
 // surrogates and at most U+10FFFF; anything else is malformed, so that one
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace keldrix {
@@ -42,5 +44,13 @@ struct Utf8Character {
 // The character at the start of `text`; nothing when it is malformed or cut
 // short (or `text` is empty).
 std::optional<Utf8Character> DecodeUtf8(std::string_view text);
+
+// Appends the UTF-8 encoding of one code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The bytes of that encoding.
+constexpr std::size_t Utf8LengthOf(char32_t codePoint) {
+  return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
 
 }  // namespace keldrix

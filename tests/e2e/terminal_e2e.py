@@ -465,6 +465,79 @@ class Bell(unittest.TestCase):
         self.assertEqual(self.bells(silent, hide), [1, 1, 0])
 
 
+class OneWriter(unittest.TestCase):
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_the_curses_library_writes_only_at_the_start_and_the_hand_back(self):
+        """Every write to the terminal while the probe runs (full repaints, the
+        clock, the bell, the too-small notice and the redraw after it) comes
+        from the screen writer; the library's writes, told by their stacks,
+        come only before the first of them and after the last."""
+        controller, terminal = pty.openpty()
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color", SDL_AUDIODRIVER="no-such-driver")
+        trace = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"keldrix-writes-{os.getpid()}")
+        probe = subprocess.Popen(
+            ["strace", "-f", "-qq", "-k", "-s", "0", "-e", "trace=write", "-e", "signal=none",
+             "-o", trace, PROBE], stdin=terminal, stdout=terminal, stderr=subprocess.DEVNULL,
+            env=env, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(terminal)
+        output = bytearray()
+
+        def read_until(wanted, start, what):
+            deadline = time.monotonic() + 20
+            while wanted not in output[start:]:
+                self.assertLess(time.monotonic(), deadline, f"no {what}")
+                ready, _, _ = select.select([controller], [], [], 0.05)
+                if ready:
+                    try:
+                        output.extend(os.read(controller, 65536))
+                    except OSError:
+                        return
+
+        def resize(rows, columns):
+            fcntl.ioctl(controller, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+        try:
+            read_until(b"seen", 0, "first screen")
+            for keys, wanted, what in ((b"\x1b[23~", TITLE.encode(), "turned cells"),
+                                       (b"\x02", b"\x07", "bell")):
+                start = len(output)
+                os.write(controller, keys)
+                read_until(wanted, start, what)
+            start = len(output)
+            resize(20, 60)
+            read_until(b"larger", start, "too-small notice")
+            start = len(output)
+            resize(25, 80)
+            read_until(b"\x1b[H\x1b[2J", start, "clearing")
+            read_until(TITLE.encode(), start, "redraw")
+            os.write(controller, b"\x1b[24~")  # F12: the probe ends
+            read_until(b"\x1b[?1049l", len(output) - 1 if output else 0, "hand-back")
+            self.assertEqual(probe.wait(timeout=20), 0)
+        finally:
+            if probe.poll() is None:
+                probe.kill()
+                probe.wait()
+            os.close(controller)
+        try:
+            with open(trace) as f:
+                lines = f.read().splitlines()
+        finally:
+            os.remove(trace)
+        writes = []  # (to standard output, from the curses library)
+        for line in lines:
+            if " write(" in line:
+                writes.append([" write(1," in line, False])
+            elif line.startswith(" > ") and writes and ("libncurses" in line or "libtinfo" in line):
+                writes[-1][1] = True
+        ours = [k for k, (to_terminal, library) in enumerate(writes) if to_terminal and not library]
+        theirs = [k for k, (to_terminal, library) in enumerate(writes) if to_terminal and library]
+        self.assertTrue(ours and theirs, f"writes told apart: ours {ours}, the library's {theirs}")
+        between = [k for k in theirs if ours[0] < k < ours[-1]]
+        self.assertEqual(between, [], "the library wrote while the screen writer was drawing")
+
+
 class NotATerminal(unittest.TestCase):
     def check(self, stdin, stdout):
         result = subprocess.run([PROBE], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,

@@ -55,11 +55,11 @@ TerminalStyle EightColourStyle(int foreground, int background) {
 
 }  // namespace
 
-ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs, const char* noColour) {
+ColourDepth ChooseColourDepth(bool hasColours, int colours, const char* noColour) {
   if (noColour != nullptr && noColour[0] != '\0') return ColourDepth::Monochrome;
   if (!hasColours) return ColourDepth::Monochrome;
-  if (colours >= 16 && colourPairs >= 128) return ColourDepth::Sixteen;
-  if (colours >= 8 && colourPairs >= 64) return ColourDepth::Eight;
+  if (colours >= 16) return ColourDepth::Sixteen;
+  if (colours >= 8) return ColourDepth::Eight;
   return ColourDepth::Monochrome;
 }
 
@@ -89,11 +89,6 @@ TerminalStyle StyleOf(std::uint8_t attribute, ColourDepth depth) {
   }
   style.blink = (attribute & 0x80) != 0;
   return style;
-}
-
-int ColourPairOf(const TerminalStyle& style, ColourDepth depth) {
-  if (depth == ColourDepth::Monochrome) return 0;
-  return style.foreground * 8 + style.background;
 }
 
 }  // namespace keldrix

@@ -10,9 +10,7 @@
 // background, bold for bright text and dim for dark grey.
 //
 // Everything here is a pure function of its inputs; terminal_cells.cpp
-// turns the result into the renditions the screen writer sends itself (the
-// curses library draws none of the cells). The colour pairs below are the
-// library's terms, in which the terminal's description counts its colours.
+// turns the result into the screen writer's renditions.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +20,10 @@ namespace keldrix {
 enum class ColourDepth { Monochrome, Eight, Sixteen };
 
 // The depth to use. NO_COLOR counts when it is set to a non-empty text;
-// `noColour` is its value (nullptr when unset). 16 colours need 128 colour
-// pairs, 8 colours 64 (pair 0 included).
-ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs, const char* noColour);
+// `noColour` is its value (nullptr when unset). The colours are set by
+// number, never through the library's colour pairs, so only the count of
+// colours matters.
+ColourDepth ChooseColourDepth(bool hasColours, int colours, const char* noColour);
 
 // Terminal colour numbers are the ANSI ones: 0 black, 1 red, 2 green,
 // 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, and 8-15 their bright forms.
@@ -39,18 +38,13 @@ struct TerminalStyle {
   bool reverse = false;
   // The character is not to be shown: the PC colours hide it (foreground
   // equal to background). It is drawn as a blank, and the foreground is
-  // then one that differs from the background, so that no colour pair ever
-  // has both the same: pair 0, the terminal's own default colours, is never
-  // needed.
+  // then one that differs from the background, so that no rendition ever
+  // has both the same.
   bool hidden = false;
 
   bool operator==(const TerminalStyle&) const = default;
 };
 
 TerminalStyle StyleOf(std::uint8_t attribute, ColourDepth depth);
-
-// The colour pair that shows `style`: foreground * 8 + background, 1-127
-// (1-62 with 8 colours); always 0 on a monochrome display.
-int ColourPairOf(const TerminalStyle& style, ColourDepth depth);
 
 }  // namespace keldrix

@@ -91,6 +91,11 @@ OutputCapabilities ReadOutputCapabilities() {
   c.hideCursor = StringCapability("civis");
   c.showCursor = StringCapability("cnorm");
   c.strongCursor = StringCapability("cvvis");
+  c.clearScreen = StringCapability("clear");
+  c.eraseLine = StringCapability("el");
+  c.eraseChars = StringCapability("ech");
+  c.backColourErase = tigetflag("bce") > 0;
+  c.bell = StringCapability("bel");
   c.autoMargins = tigetflag("am") > 0;
   c.deferredWrap = tigetflag("xenl") > 0;
   c.ansiRendition = HasAnsiRendition(c);

@@ -33,6 +33,14 @@ struct OutputCapabilities {
 
   std::string hideCursor, showCursor, strongCursor;  // civis, cnorm, cvvis
 
+  std::string clearScreen;  // clear: the whole terminal blank, the cursor home
+  std::string eraseLine;    // el: from the cursor to the end of its line
+  std::string eraseChars;   // ech: count cells from the cursor on; the cursor stays
+  // bce: erasing fills with the current background colour; without it the
+  // erased cells' colour is not known, and the writer erases nothing.
+  bool backColourErase = false;
+  std::string bell;  // bel
+
   // Writing the last column leaves the cursor waiting to wrap (am with
   // xenl); with am alone it wraps at once, and the bottom right cell of
   // the terminal cannot be written without scrolling.
@@ -55,7 +63,9 @@ bool HasAnsiRendition(const OutputCapabilities& capabilities);
 // A terminfo template with its parameters filled in ("" for "").
 std::string ExpandCapability(const std::string& pattern, int first, int second = 0);
 
-// A terminfo string capability without its padding, "" when absent.
+// A terminfo string capability of the terminal in use without its padding,
+// "" when absent or cancelled: the one place the description's strings are
+// read.
 std::string StringCapability(const char* name);
 
 }  // namespace keldrix

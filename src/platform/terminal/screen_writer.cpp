@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace keldrix {
 namespace {
 
@@ -13,23 +15,6 @@ constexpr int kLongestRewrite = 8;
 // is as cheap as any, and choosing the order would cost time for nothing.
 constexpr std::size_t kLargestOrderedUpdate = 320;
 constexpr std::size_t kNoMove = CursorMoves::kNoMove;
-
-void AppendUtf8(std::string& out, char32_t glyph) {
-  if (glyph < 0x80) {
-    out += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    out += static_cast<char>(0xC0 | (glyph >> 6));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (glyph >> 12));
-    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
-}
-
-std::size_t Utf8Length(char32_t glyph) {
-  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
-}
 
 // Whether going from `from` to `to` needs the normal rendition first: an
 // attribute, or a colour, goes back to the terminal's own.
@@ -78,6 +63,41 @@ void ScreenWriter::Cleared() {
   cursor_ = {};
 }
 
+std::string ScreenWriter::Clear() {
+  std::string out = NormalRendition();
+  if (caps_.clearScreen.empty()) {
+    // Without a way to clear, every cell is drawn over instead.
+    shownKnown_ = false;
+    cursor_ = {};
+    return out;
+  }
+  out += caps_.clearScreen;
+  Cleared();
+  return out;
+}
+
+std::string ScreenWriter::Notice(const std::vector<std::string>& lines, int rows, int columns,
+                                 Rendition rendition) {
+  std::string out = Clear();
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (int k = 0; k < static_cast<int>(lines.size()) && top + k < rows; ++k) {
+    const int left = std::max(0, (columns - static_cast<int>(lines[k].size())) / 2);
+    out += ExpandCapability(caps_.cursorAddress, top + k, left);
+    SetRendition(out, Supported(rendition));
+    out += lines[k];
+  }
+  SetRendition(out, Rendition{});
+  SetShape(out, CursorShape::Hidden);
+  // The terminal shows the notice, not the grid: the next update draws all.
+  shownKnown_ = false;
+  cursor_ = {};
+  return out;
+}
+
+std::string ScreenWriter::Bell() const {
+  return caps_.bell.empty() ? "\a" : caps_.bell;
+}
+
 void ScreenWriter::Forget() {
   shownKnown_ = false;
   renditionKnown_ = false;
@@ -112,7 +132,12 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
     pending_.push_back(index);
   }
   renditionCosts_.clear();
+  const auto markToWrite = [this] {
+    toWrite_.fill(false);
+    for (int index : pending_) toWrite_[index] = true;
+  };
   if (pending_.size() > kLargestOrderedUpdate) {
+    markToWrite();
     WriteInRowOrder(out, cells);
   } else {
     // The cheapest-first order is a guess that can lose to plain row
@@ -120,11 +145,13 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
     const std::vector<int> changed = pending_;
     const Known before = Save();
     std::string inRows;
+    markToWrite();
     WriteInRowOrder(inRows, cells);
     const Known afterRows = Save();
     Restore(before);
     pending_ = changed;
     std::string cheapest;
+    markToWrite();
     WriteInCheapestOrder(cheapest, cells);
     if (inRows.size() < cheapest.size()) {
       Restore(afterRows);
@@ -163,7 +190,9 @@ void ScreenWriter::Restore(const Known& known) {
 }
 
 void ScreenWriter::WriteInRowOrder(std::string& out, const TerminalCells& cells) {
-  for (int index : pending_) Draw(out, index, cells);
+  for (int index : pending_) {
+    if (toWrite_[index]) Draw(out, index, cells);
+  }
 }
 
 void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& cells) {
@@ -207,15 +236,15 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
         }
       }
     }
-    Done(chosen);
-    --left;
-    Draw(out, chosen, cells);
+    const int drawn = Draw(out, chosen, cells);
+    // Every cell of an erased run is done with the first.
+    std::vector<int>& columns = pendingOfRow_[chosen / kScreenColumnCount];
+    const int column = chosen % kScreenColumnCount;
+    const auto first = std::lower_bound(columns.begin(), columns.end(), column);
+    const auto last = std::lower_bound(first, columns.end(), column + drawn);
+    left -= static_cast<std::size_t>(last - first);
+    columns.erase(first, last);
   }
-}
-
-void ScreenWriter::Done(int index) {
-  std::vector<int>& row = pendingOfRow_[index / kScreenColumnCount];
-  row.erase(std::find(row.begin(), row.end(), index % kScreenColumnCount));
 }
 
 std::size_t ScreenWriter::CostOf(int index, const TerminalCells& cells) {
@@ -242,10 +271,70 @@ std::size_t ScreenWriter::ColourCostOf(int index, const TerminalCells& cells) {
   return RenditionBytes(wanted).size();
 }
 
-void ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells) {
-  MoveTo(out, index / kScreenColumnCount, index % kScreenColumnCount, cells);
-  SetRendition(out, RenditionFor(cells[index]));
-  WriteCell(out, index, cells[index]);
+int ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells) {
+  const int row = index / kScreenColumnCount;
+  const int column = index % kScreenColumnCount;
+  MoveTo(out, row, column, cells);
+  const Rendition rendition = RenditionFor(cells[index]);
+  SetRendition(out, rendition);
+  const ErasedRun run = ErasableRun(index, rendition, cells);
+  if (run.count == 0) {
+    toWrite_[index] = false;
+    WriteCell(out, index, cells[index]);
+    return 1;
+  }
+  out += run.bytes;
+  for (int at = index; at < index + run.count; ++at) {
+    toWrite_[at] = false;
+    shown_[at] = {U' ', rendition_};
+  }
+  // Erasing leaves the cursor where it was.
+  return run.count;
+}
+
+ScreenWriter::ErasedRun ScreenWriter::ErasableRun(int index, const Rendition& rendition,
+                                                  const TerminalCells& cells) const {
+  // Erased cells take the background the terminal is in, and nothing of a
+  // reversed rendition: only a plain blank run is erased, and only where
+  // the terminal promises to fill with the background colour.
+  if (!caps_.backColourErase || rendition.reverse || cells[index].glyph != U' ') return {};
+  if (caps_.eraseChars.empty() && caps_.eraseLine.empty()) return {};
+  const int row = index / kScreenColumnCount;
+  const int column = index % kScreenColumnCount;
+  const TerminalCell blank{U' ', rendition};
+  // The run: the blanks from here on that are still to write, or that the
+  // terminal already shows as they are to be.
+  int end = column;
+  int written = column;  // one past the last cell still to write
+  for (int c = column; c < kScreenColumnCount; ++c) {
+    const int at = row * kScreenColumnCount + c;
+    if (!LookAlike(cells[at], blank)) break;
+    if (toWrite_[at]) {
+      written = c + 1;
+    } else if (!shownKnown_ || !LookAlike(shown_[at], blank)) {
+      break;
+    }
+    end = c + 1;
+  }
+  const int count = written - column;
+  // Writing the blanks costs a byte each and leaves the cursor after them.
+  std::size_t best = static_cast<std::size_t>(count);
+  ErasedRun run;
+  if (!caps_.eraseChars.empty() && count > 1) {
+    std::string bytes = ExpandCapability(caps_.eraseChars, count);
+    const std::size_t after =
+        written < kScreenColumnCount ? moves_.Cost({row, column}, row, written) : 0;
+    if (after != kNoMove && bytes.size() + after < best) {
+      best = bytes.size() + after;
+      run = {count, std::move(bytes)};
+    }
+  }
+  // To the end of the line only where the line ends with the grid.
+  if (!caps_.eraseLine.empty() && end == kScreenColumnCount &&
+      terminalColumns_ == kScreenColumnCount && caps_.eraseLine.size() < best) {
+    run = {kScreenColumnCount - column, caps_.eraseLine};
+  }
+  return run;
 }
 
 Rendition ScreenWriter::RenditionFor(const TerminalCell& cell) const {
@@ -292,7 +381,7 @@ std::size_t ScreenWriter::RewriteCost(int row, int from, int to, const TerminalC
     const int index = row * kScreenColumnCount + c;
     const TerminalCell again{cells[index].glyph, rendition_};
     if (!LookAlike(shown_[index], cells[index]) || !LookAlike(again, cells[index])) return kNoMove;
-    cost += Utf8Length(cells[index].glyph);
+    cost += Utf8LengthOf(cells[index].glyph);
   }
   return cost;
 }

@@ -83,6 +83,16 @@ class ScreenWriter {
   // says that every cell is a blank in that rendition.
   std::string NormalRendition();
   void Cleared();
+  // The bytes that clear the terminal in the normal rendition; afterwards
+  // every cell is known to be a blank in it.
+  std::string Clear();
+  // The bytes that clear the terminal and show `lines` centred on it (a
+  // terminal of `rows` x `columns`) in `rendition`, the cursor hidden. The
+  // next update draws the whole screen again.
+  std::string Notice(const std::vector<std::string>& lines, int rows, int columns,
+                     Rendition rendition);
+  // The bytes that ring the terminal's bell.
+  std::string Bell() const;
   // Nothing is known any more: the terminal was used by someone else.
   void Forget();
 
@@ -111,9 +121,14 @@ class ScreenWriter {
   std::size_t CostOf(int index, const TerminalCells& cells);
   // Bytes of going from the current rendition to the one `index` needs.
   std::size_t ColourCostOf(int index, const TerminalCells& cells);
-  // Takes the cell out of this update's rows of cells still to write.
-  void Done(int index);
-  void Draw(std::string& out, int index, const TerminalCells& cells);
+  // Writes cell `index`, or erases a run of blanks from it; returns the
+  // number of cells of its row done, from `index` on.
+  int Draw(std::string& out, int index, const TerminalCells& cells);
+  struct ErasedRun {
+    int count = 0;  // cells erased from the cursor on; 0 when writing is cheaper
+    std::string bytes;
+  };
+  ErasedRun ErasableRun(int index, const Rendition& rendition, const TerminalCells& cells) const;
   void MoveTo(std::string& out, int row, int column, const TerminalCells& cells);
   // Bytes of stepping over cells `from` to `to` - 1 of `row` by writing
   // them again in the current rendition; kNoMove when one of them would
@@ -140,6 +155,7 @@ class ScreenWriter {
   bool shapeKnown_ = false;
   TerminalCells wanted_{};    // this update's cells as the terminal can show them
   std::vector<int> pending_;  // cells to write in this update, in row order
+  std::array<bool, kScreenCellCount> toWrite_{};  // those not yet written
   // The columns still to write in each row, in order, for the cheapest order.
   std::array<std::vector<int>, kScreenRowCount> pendingOfRow_;
   // Each cell's rendition as a number into renditions_, and the bytes of

@@ -13,7 +13,8 @@
 namespace keldrix {
 namespace {
 
-constexpr short kNoticePair = 1;  // light grey on black
+// The notice is light grey on black, as the program's own texts are.
+constexpr Rendition kNoticeColours{7, 0};
 
 // Writes all of `bytes` to the terminal.
 void Send(const std::string& bytes) {
@@ -61,14 +62,14 @@ std::vector<std::string> TooSmallNotice(int rows, int columns) {
 
 TerminalDisplay::TerminalDisplay(ColourDepth depth)
     : depth_(depth), writer_(ReadOutputCapabilities()), looks_(depth) {
-  if (depth_ != ColourDepth::Monochrome) {
-    // The library draws only the too-small notice, in one colour pair.
-    start_color();
-    use_default_colors();
-    init_pair(kNoticePair, COLOR_WHITE, COLOR_BLACK);
-  }
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
+  // The library sends what starting takes (the alternate screen, the
+  // keypad's mode) now, once; its window is never touched again, so it
+  // has nothing more to send until the terminal is suspended or handed
+  // back. Everything drawn goes through the screen writer.
+  wnoutrefresh(stdscr);
+  doupdate();
   Resize(LINES, COLS);
 }
 
@@ -89,6 +90,12 @@ void TerminalDisplay::Release() {
   shownValid_ = false;
 }
 
+void TerminalDisplay::Resume() {
+  wnoutrefresh(stdscr);
+  doupdate();
+  shownValid_ = false;
+}
+
 void TerminalDisplay::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -100,47 +107,26 @@ void TerminalDisplay::Resize(int rows, int columns) {
   termios modes{};
   writer_.SetLineFeedReturns(tcgetattr(STDOUT_FILENO, &modes) == 0 &&
                              (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0);
-  if (tooSmall_) {
-    Release();
-    ShowNotice();
-  }
+  if (tooSmall_) ShowNotice();
 }
 
-// The terminal in its normal rendition, then cleared by the library (which
-// takes it over again first when it was handed back for a suspension).
 void TerminalDisplay::ClearTerminal() {
-  Send(writer_.NormalRendition());
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
-  writer_.Cleared();
+  Send(writer_.Clear());
+}
+
+void TerminalDisplay::Ring() {
+  Send(writer_.Bell());
 }
 
 void TerminalDisplay::ShowNotice() {
-  werase(stdscr);
-  const std::vector<std::string> lines = TooSmallNotice(rows_, columns_);
-  wattr_set(stdscr, A_NORMAL, depth_ == ColourDepth::Monochrome ? 0 : kNoticePair, nullptr);
-  const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
-  for (int k = 0; k < static_cast<int>(lines.size()) && top + k < rows_; ++k) {
-    const int left = std::max(0, (columns_ - static_cast<int>(lines[k].size())) / 2);
-    mvwaddstr(stdscr, top + k, left, lines[k].c_str());
-  }
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  leaveok(stdscr, TRUE);
-  curs_set(0);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  Send(writer_.Notice(TooSmallNotice(rows_, columns_), rows_, columns_,
+                      depth_ == ColourDepth::Monochrome ? Rendition{} : kNoticeColours));
 }
 
 std::string TerminalDisplay::ExitSequence() const {
   std::string sequence;
   // To the bottom line first, as an orderly end leaves the cursor there.
-  const char* moveTo = tigetstr("cup");
-  if (moveTo != nullptr && moveTo != reinterpret_cast<const char*>(-1)) {
-    if (const char* bottom = tiparm(moveTo, rows_ - 1, 0)) sequence += bottom;
-  }
+  sequence += ExpandCapability(StringCapability("cup"), rows_ - 1, 0);
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
     sequence += StringCapability(name);
   }

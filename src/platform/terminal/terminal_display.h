@@ -4,12 +4,12 @@
 // blank, in the colours of colour_map.h. The bytes come from the screen
 // writer (screen_writer.h), which sends only what changed and keeps the
 // terminal's rendition from one update to the next; the display writes
-// them to standard output itself. The curses library still owns the
-// terminal's modes and its full-screen mode: it clears the terminal when
-// the whole screen is to be drawn again (taking the terminal over again
-// after a suspension), and shows the notice that replaces the grid while
-// the terminal is smaller than 80 x 25. The grid is anchored at the top
-// left of a larger terminal.
+// them to standard output itself, and the clearing, the notice that
+// replaces the grid while the terminal is smaller than 80 x 25 and the
+// bell too. The curses library owns the terminal's modes, the keys and
+// the full-screen mode, and writes only when it starts, suspends and hands
+// the terminal back. The grid is anchored at the top left of a larger
+// terminal.
 #pragma once
 
 #include <array>
@@ -40,9 +40,14 @@ class TerminalDisplay {
   // and invalidates the screen otherwise.
   void Resize(int rows, int columns);
   bool TooSmall() const { return tooSmall_; }
+  // Rings the terminal's bell.
+  void Ring();
   // Puts the terminal's normal rendition and cursor back before it is
   // handed back or suspended; the next presentation draws everything.
   void Release();
+  // After a Release and endwin for a suspension: the library sets the
+  // terminal up for full-screen use again, as when it started.
+  void Resume();
 
   // The bytes that take the terminal out of full-screen mode (attributes,
   // colours, cursor, keypad, alternate screen), for the emergency restore.

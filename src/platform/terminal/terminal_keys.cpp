@@ -8,6 +8,7 @@
 #include "platform/pc_scan_codes.h"
 #include "platform/terminal/curses_wide.h"
 #include "platform/terminal/key_spellings.h"
+#include "platform/terminal/output_capabilities.h"
 
 namespace keldrix {
 namespace {
@@ -50,9 +51,9 @@ std::vector<std::pair<int, std::string>> StandardKeys() {
 // The key code the library gives the key of capability `name`, if the
 // description has it.
 std::optional<int> CodeOfCapability(const char* name) {
-  const char* sequence = tigetstr(name);
-  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return std::nullopt;
-  const int code = key_defined(sequence);
+  const std::string sequence = StringCapability(name);
+  if (sequence.empty()) return std::nullopt;
+  const int code = key_defined(sequence.c_str());
   if (code <= 0) return std::nullopt;
   return code;
 }

@@ -113,7 +113,7 @@ class TerminalPlatform final : public Platform {
     // device opened; the others never hold the program up.
     if (!sound_.Play(hertz, tone.startNanos, tone.durationNanos, tone.ringsBell) &&
         tone.ringsBell) {
-      beep();
+      display_.Ring();
     }
   }
   std::int64_t ToneQueueEndNanos() override { return tones_.EndNanos(); }
@@ -217,7 +217,9 @@ class TerminalPlatform final : public Platform {
       tcsetattr(STDIN_FILENO, TCSADRAIN, &found_);
     }
     StopProcessForSuspension();
-    // Continued: the next update takes the terminal over again.
+    // Continued: the library takes the terminal over again (its modes, the
+    // alternate screen, the keypad), and the whole screen is drawn anew.
+    display_.Resume();
     TakeNewSize();
   }
 
@@ -307,8 +309,8 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
     return nullptr;
   }
   intrflush(stdscr, FALSE);
-  const ColourDepth depth = ChooseColourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"),
-                                              std::getenv("NO_COLOR"));
+  const ColourDepth depth =
+      ChooseColourDepth(has_colors(), tigetnum("colors"), std::getenv("NO_COLOR"));
   return std::make_unique<TerminalPlatform>(screen, found, depth, pictureFolder);
 }
 

@@ -19,22 +19,21 @@ TerminalStyle Style(int foreground, int background, bool bold = false, bool dim 
 TEST(ColourMap, DepthFollowsTheTerminalAndNoColor) {
   struct Case {
     bool hasColours;
-    int colours, pairs;
+    int colours;
     const char* noColour;
     ColourDepth depth;
   } cases[] = {
-      {true, 256, 65536, nullptr, ColourDepth::Sixteen},  // xterm-256color
-      {true, 16, 256, nullptr, ColourDepth::Sixteen},
-      {true, 8, 64, nullptr, ColourDepth::Eight},    // screen, xterm, linux
-      {true, 256, 64, nullptr, ColourDepth::Eight},  // too few pairs for 16
-      {true, 8, 32, nullptr, ColourDepth::Monochrome},
-      {false, -1, -1, nullptr, ColourDepth::Monochrome},  // vt100
-      {true, 256, 65536, "1", ColourDepth::Monochrome},
-      {true, 256, 65536, "", ColourDepth::Sixteen},  // set but empty does not count
+      {true, 256, nullptr, ColourDepth::Sixteen},  // xterm-256color
+      {true, 16, nullptr, ColourDepth::Sixteen},
+      {true, 8, nullptr, ColourDepth::Eight},  // screen, xterm, linux
+      {true, 4, nullptr, ColourDepth::Monochrome},
+      {false, -1, nullptr, ColourDepth::Monochrome},  // vt100
+      {true, 256, "1", ColourDepth::Monochrome},
+      {true, 256, "", ColourDepth::Sixteen},  // set but empty does not count
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseColourDepth(c.hasColours, c.colours, c.pairs, c.noColour), c.depth)
-        << c.colours << " colours, " << c.pairs << " pairs";
+    EXPECT_EQ(ChooseColourDepth(c.hasColours, c.colours, c.noColour), c.depth)
+        << c.colours << " colours";
   }
 }
 
@@ -45,7 +44,7 @@ TEST(ColourMap, SixteenColoursInPcOrder) {
     for (int background = 0; background < 8; ++background) {
       const TerminalStyle style =
           StyleOf(static_cast<std::uint8_t>(background * 16 + foreground), ColourDepth::Sixteen);
-      if (foreground == background) {  // hidden: a blank in a visible pair
+      if (foreground == background) {  // hidden: a blank in colours that differ
         EXPECT_TRUE(style.hidden);
         EXPECT_EQ(style.background, ansi[background]);
         EXPECT_NE(style.foreground, style.background);
@@ -53,7 +52,6 @@ TEST(ColourMap, SixteenColoursInPcOrder) {
       }
       EXPECT_EQ(style, Style(ansi[foreground], ansi[background]))
           << foreground << " on " << background;
-      EXPECT_EQ(ColourPairOf(style, ColourDepth::Sixteen), ansi[foreground] * 8 + ansi[background]);
     }
   }
   EXPECT_TRUE(StyleOf(0x9E, ColourDepth::Sixteen).blink);  // blinking yellow on blue
@@ -82,16 +80,15 @@ TEST(ColourMap, EightColoursShowBrightAsBoldAndHideOnlyWhatThePcHides) {
         << std::hex << c.attribute;
   }
   // Whatever the attribute, text is hidden only where the PC hides it, and
-  // no pair has both colours the same (pair 0 is never used).
+  // no rendition has both colours the same.
   for (int attribute = 0; attribute < 256; ++attribute) {
     for (ColourDepth depth : {ColourDepth::Eight, ColourDepth::Sixteen}) {
       const TerminalStyle style = StyleOf(static_cast<std::uint8_t>(attribute), depth);
       const bool meantToHide = (attribute & 0x0F) == ((attribute >> 4) & 0x07);
       EXPECT_EQ(style.hidden, meantToHide) << std::hex << attribute;
       EXPECT_NE(style.foreground, style.background) << std::hex << attribute;
-      const int pair = ColourPairOf(style, depth);
-      EXPECT_GT(pair, 0);
-      EXPECT_LT(pair, depth == ColourDepth::Eight ? 64 : 128);
+      EXPECT_LT(style.foreground, depth == ColourDepth::Eight ? 8 : 16) << std::hex << attribute;
+      EXPECT_LT(style.background, 8) << std::hex << attribute;
     }
   }
 }
@@ -121,7 +118,6 @@ TEST(ColourMap, MonochromeStaysReadable) {
     EXPECT_EQ(style.dim, c.dim) << std::hex << c.attribute;
     EXPECT_EQ(style.hidden, c.hidden) << std::hex << c.attribute;
     EXPECT_EQ(style.blink, c.blink) << std::hex << c.attribute;
-    EXPECT_EQ(ColourPairOf(style, ColourDepth::Monochrome), 0);
   }
 }
 

@@ -1,11 +1,6 @@
 // The screen writer: what it sends brings the terminal to the screen asked
-// for, on terminals of several kinds, and the bytes are the few the
-// terminal's strings allow.
-//
-// A small terminal model interprets the bytes (cursor addressing and
-// moves, carriage return, line feed without a carriage return, back space,
-// renditions in the ANSI and the 256-colour forms, the cursor's
-// visibility) and wraps after the last column as xterm does.
+// for, on terminals of several kinds (terminal_model.h), and the bytes are
+// the few the terminal's strings allow.
 #include "platform/terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
@@ -14,211 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal_model.h"
+
 namespace keldrix {
 namespace {
 
-OutputCapabilities Xterm(int colours) {
-  OutputCapabilities c;
-  c.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-  c.columnAddress = "\x1b[%i%p1%dG";
-  c.rowAddress = "\x1b[%i%p1%dd";
-  c.right = "\x1b[%p1%dC";
-  c.rightOne = "\x1b[C";
-  c.left = "\x1b[%p1%dD";
-  c.leftOne = "\b";
-  c.up = "\x1b[%p1%dA";
-  c.upOne = "\x1b[A";
-  c.down = "\x1b[%p1%dB";
-  c.carriageReturn = "\r";
-  c.normal = "\x1b(B\x1b[m";
-  c.bold = "\x1b[1m";
-  c.dim = "\x1b[2m";
-  c.blink = "\x1b[5m";
-  c.reverse = "\x1b[7m";
-  c.colours = colours;
-  if (colours >= 16) {
-    c.foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-    c.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  } else if (colours == 8) {
-    c.foreground = "\x1b[3%p1%dm";
-    c.background = "\x1b[4%p1%dm";
-  }
-  c.hideCursor = "\x1b[?25l";
-  c.showCursor = "\x1b[?12l\x1b[?25h";
-  c.strongCursor = "\x1b[?12;25h";
-  c.autoMargins = true;
-  c.deferredWrap = true;
-  c.ansiRendition = HasAnsiRendition(c);
-  return c;
-}
-
-// A terminal whose colours are set in the 256-colour form only, and which
-// has no row or column address: the writer must use the strings as given.
-OutputCapabilities TwoFiftySixOnly() {
-  OutputCapabilities c = Xterm(16);
-  c.foreground = "\x1b[38;5;%p1%dm";
-  c.background = "\x1b[48;5;%p1%dm";
-  c.columnAddress.clear();
-  c.rowAddress.clear();
-  c.ansiRendition = HasAnsiRendition(c);
-  return c;
-}
-
-OutputCapabilities Monochrome() {
-  OutputCapabilities c = Xterm(0);
-  c.dim.clear();
-  return c;
-}
-
-class TerminalModel {
- public:
-  struct Cell {
-    char32_t glyph = U' ';
-    Rendition rendition;
-  };
-
-  explicit TerminalModel(int rows = kScreenRowCount, int columns = kScreenColumnCount)
-      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
-
-  void Feed(const std::string& bytes) {
-    for (std::size_t k = 0; k < bytes.size();) {
-      const auto byte = static_cast<unsigned char>(bytes[k]);
-      if (byte == 0x1b) {
-        k = Escape(bytes, k);
-      } else if (byte == '\r') {
-        Move(row_, 0), ++k;
-      } else if (byte == '\n') {
-        Move(row_ + 1, column_), ++k;
-      } else if (byte == '\b') {
-        Move(row_, column_ - 1), ++k;
-      } else {
-        int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
-        char32_t glyph = length == 1 ? byte : byte & (length == 2 ? 0x1F : 0x0F);
-        for (int extra = 1; extra < length; ++extra) {
-          glyph = glyph << 6 | (static_cast<unsigned char>(bytes[k + extra]) & 0x3F);
-        }
-        Put(glyph);
-        k += static_cast<std::size_t>(length);
-      }
-    }
-  }
-
-  const Cell& At(int row, int column) const { return cells_[row * columns_ + column]; }
-  bool CursorVisible() const { return cursorVisible_; }
-  int Row() const { return row_; }
-  int Column() const { return column_; }
-
- private:
-  std::size_t Escape(const std::string& bytes, std::size_t k) {
-    if (bytes.compare(k, 3, "\x1b(B") == 0) return k + 3;
-    EXPECT_EQ(bytes[k + 1], '[') << "unknown escape at " << k;
-    std::size_t end = k + 2;
-    while (end < bytes.size() && !(bytes[end] >= '@' && bytes[end] <= '~')) ++end;
-    const std::string body = bytes.substr(k + 2, end - k - 2);
-    const char final = bytes[end];
-    if (body.starts_with("?")) {
-      if (body.find("25") != std::string::npos) cursorVisible_ = final == 'h';
-      return end + 1;
-    }
-    std::vector<int> numbers;
-    for (std::size_t at = 0; at <= body.size();) {
-      const std::size_t semicolon = std::min(body.find(';', at), body.size());
-      numbers.push_back(semicolon > at ? std::stoi(body.substr(at, semicolon - at)) : 0);
-      at = semicolon + 1;
-    }
-    const int count = std::max(1, numbers[0]);
-    switch (final) {
-      case 'H':
-        Move(std::max(1, numbers[0]) - 1, numbers.size() > 1 ? std::max(1, numbers[1]) - 1 : 0);
-        break;
-      case 'G':
-        Move(row_, count - 1);
-        break;
-      case 'd':
-        Move(count - 1, column_);
-        break;
-      case 'A':
-        Move(row_ - count, column_);
-        break;
-      case 'B':
-        Move(row_ + count, column_);
-        break;
-      case 'C':
-        Move(row_, column_ + count);
-        break;
-      case 'D':
-        Move(row_, column_ - count);
-        break;
-      case 'm':
-        Render(numbers);
-        break;
-      default:
-        ADD_FAILURE() << "unknown control sequence " << body << final;
-    }
-    return end + 1;
-  }
-
-  void Render(const std::vector<int>& numbers) {
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
-      const int n = numbers[k];
-      if (n == 0) rendition_ = {};
-      if (n == 1) rendition_.bold = true;
-      if (n == 2) rendition_.dim = true;
-      if (n == 5) rendition_.blink = true;
-      if (n == 7) rendition_.reverse = true;
-      if (n >= 30 && n <= 37) rendition_.foreground = n - 30;
-      if (n >= 90 && n <= 97) rendition_.foreground = n - 90 + 8;
-      if (n >= 40 && n <= 47) rendition_.background = n - 40;
-      if ((n == 38 || n == 48) && k + 2 < numbers.size() && numbers[k + 1] == 5) {
-        (n == 38 ? rendition_.foreground : rendition_.background) = numbers[k + 2];
-        k += 2;
-      }
-    }
-  }
-
-  void Move(int row, int column) {
-    pendingWrap_ = false;
-    row_ = std::clamp(row, 0, rows_ - 1);
-    column_ = std::clamp(column, 0, columns_ - 1);
-  }
-
-  void Put(char32_t glyph) {
-    if (pendingWrap_) Move(row_ + 1, 0);
-    cells_[row_ * columns_ + column_] = {glyph, rendition_};
-    if (column_ == columns_ - 1) {
-      pendingWrap_ = true;
-    } else {
-      ++column_;
-    }
-  }
-
-  int rows_, columns_;
-  std::vector<Cell> cells_;
-  int row_ = 0, column_ = 0;
-  bool pendingWrap_ = false;
-  Rendition rendition_;
-  bool cursorVisible_ = true;
-};
-
-// The writer on a freshly cleared terminal, and the model of it.
-struct Fixture {
-  explicit Fixture(OutputCapabilities caps, int rows = 25, int columns = 80)
-      : writer(std::move(caps)), terminal(rows, columns) {
-    writer.SetTerminalSize(rows, columns);
-    terminal.Feed(writer.NormalRendition());
-    writer.Cleared();
-    terminal.Feed(writer.Update(TerminalCells{}, {}));  // hides the cursor, nothing else
-  }
-
-  std::string Show(const TerminalCells& cells, TerminalCursor cursor = {}) {
-    const std::string bytes = writer.Update(cells, cursor);
-    terminal.Feed(bytes);
-    return bytes;
-  }
-
-  ScreenWriter writer;
-  TerminalModel terminal;
-};
+using testing::Fixture;
+using testing::Monochrome;
+using testing::TerminalModel;
+using testing::TwoFiftySixOnly;
+using testing::Xterm;
 
 // Renditions a display of this kind uses.
 Rendition RandomRendition(std::mt19937& random, int colours) {
@@ -256,17 +56,27 @@ TEST(ScreenWriter, TheTerminalShowsEveryScreenOfARandomRun) {
     OutputCapabilities caps;
     int colours;
   };
+  OutputCapabilities noFill = Xterm(256);
+  noFill.backColourErase = false;  // erased cells would lose their colour
+  OutputCapabilities charactersOnly = Xterm(8);
+  charactersOnly.eraseLine.clear();
+  OutputCapabilities linesOnly = Xterm(256);
+  linesOnly.eraseChars.clear();
   const Kind kinds[] = {{"16 colours", Xterm(256), 16},
                         {"8 colours", Xterm(8), 8},
                         {"monochrome", Monochrome(), 0},
-                        {"256-colour strings only", TwoFiftySixOnly(), 16}};
+                        {"256-colour strings only", TwoFiftySixOnly(), 16},
+                        {"no background colour erase", noFill, 16},
+                        {"erasing characters only", charactersOnly, 8},
+                        {"erasing lines only", linesOnly, 16}};
   for (const Kind& kind : kinds) {
     std::mt19937 random(7);
     Fixture f(kind.caps);
     TerminalCells cells{};
-    for (int update = 0; update < 60; ++update) {
-      // A whole new screen, a scattered step of a wipe, or a few cells.
-      const int form = update % 3;
+    for (int update = 0; update < 80; ++update) {
+      // A whole new screen, a scattered step of a wipe, a few cells, or
+      // runs of blanks in one colour (as a window is cleared).
+      const int form = update % 4;
       const int stride = 1 + static_cast<int>(random() % 90);
       const int first = static_cast<int>(random() % stride);
       for (int index = 0; index < kScreenCellCount; ++index) {
@@ -274,8 +84,18 @@ TEST(ScreenWriter, TheTerminalShowsEveryScreenOfARandomRun) {
                              (form == 2 && random() % 300 == 0);
         if (changes) cells[index] = RandomCell(random, kind.colours);
       }
+      if (form == 3) {
+        for (int run = 0; run < 12; ++run) {
+          const TerminalCell blank{U' ', RandomRendition(random, kind.colours)};
+          const int start = static_cast<int>(random() % kScreenCellCount);
+          const int length = 1 + static_cast<int>(random() % 100);
+          for (int index = start; index < std::min(kScreenCellCount, start + length); ++index) {
+            cells[index] = blank;
+          }
+        }
+      }
       TerminalCursor cursor;
-      if (update % 4 == 1) cursor = {CursorShape::Normal, static_cast<int>(random() % 25), 79};
+      if (update % 5 == 1) cursor = {CursorShape::Normal, static_cast<int>(random() % 25), 79};
       f.Show(cells, cursor);
       ExpectShows(f.terminal, cells, kind.name);
       ASSERT_EQ(f.terminal.CursorVisible(), cursor.shape != CursorShape::Hidden) << kind.name;
@@ -284,6 +104,39 @@ TEST(ScreenWriter, TheTerminalShowsEveryScreenOfARandomRun) {
         ASSERT_EQ(f.terminal.Column(), cursor.column) << kind.name;
       }
     }
+  }
+}
+
+TEST(ScreenWriter, ErasesARunOfBlanksOnlyWhereTheTerminalFillsWithTheBackground) {
+  struct Case {
+    const char* what;
+    int from, to;  // the run of blue blanks in row 3, after a letter
+    bool fills;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"to the end of the line", 10, 80, true, "\x1b[4;10H\x1b[97;44mx\x1b[K"},
+      {"characters, then on", 10, 40, true, "\x1b[4;10H\x1b[97;44mx\x1b[30X\x1b[30Cy"},
+      {"too short to pay", 10, 14, true, "\x1b[4;10H\x1b[97;44mx    y"},
+      {"without the background fill", 10, 80, false, ""},
+  };
+  for (const Case& c : cases) {
+    OutputCapabilities caps = Xterm(256);
+    caps.backColourErase = c.fills;
+    Fixture f(caps);
+    TerminalCells cells{};
+    const Rendition blue{15, 4};
+    cells[3 * 80 + c.from - 1] = {U'x', blue};
+    for (int column = c.from; column < c.to; ++column) cells[3 * 80 + column] = {U' ', blue};
+    if (c.to < 80) cells[3 * 80 + c.to] = {U'y', blue};
+    const std::string bytes = f.Show(cells);
+    if (c.fills) {
+      EXPECT_EQ(bytes, c.expected) << c.what;
+    } else {
+      EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos) << c.what;
+      EXPECT_EQ(bytes.find('X'), std::string::npos) << c.what;
+    }
+    ExpectShows(f.terminal, cells, c.what);
   }
 }
 
