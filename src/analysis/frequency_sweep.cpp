@@ -45,6 +45,10 @@ std::string_view SweptUnit(Swept swept) {
   return InfoOf(swept).unit;
 }
 
+std::string_view SweptSymbol(Swept swept) {
+  return InfoOf(swept).symbol;
+}
+
 std::optional<Swept> SweptOfSymbol(std::string_view symbol) {
   if (symbol.size() != 1) return std::nullopt;
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
@@ -124,12 +128,14 @@ std::optional<std::string> RangeRefusal(Swept swept, const SweepRange& range) {
 
 double AxisShare(double from, double to, Spacing spacing, double value) {
   if (spacing == Spacing::Linear) return (value - from) / (to - from);
-  return std::log(value / from) / std::log(to / from);
+  return std::log10(value / from) / std::log10(to / from);
 }
 
+// In powers of ten, so that a sweep over whole decades lands exactly on
+// them (10^1 is exactly 10; e^(ln 10) is not).
 double ValueAtShare(double from, double to, Spacing spacing, double share) {
   if (spacing == Spacing::Linear) return from + (to - from) * share;
-  return from * std::exp(std::log(to / from) * share);
+  return from * std::pow(10.0, std::log10(to / from) * share);
 }
 
 double SweptValueAt(const SweepRange& range, int index) {

@@ -22,8 +22,9 @@ enum class Spacing { Logarithmic, Linear };
 // What a sweep steps through.
 enum class Swept { Frequency, Resistance, Inductance, Capacitance, Voltage };
 
-std::string_view SweptKey(Swept swept);   // "frequency", "resistance", ...
-std::string_view SweptUnit(Swept swept);  // "Hz", "Ω", "H", "F", "V"
+std::string_view SweptKey(Swept swept);     // "frequency", "resistance", ...
+std::string_view SweptUnit(Swept swept);    // "Hz", "Ω", "H", "F", "V"
+std::string_view SweptSymbol(Swept swept);  // "F", "R", "L", "C", "V"
 // "R", "L", "C", "V" (and "F" for the frequency), as --vary names them,
 // ignoring case.
 std::optional<Swept> SweptOfSymbol(std::string_view symbol);

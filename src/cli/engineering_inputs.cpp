@@ -67,6 +67,11 @@ std::optional<Kind> KindOfWord(const std::string& word, std::string& error) {
 
 std::optional<NamedCircuit> ReadCircuit(const std::vector<std::string>& operands,
                                         bool frequencyGiven, std::string& error) {
+  return ReadSweptCircuit(operands, frequencyGiven ? '\0' : 'F', error);
+}
+
+std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& operands, char swept,
+                                             std::string& error) {
   if (operands.empty()) {
     error = "which circuit? name a KIND: " + AllKindNames();
     return std::nullopt;
@@ -95,8 +100,10 @@ std::optional<NamedCircuit> ReadCircuit(const std::vector<std::string>& operands
       error = letter + ": a " + kindName + " circuit has no " + named->name;
       return std::nullopt;
     }
-    if (named->letter == 'F' && !frequencyGiven) {
-      error = "F: a sweep sets the frequency itself (give --from and --to)";
+    if (named->letter == swept) {
+      error = swept == 'F' ? "F: a sweep sets the frequency itself (give --from and --to)"
+                           : letter + ": --vary " + letter + " sets the " + named->name +
+                                 " itself (give --from and --to)";
       return std::nullopt;
     }
     const std::size_t index = static_cast<std::size_t>(named - kValueNames);
@@ -116,13 +123,15 @@ std::optional<NamedCircuit> ReadCircuit(const std::vector<std::string>& operands
   for (std::size_t index = 0; index < std::size(kValueNames); ++index) {
     const ValueName& named = kValueNames[index];
     if (given[index] || !KindHas(*kind, named.letter)) continue;
-    if (named.letter == 'F' && !frequencyGiven) continue;
+    if (named.letter == swept) continue;
     error = "a " + kindName + " circuit needs " + std::string(1, named.letter) + "= (its " +
             named.name + ")";
     return std::nullopt;
   }
   analysis::Components checked = circuit.parts;
-  if (!frequencyGiven) checked.frequency = 1;  // each sweep point is checked by the sweep
+  for (const ValueName& named : kValueNames) {
+    if (named.letter == swept) checked.*(named.part) = 1;  // each point is checked by the sweep
+  }
   if (const auto refusal = analysis::RefusalOf(*kind, checked)) {
     error = *refusal;
     return std::nullopt;

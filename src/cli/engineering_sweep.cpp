@@ -3,7 +3,9 @@
 // digits, so no row waits for the others to be measured.
 #include "cli/engineering_sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "analysis/engineering_text.h"
@@ -17,6 +19,9 @@ using analysis::CircuitAnalysis;
 using analysis::InfoOf;
 using analysis::Quantity;
 using analysis::QuantityId;
+using analysis::Transfer;
+
+constexpr std::string_view kGainKey = "transferGain", kPhaseKey = "transferPhase";
 
 std::string RightAligned(const std::string& text, std::size_t width) {
   std::size_t columns = 0;
@@ -32,32 +37,76 @@ void AppendRightAligned(std::string& row, const std::string& text, std::size_t w
   row += text;
 }
 
+double SweptValue(const SweepSpec& spec, const CircuitAnalysis& a) {
+  return analysis::SweptValueOf(a.parts, spec.swept);
+}
+
+// "VC/V" for a drop across a part, "IL/I" for a branch current.
+std::string RatioName(QuantityId id) {
+  const std::string symbol(InfoOf(id).symbol);
+  return symbol + (symbol[0] == 'V' ? "/V" : "/I");
+}
+
+// The figures of the circuit as given (the swept value does not change
+// them), for the header lines and sections.
+CircuitAnalysis FiguresOf(const SweepSpec& spec) {
+  return analysis::Analyse(spec.kind, analysis::WithSwept(spec.parts, spec.swept, spec.from));
+}
+
+std::vector<QuantityId> FigureIds(analysis::Kind kind) {
+  std::vector<QuantityId> ids;
+  for (QuantityId id : analysis::kResonanceFigures) {
+    if (analysis::Applies(kind, id)) ids.push_back(id);
+  }
+  return ids;
+}
+
 class TextWriter final : public SweepWriter {
  public:
   TextWriter(int digits, OutputSink& out) : digits_(digits), out_(out) {}
 
   void Begin(const SweepSpec& spec) override {
-    std::string head = RightAligned("F", Width(QuantityId::ResonantFrequency));
+    if (HasResonanceFigures(spec)) out_.Write(FigureLines(spec));
+    std::string head = RightAligned(std::string(analysis::SweptSymbol(spec.swept)),
+                                    Width(QuantityId::ResonantFrequency));
     for (QuantityId id : spec.columns) {
       head += " " + RightAligned(std::string(InfoOf(id).symbol), Width(id));
+    }
+    if (spec.transfer) {
+      const std::string ratio = RatioName(*spec.transfer);
+      head += " " + RightAligned(ratio + " dB", Width(QuantityId::PhaseAngle)) + " " +
+              RightAligned(ratio + " °", Width(QuantityId::PhaseAngle));
     }
     out_.Write(head + "\n");
   }
   void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
     std::string row;
     row.reserve(256);
-    AppendRightAligned(row, analysis::FormatEngineering(a.parts.frequency, digits_, "Hz"),
-                       Width(QuantityId::ResonantFrequency));
+    AppendRightAligned(
+        row,
+        analysis::FormatEngineering(SweptValue(spec, a), digits_, analysis::SweptUnit(spec.swept)),
+        Width(QuantityId::ResonantFrequency));
     for (QuantityId id : spec.columns) {
       const Quantity& q = a[id];
       std::string shown = q.HasValue()
                               ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
-                              : "(" + std::string(analysis::FaultName(q.fault)) + ")";
+                              : Faulted(q.fault);
       if (id == QuantityId::PowerFactor && q.HasValue()) {
         shown += " " + std::string(analysis::SenseName(a.sense));
       }
       row += ' ';
       AppendRightAligned(row, shown, Width(id));
+    }
+    if (spec.transfer) {
+      const Transfer t = analysis::TransferOf(a, *spec.transfer);
+      row += ' ';
+      AppendRightAligned(row, t.HasValue() ? Decibels(t.decibels) : Faulted(t.fault),
+                         Width(QuantityId::PhaseAngle));
+      row += ' ';
+      AppendRightAligned(
+          row,
+          t.HasValue() ? analysis::FormatEngineering(t.degrees, digits_, "°") : Faulted(t.fault),
+          Width(QuantityId::PhaseAngle));
     }
     row += '\n';
     out_.Write(row);
@@ -65,6 +114,32 @@ class TextWriter final : public SweepWriter {
   void End() override {}
 
  private:
+  static std::string Faulted(analysis::Fault fault) {
+    return "(" + std::string(analysis::FaultName(fault)) + ")";
+  }
+  // Decibels to a fixed number of decimals: a gain is read against 0 dB,
+  // so −0.0004 dB is "-0.00 dB", not a value with a prefix.
+  std::string Decibels(double decibels) const {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f dB", std::max(1, digits_ - 2), decibels);
+    return text;
+  }
+  // "# resonant frequency f0 1.592 kHz, quality factor Q 1.000, ..."
+  std::string FigureLines(const SweepSpec& spec) const {
+    const CircuitAnalysis a = FiguresOf(spec);
+    std::string text;
+    for (QuantityId id : FigureIds(spec.kind)) {
+      const Quantity& q = a[id];
+      text += "# " + std::string(InfoOf(id).name) + " " +
+              (q.HasValue() ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
+                            : Faulted(q.fault));
+      if (id == QuantityId::DampingRatio && a.regime) {
+        text += " (" + std::string(analysis::RegimeName(*a.regime)) + ")";
+      }
+      text += "\n";
+    }
+    return text;
+  }
   // "-999.9 kvar" at four digits; the power factor's sense is longer.
   std::size_t Width(QuantityId id) const {
     const auto base = static_cast<std::size_t>(digits_) + 8;
@@ -74,15 +149,25 @@ class TextWriter final : public SweepWriter {
   OutputSink& out_;
 };
 
+// The faults of a row's columns, the transfer ratio's among them.
 std::string FaultsOf(const SweepSpec& spec, const CircuitAnalysis& a, bool json) {
   std::string faults;
+  auto add = [&](std::string_view key, analysis::Fault fault) {
+    if (!faults.empty()) faults += json ? ", " : "; ";
+    const std::string_view name = analysis::FaultName(fault);
+    faults += json ? JsonString(key) + ": " + JsonString(name)
+                   : std::string(key) + ": " + std::string(name);
+  };
   for (QuantityId id : spec.columns) {
     const Quantity& q = a[id];
-    if (q.HasValue()) continue;
-    if (!faults.empty()) faults += json ? ", " : "; ";
-    const std::string_view key = InfoOf(id).key, fault = analysis::FaultName(q.fault);
-    faults += json ? JsonString(key) + ": " + JsonString(fault)
-                   : std::string(key) + ": " + std::string(fault);
+    if (!q.HasValue()) add(InfoOf(id).key, q.fault);
+  }
+  if (spec.transfer) {
+    const Transfer t = analysis::TransferOf(a, *spec.transfer);
+    if (!t.HasValue()) {
+      add(kGainKey, t.fault);
+      add(kPhaseKey, t.fault);
+    }
   }
   return faults;
 }
@@ -91,15 +176,17 @@ class CsvWriter final : public SweepWriter {
  public:
   explicit CsvWriter(OutputSink& out) : out_(out) {}
   void Begin(const SweepSpec& spec) override {
-    std::string head = "frequency";
+    spec_ = &spec;
+    std::string head(analysis::SweptKey(spec.swept));
     for (QuantityId id : spec.columns) {
       head += "," + std::string(InfoOf(id).key);
       if (id == QuantityId::PowerFactor) head += ",powerFactorSense";
     }
+    if (spec.transfer) head += "," + std::string(kGainKey) + "," + std::string(kPhaseKey);
     out_.Write(head + ",faults\n");
   }
   void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
-    std::string row = analysis::ShortestText(a.parts.frequency);
+    std::string row = analysis::ShortestText(SweptValue(spec, a));
     for (QuantityId id : spec.columns) {
       const Quantity& q = a[id];
       row += "," + (q.HasValue() ? analysis::ShortestText(q.value) : std::string());
@@ -107,12 +194,32 @@ class CsvWriter final : public SweepWriter {
         row += "," + (q.HasValue() ? std::string(analysis::SenseName(a.sense)) : std::string());
       }
     }
+    if (spec.transfer) {
+      const Transfer t = analysis::TransferOf(a, *spec.transfer);
+      row += t.HasValue() ? "," + analysis::ShortestText(t.decibels) + "," +
+                                analysis::ShortestText(t.degrees)
+                          : std::string(",,");
+    }
     out_.Write(row + "," + FaultsOf(spec, a, false) + "\n");
   }
-  void End() override {}
+  // The resonance figures as a second section after an empty line.
+  void End() override {
+    if (!spec_ || !HasResonanceFigures(*spec_)) return;
+    const CircuitAnalysis a = FiguresOf(*spec_);
+    std::string text = "\nfigure,value,unit,fault\n";
+    for (QuantityId id : FigureIds(spec_->kind)) {
+      const Quantity& q = a[id];
+      text += std::string(InfoOf(id).key) + "," +
+              (q.HasValue() ? analysis::ShortestText(q.value) : std::string()) + "," +
+              CsvField(InfoOf(id).unit) + "," + std::string(analysis::FaultName(q.fault)) + "\n";
+    }
+    if (a.regime) text += "dampingRegime," + std::string(analysis::RegimeName(*a.regime)) + ",,\n";
+    out_.Write(text);
+  }
 
  private:
   OutputSink& out_;
+  const SweepSpec* spec_ = nullptr;
 };
 
 class JsonWriter final : public SweepWriter {
@@ -123,21 +230,40 @@ class JsonWriter final : public SweepWriter {
         "{\n  \"kind\": " + JsonString(analysis::KindName(spec.kind)) + ",\n  \"inputs\": {";
     const char* separator = "";
     for (const InputEntry& input : InputsOf(spec.kind, spec.parts, false)) {
+      if (input.key == analysis::SweptKey(spec.swept)) continue;
       head += separator + JsonString(input.key) + ": " + analysis::ShortestText(input.value);
       separator = ", ";
     }
-    head += "},\n  \"from\": " + analysis::ShortestText(spec.from) +
-            ",\n  \"to\": " + analysis::ShortestText(spec.to) +
-            ",\n  \"units\": {\"frequency\": \"Hz\"";
+    if (spec.swept != analysis::Swept::Frequency) {
+      head +=
+          std::string(separator) + "\"frequency\": " + analysis::ShortestText(spec.parts.frequency);
+    }
+    head += "},\n  \"swept\": " + JsonString(analysis::SweptKey(spec.swept)) +
+            ",\n  \"spacing\": " +
+            JsonString(spec.spacing == analysis::Spacing::Linear ? "linear" : "logarithmic") +
+            ",\n  \"from\": " + analysis::ShortestText(spec.from) +
+            ",\n  \"to\": " + analysis::ShortestText(spec.to) + ",\n";
+    if (spec.transfer) {
+      head += "  \"transfer\": {\"of\": " + JsonString(InfoOf(*spec.transfer).key) +
+              ", \"against\": " +
+              JsonString(analysis::IsSeries(spec.kind) ? "sourceVoltage" : "totalCurrent") + "},\n";
+    }
+    if (HasResonanceFigures(spec)) head += Resonance(spec);
+    head += "  \"units\": {" + JsonString(analysis::SweptKey(spec.swept)) + ": " +
+            JsonString(analysis::SweptUnit(spec.swept));
     for (QuantityId id : spec.columns) {
       head += ", " + JsonString(InfoOf(id).key) + ": " + JsonString(InfoOf(id).unit);
+    }
+    if (spec.transfer) {
+      head += ", " + JsonString(kGainKey) + ": \"dB\", " + JsonString(kPhaseKey) + ": \"°\"";
     }
     out_.Write(head + "},\n  \"points\": [\n");
   }
   void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
     std::string row = first_ ? "    {" : ",\n    {";
     first_ = false;
-    row += "\"frequency\": " + analysis::ShortestText(a.parts.frequency);
+    row += JsonString(analysis::SweptKey(spec.swept)) + ": " +
+           analysis::ShortestText(SweptValue(spec, a));
     for (QuantityId id : spec.columns) {
       const Quantity& q = a[id];
       row += ", " + JsonString(InfoOf(id).key) + ": " +
@@ -146,16 +272,46 @@ class JsonWriter final : public SweepWriter {
         row += ", \"powerFactorSense\": " + JsonString(analysis::SenseName(a.sense));
       }
     }
+    if (spec.transfer) {
+      const Transfer t = analysis::TransferOf(a, *spec.transfer);
+      row += ", " + JsonString(kGainKey) + ": " +
+             (t.HasValue() ? analysis::ShortestText(t.decibels) : std::string("null")) + ", " +
+             JsonString(kPhaseKey) + ": " +
+             (t.HasValue() ? analysis::ShortestText(t.degrees) : std::string("null"));
+    }
     out_.Write(row + ", \"faults\": {" + FaultsOf(spec, a, true) + "}}");
   }
   void End() override { out_.Write(first_ ? "  ]\n}\n" : "\n  ]\n}\n"); }
 
  private:
+  static std::string Resonance(const SweepSpec& spec) {
+    const CircuitAnalysis a = FiguresOf(spec);
+    std::string text = "  \"resonance\": {", faults;
+    const char* separator = "";
+    for (QuantityId id : FigureIds(spec.kind)) {
+      const Quantity& q = a[id];
+      text += separator + JsonString(InfoOf(id).key) + ": " +
+              (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
+      separator = ", ";
+      if (!q.HasValue()) {
+        faults += std::string(faults.empty() ? "" : ", ") + JsonString(InfoOf(id).key) + ": " +
+                  JsonString(analysis::FaultName(q.fault));
+      }
+    }
+    if (a.regime) text += ", \"dampingRegime\": " + JsonString(analysis::RegimeName(*a.regime));
+    return text + ", \"faults\": {" + faults + "}},\n";
+  }
   OutputSink& out_;
   bool first_ = true;
 };
 
 }  // namespace
+
+bool HasResonanceFigures(const SweepSpec& spec) {
+  const bool constant =
+      spec.swept == analysis::Swept::Frequency || spec.swept == analysis::Swept::Voltage;
+  return constant && analysis::Resonates(spec.kind);
+}
 
 std::vector<QuantityId> DefaultSweepColumns(analysis::Kind kind) {
   std::vector<QuantityId> columns;
@@ -166,15 +322,6 @@ std::vector<QuantityId> DefaultSweepColumns(analysis::Kind kind) {
     columns.push_back(id);
   }
   return columns;
-}
-
-double SweepFrequency(const SweepSpec& spec, int index) {
-  if (index <= 0) return spec.from;
-  if (index >= spec.points - 1) return spec.to;
-  // In powers of ten, so that a sweep over whole decades lands exactly on
-  // them (10^1 is exactly 10; e^(ln 10) is not).
-  const double decades = std::log10(spec.to / spec.from) / (spec.points - 1);
-  return spec.from * std::pow(10.0, decades * index);
 }
 
 std::unique_ptr<SweepWriter> MakeSweepWriter(SweepForm form, int digits, OutputSink& out) {
@@ -192,11 +339,13 @@ std::unique_ptr<SweepWriter> MakeSweepWriter(SweepForm form, int digits, OutputS
 bool RunSweep(const SweepSpec& spec, SweepWriter& writer) {
   bool faulted = false;
   writer.Begin(spec);
+  const analysis::SweepRange range = spec.Range();
   for (int index = 0; index < spec.points; ++index) {
-    analysis::Components parts = spec.parts;
-    parts.frequency = SweepFrequency(spec, index);
+    const analysis::Components parts =
+        analysis::WithSwept(spec.parts, spec.swept, analysis::SweptValueAt(range, index));
     const CircuitAnalysis point = analysis::Analyse(spec.kind, parts);
     for (QuantityId id : spec.columns) faulted = faulted || !point[id].HasValue();
+    if (spec.transfer) faulted = faulted || !analysis::TransferOf(point, *spec.transfer).HasValue();
     writer.Row(spec, point);
   }
   writer.End();

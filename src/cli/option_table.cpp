@@ -27,10 +27,25 @@ constexpr OptionSpec kOptions[] = {
      "fields' typing rules, the windows' rows"},
     {"--digits", "N", "solve sweep",
      "significant digits in the text, from 1 to 15 (4 when not given)"},
-    {"--plot", "", "sweep", "draw a chart of impedance and current against frequency", "form"},
-    {"--from", "F1", "sweep", "the first frequency, in hertz (above 0)"},
-    {"--to", "F2", "sweep", "the last frequency, in hertz (above F1)"},
-    {"--points", "N", "sweep", "how many frequencies, from 2 to 100000 (61 when not given)"},
+    {"--plot", "", "sweep",
+     "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
+     "--db X",
+     "form", false, "bode"},
+    {"--svg", "FILE", "sweep",
+     "also write the chart (as --plot would draw it) as an SVG document to FILE; - for "
+     "standard output, instead of the report"},
+    {"--from", "A", "sweep", "the first frequency in hertz, or value of the --vary part"},
+    {"--to", "B", "sweep", "the last frequency, or value of the --vary part (above A)"},
+    {"--points", "N", "sweep",
+     "how many points, from 2 to 100000 (61 when not given); a chart samples for itself"},
+    {"--output", "Q1,Q2,...", "sweep",
+     "the quantities to give, by symbol or JSON name (XL,XC,Z,I,PHASE,PF when not given)"},
+    {"--db", "X", "sweep",
+     "add the ratio of X to its source in dB and its phase: VR, VL, VC against the source "
+     "voltage, IR, IL, IC against the total current"},
+    {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
+    {"--vary", "R|L|C|V", "sweep",
+     "sweep that part (or the source voltage) at the circuit's own F instead of the frequency"},
 };
 
 constexpr CommandSpec kCommands[] = {
@@ -42,10 +57,17 @@ constexpr CommandSpec kCommands[] = {
      "rect gives the impedance and angle of R + jX; polar gives the resistance and\n"
      "reactance of the impedance Z at ANGLE degrees.\n",
      ConvertCommand},
-    {"sweep", "KIND NAME=VALUE... --from F1 --to F2", "one circuit across a range of frequencies",
-     "Computes the circuit KIND at N frequencies from F1 to F2, spaced evenly on a\n"
-     "logarithmic scale, and prints one row per frequency: a table, CSV, JSON or a\n"
-     "chart. F is not given: the sweep sets it.\n",
+    {"sweep", "KIND NAME=VALUE... --from A --to B", "one circuit across a range of frequencies",
+     "Computes the circuit KIND at N frequencies from A to B, spaced evenly on a\n"
+     "logarithmic scale (or a linear one, --linear), and prints one row per point: a\n"
+     "table, CSV, JSON or a chart. F is not given: the sweep sets it. With --vary P\n"
+     "the sweep steps the part P (R, L, C) or the source voltage V from A to B at the\n"
+     "circuit's own F instead, and P is not given.\n"
+     "\n"
+     "A circuit that resonates has its figures (f0, Q, zeta, f1, f2, bandwidth) in\n"
+     "the table's \"# \" lines, in JSON's \"resonance\" and in a second CSV section.\n"
+     "A chart shows each column's least and greatest value over the whole of its\n"
+     "span, and marks f0, f1 and f2.\n",
      SweepCommand},
 };
 
@@ -74,7 +96,20 @@ const OptionSpec& DeclaredOption(std::string_view command, std::string_view name
 std::string OptionWords(const OptionSpec& option) {
   std::string words(option.name);
   if (!option.valueName.empty()) words += " " + std::string(option.valueName);
+  if (!option.valueWords.empty()) words += " [" + std::string(option.valueWords) + "]";
   return words;
+}
+
+// Whether `word` is one of the words a switch may take as its value.
+bool IsValueWord(const OptionSpec& option, std::string_view word) {
+  std::string_view list = option.valueWords;
+  while (!list.empty() && !word.empty()) {
+    const std::size_t space = list.find(' ');
+    if (list.substr(0, space) == word) return true;
+    if (space == std::string_view::npos) break;
+    list.remove_prefix(space + 1);
+  }
+  return false;
 }
 
 }  // namespace
@@ -163,11 +198,15 @@ bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& 
     const bool takesValue = !option->valueName.empty();
     std::string value;
     if (equals != std::string::npos) {
-      if (!takesValue) {
-        error = name + " takes no value";
+      value = word.substr(equals + 1);
+      if (!takesValue && !IsValueWord(*option, value)) {
+        error = option->valueWords.empty()
+                    ? name + " takes no value"
+                    : name + " takes no value but " + std::string(option->valueWords);
         return false;
       }
-      value = word.substr(equals + 1);
+    } else if (!takesValue && k + 1 < words.size() && IsValueWord(*option, words[k + 1])) {
+      value = words[++k];
     } else if (takesValue) {
       if (k + 1 == words.size()) {
         error = name + " needs a value (" + OptionWords(*option) + ")";

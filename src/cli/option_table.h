@@ -26,6 +26,10 @@ struct OptionSpec {
   // Options sharing a group exclude each other (the output forms: "form").
   std::string_view group = "";
   bool repeatable = false;  // may be given more than once; every value is kept
+  // A switch that may be followed by one of these words (separated by
+  // spaces) as its value: "--plot" or "--plot bode". Any other next word
+  // is not its value.
+  std::string_view valueWords = "";
 };
 
 // The words of one command, read against its options.

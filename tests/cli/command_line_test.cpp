@@ -169,7 +169,7 @@ TEST(CommandLine, PlotFitsTheWidthAndColoursOnlyWhenAsked) {
       EXPECT_LE(cells, static_cast<std::size_t>(width)) << line;
     }
     // The resonance and both half-power points, as computed by solve.
-    EXPECT_NE(plain.out.find("FR 2.322kHz"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("f0 2.322kHz"), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find("f1 1.658kHz"), std::string::npos);
     EXPECT_NE(plain.out.find("f2 3.250kHz"), std::string::npos);
   }

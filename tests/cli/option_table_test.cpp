@@ -55,7 +55,7 @@ TEST(OptionTable, RefusesWithTheReason) {
       {{"--form", "1"}, "unknown option \"--form\"; did you mean --from?"},
       {{"--pionts=3"}, "did you mean --points?"},
       {{"--frobnicate"}, "unknown option \"--frobnicate\""},
-      {{"--from"}, "--from needs a value (--from F1)"},
+      {{"--from"}, "--from needs a value (--from A)"},
       {{"--json=yes"}, "--json takes no value"},
       {{"--to", "1", "--to=2"}, "--to is given twice"},
       {{"--json", "--csv"}, "choose one of --json and --csv, not both"},
