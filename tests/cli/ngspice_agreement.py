@@ -1,8 +1,8 @@
 """`keldrix solve --json` and `keldrix sweep --json` in their default,
 double-precision mode, held against ngspice's AC analysis of the same
 circuits: 400 seeded random circuits over all eight kinds (a third of the
-resonant ones within a few per cent of their resonance) and one sweep per
-kind.
+resonant ones within a few per cent of their resonance), one sweep per
+kind, and the voltage across C of a series RLC in dB and degrees.
 
 What is compared, and against what scale:
 - magnitudes (reactances, |Z|, currents, voltage drops, S): relative to
@@ -264,6 +264,32 @@ class AgainstTheSimulator(unittest.TestCase):
                             got = point[key]["value"] if isinstance(point[key], dict) else point[key]
                             self.assertLessEqual(difference(key, got, q[key], q), bound,
                                                  f"{key} at {f} Hz")
+
+    def test_voltage_across_the_capacitor_as_a_low_pass(self):
+        # |VC / V| in dB and its phase over four decades of a series RLC
+        # with Q = 1, against the simulator's node voltage across C (C to
+        # ground in its own copy). The gain is compared as the ratio it
+        # stands for (a dB figure near 0 has no relative error to speak
+        # of), the phase in degrees.
+        value = dict(R=100.0, L=10e-3, C=1e-6, V=1.0)
+        report = keldrix(ARGS.program, ["sweep", "series-rlc", *arguments(value), "--from", "10",
+                                        "--to", "100k", "--points", "41", "--db", "VC"])
+        self.assertEqual(report["transfer"]["of"], "capacitorVoltageDrop")
+        (rows,) = spice.run(*spice.netlist("series-rlc", dict(value, F=1e3), 1e3,
+                                           analysis="ac dec 10 10 100000"))
+        self.assertEqual(len(rows), len(report["points"]))
+        for point, (f, phasors) in zip(report["points"], rows):
+            step = abs(point["frequency"] / f - 1)
+            self.assertLess(step, 1e-12)
+            ratio = phasors[3] / value["V"]  # the drop copies stand in R L C order
+            z = value["V"] / -phasors[0]
+            a = amplification("series-rlc", value, f, z)
+            bound = max(NOMINAL, 2 * STEPS * U * a) + (1 + a) * step
+            gain = 10 ** (point["transferGain"] / 20)
+            self.assertLessEqual(abs(gain / abs(ratio) - 1), bound, f"gain at {f} Hz")
+            # A relative error e of the phasor moves its angle by at most e radians.
+            self.assertLessEqual(abs(point["transferPhase"] - math.degrees(cmath.phase(ratio))),
+                                 max(1e-7, math.degrees(bound)), f"phase at {f} Hz")
 
 
 if __name__ == "__main__":
