@@ -12,6 +12,7 @@
 #include "analysis/engineering_value.h"
 #include "analysis/quantity.h"
 #include "cli/command_line.h"
+#include "web/workbench_chart.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct LastOutcome {
   std::string err;
   std::string quantities;
   std::string refusal;
+  std::vector<double> numbers;
 };
 
 LastOutcome& Last() {
@@ -86,6 +88,34 @@ const char* workbench_value_refusal(const char* letter, const char* text) {
                     : name == "V" ? Unit::Volt
                                   : Unit::Hertz;
   Last().refusal = keldrix::analysis::ParseEngineeringValue(text, unit).refusal;
+  return Last().refusal.c_str();
+}
+
+// The chart's numbers for a request (web/workbench_chart.h): a pointer to
+// them, and their count from workbench_numbers_count; nullptr when the
+// request cannot be drawn, with the reason from workbench_refusal.
+const double* workbench_chart(const char* lines) {
+  std::optional<keldrix::web::ChartRequest> request =
+      keldrix::web::ReadChartRequest(lines, Last().refusal);
+  if (!request) return nullptr;
+  Last().numbers = keldrix::web::SampleChart(*request);
+  return Last().numbers.data();
+}
+
+// Each curve of the request at one frequency, as workbench_chart gives them.
+const double* workbench_curves_at(const char* lines, double frequency) {
+  std::optional<keldrix::web::ChartRequest> request =
+      keldrix::web::ReadChartRequest(lines, Last().refusal);
+  if (!request) return nullptr;
+  Last().numbers = keldrix::web::CurvesAt(*request, frequency);
+  return Last().numbers.data();
+}
+
+int workbench_numbers_count() {
+  return static_cast<int>(Last().numbers.size());
+}
+
+const char* workbench_refusal() {
   return Last().refusal.c_str();
 }
 

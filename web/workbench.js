@@ -8,7 +8,6 @@
 const FIELD_LETTERS = ["R", "L", "C", "V", "F"];
 const PART_NAMES = {R: "resistor", L: "inductor", C: "capacitor"};
 const DEFAULTS = {kind: "series-rlc", R: "100", L: "10m", C: "1u", V: "10", F: "1k", digits: "4"};
-const SWEEP_POINTS = 241;
 const SWEEP_DECADES = 2;  // each side of the centre frequency
 const SVG_NS = "http://www.w3.org/2000/svg";
 
@@ -142,10 +141,10 @@ function Label(letter, text) {
 
 function DrawSchematic(svg, kind, texts) {
   svg.replaceChildren();
-  svg.setAttribute("viewBox", "0 0 400 200");
+  svg.setAttribute("viewBox", "0 0 430 200");
   const parts = LettersOf(kind).filter((letter) => letter in PART_NAMES);
   const series = kind.startsWith("series");
-  const [left, top, bottom] = [78, 40, 160];
+  const [left, top, bottom] = [112, 40, 160];
   // The source: a circle with one period of a sine wave inside.
   Svg("circle", {cx: left, cy: 100, r: 18, class: "part"}, svg);
   Svg("path", {d: `M${left - 11} 100q5.5 -12 11 0t11 0`, class: "part"}, svg);
@@ -153,7 +152,7 @@ function DrawSchematic(svg, kind, texts) {
   SvgText(svg, left - 26, 96, Label("V", texts.V), {"text-anchor": "end"});
   SvgText(svg, left - 26, 116, Label("F", texts.F), {"text-anchor": "end"});
   if (series) {
-    const [start, end] = [left + 30, 350];
+    const [start, end] = [left + 30, 384];
     const step = (end - start) / parts.length;
     let x = left;
     const wire = [];
@@ -168,7 +167,7 @@ function DrawSchematic(svg, kind, texts) {
     wire.push(`M${x} ${top}H${end}V${bottom}H${left}`);
     Svg("path", {d: wire.join(""), class: "wire"}, svg);
   } else {
-    const places = parts.length === 3 ? [150, 232, 314] : [170, 280];
+    const places = parts.length === 3 ? [184, 266, 348] : [204, 314];
     const last = places[parts.length - 1];
     Svg("path", {d: `M${left} ${top}H${last}M${left} ${bottom}H${last}`, class: "wire"}, svg);
     parts.forEach((letter, k) => {
@@ -257,12 +256,36 @@ class ResultsTable {
 
 // The plot's frame in the chart's own units, which are the pixels it is
 // shown at, so that its text keeps one size from a phone to a desktop.
-function PlotFrame(width) {
-  const height = Math.round(Math.min(340, Math.max(240, width * 0.55)));
-  return {left: 66, right: width - 66, top: 24, bottom: height - 44, width, height};
+// A Bode plot has two panels, one above the other.
+function PlotFrame(width, panels) {
+  const panelHeight = Math.round(Math.min(300, Math.max(200, width * 0.45)));
+  const gap = 30;
+  const height = 24 + panels * panelHeight + (panels - 1) * gap + 40;
+  const frames = [];
+  for (let k = 0; k < panels; ++k) {
+    const top = 24 + k * (panelHeight + gap);
+    frames.push({top, bottom: top + panelHeight});
+  }
+  return {left: 66, right: width - 66, width, height, panels: frames};
 }
-const COLOURS = {ink: "#1b1f24", grid: "#d5dbe0", axis: "#5a6570", impedance: "#0b4f8a",
-                 current: "#8a3b00", marker: "#4a5560"};
+
+const COLOURS = {ink: "#1b1f24", grid: "#d5dbe0", axis: "#5a6570", first: "#0b4f8a",
+                 second: "#8a3b00", marker: "#4a5560", paper: "#ffffff"};
+
+// What each chart draws: panels of curves, each curve a request the
+// engine samples ("Z", "gain:VC"), on a logarithmic or linear value axis.
+function ChartPlan(choice) {
+  if (choice === "impedance") {
+    return [[{curve: "Z", label: "|Z|", unit: "Ω", log: true, side: "left", colour: COLOURS.first},
+             {curve: "I", label: "I", unit: "A", log: true, side: "right", colour: COLOURS.second,
+              dashed: true}]];
+  }
+  const reference = choice.startsWith("V") ? "V" : "I";
+  return [[{curve: `gain:${choice}`, label: `${choice}/${reference}`, unit: "dB", side: "left",
+            colour: COLOURS.first}],
+          [{curve: `phase:${choice}`, label: `phase of ${choice}/${reference}`, unit: "°",
+            side: "left", colour: COLOURS.second}]];
+}
 
 function LogScale(low, high, from, to) {
   const [a, b] = [Math.log10(low), Math.log10(high)];
@@ -271,37 +294,66 @@ function LogScale(low, high, from, to) {
           back: (place) => 10 ** (a + ((place - from) / (to - from)) * span)};
 }
 
-// The decades that hold every finite, positive value, at least one wide.
-function DecadesOf(values) {
-  const good = values.filter((value) => value > 0 && Number.isFinite(value));
-  if (good.length === 0) return [1, 10];
-  let low = 10 ** Math.floor(Math.log10(Math.min(...good)));
-  let high = 10 ** Math.ceil(Math.log10(Math.max(...good)));
-  if (high <= low) high = low * 10;
-  return [low, high];
+function LinearScale(low, high, from, to) {
+  const span = high - low || 1;
+  return {at: (value) => from + ((value - low) / span) * (to - from)};
 }
 
-function CurvePath(points, xScale, yScale, key) {
+// The decades that hold every finite, positive value, at least one wide.
+function Decades(values) {
+  const good = values.filter((value) => value > 0 && Number.isFinite(value));
+  if (good.length === 0) return {low: 1, high: 10, ticks: [1, 10]};
+  const low = 10 ** Math.floor(Math.log10(Math.min(...good)) + 1e-9);
+  let high = 10 ** Math.ceil(Math.log10(Math.max(...good)) - 1e-9);
+  if (high <= low) high = low * 10;
+  const ticks = [];
+  for (let v = low; v <= high * (1 + 1e-9); v *= 10) ticks.push(v);
+  return {low, high, ticks};
+}
+
+// A round step (1, 2 or 5 times a power of ten) giving about five ticks.
+function Steps(values) {
+  const good = values.filter(Number.isFinite);
+  let low = good.length ? Math.min(...good) : 0;
+  let high = good.length ? Math.max(...good) : 1;
+  if (high - low < 1e-9 * Math.max(1, Math.abs(high))) {
+    low -= 1;
+    high += 1;
+  }
+  const rough = (high - low) / 5;
+  const power = 10 ** Math.floor(Math.log10(rough));
+  const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough);
+  const first = Math.floor(low / step) * step;
+  const last = Math.ceil(high / step) * step;
+  const ticks = [];
+  for (let v = first; v <= last + step * 1e-9; v += step) ticks.push(Math.abs(v) < step * 1e-9 ? 0 : v);
+  return {low: first, high: last, ticks};
+}
+
+// A curve through the samples, clamped to its axis; gaps where it has no value.
+function CurvePath(at, values, x, y, clampLow, clampHigh) {
   let path = "";
   let pen = "M";
-  for (const point of points) {
-    const value = point[key];
-    if (!(value > 0) || !Number.isFinite(value)) {
+  for (let k = 0; k < at.length; ++k) {
+    const value = values[k];
+    if (Number.isNaN(value) || (y.log && value <= 0)) {
       pen = "M";
       continue;
     }
-    path += `${pen}${xScale.at(point.frequency).toFixed(1)} ${yScale.at(value).toFixed(1)}`;
+    const shown = Math.min(Math.max(value, clampLow), clampHigh);
+    path += `${pen}${x.at(at[k]).toFixed(1)} ${y.at(shown).toFixed(1)}`;
     pen = "L";
   }
   return path;
 }
 
 class Chart {
-  constructor(svg, reading) {
+  constructor(svg, reading, engine) {
     this.svg = svg;
     this.reading = reading;
-    this.points = [];
-    this.index = -1;
+    this.engine = engine;
+    this.request = null;
+    this.frequency = null;
     svg.addEventListener("pointermove", (event) => this.Point(event));
     svg.addEventListener("pointerdown", (event) => this.Point(event));
     svg.addEventListener("keydown", (event) => this.Key(event));
@@ -315,117 +367,151 @@ class Chart {
     }).observe(svg);
   }
 
-  // Draws |Z| and I over frequency, with the resonance markers.
-  Draw(points, markers, digits) {
-    this.last = [points, markers, digits];
-    this.points = points;
+  // The engine's numbers for a request, as a copy.
+  Numbers(pointer) {
+    if (pointer === 0) return null;
+    const count = this.engine._workbench_numbers_count();
+    return Array.from(this.engine.HEAPF64.subarray(pointer / 8, pointer / 8 + count));
+  }
+
+  // Draws the chart `choice` ("impedance", or a transfer ratio "VC") of the
+  // circuit `lines` (the request's circuit lines) over [from, to], with the
+  // markers [name, frequency].
+  Draw(circuit, choice, from, to, markers, digits) {
+    this.last = [circuit, choice, from, to, markers, digits];
     this.digits = digits;
+    const plan = ChartPlan(choice);
     const svg = this.svg;
-    const PLOT = PlotFrame(Math.max(300, Math.round(svg.clientWidth || 640)));
-    this.plot = PLOT;
+    const frame = PlotFrame(Math.max(300, Math.round(svg.clientWidth || 640)), plan.length);
+    this.frame = frame;
     svg.replaceChildren();
     svg.setAttribute("xmlns", SVG_NS);
-    svg.setAttribute("viewBox", `0 0 ${PLOT.width} ${PLOT.height}`);
-    svg.setAttribute("width", PLOT.width);
-    svg.setAttribute("height", PLOT.height);
+    svg.setAttribute("viewBox", `0 0 ${frame.width} ${frame.height}`);
+    svg.setAttribute("width", frame.width);
+    svg.setAttribute("height", frame.height);
     svg.setAttribute("font-family", "system-ui, sans-serif");
-    Svg("rect", {x: 0, y: 0, width: PLOT.width, height: PLOT.height, fill: "#ffffff"}, svg);
-    if (points.length < 2) return;
-    const frequencies = points.map((point) => point.frequency);
-    const x = LogScale(frequencies[0], frequencies[frequencies.length - 1], PLOT.left, PLOT.right);
-    const zRange = DecadesOf(points.map((point) => point.impedance));
-    const iRange = DecadesOf(points.map((point) => point.totalCurrent));
-    const z = LogScale(zRange[0], zRange[1], PLOT.bottom, PLOT.top);
-    const current = LogScale(iRange[0], iRange[1], PLOT.bottom, PLOT.top);
-    this.scales = {x, z, current};
-
+    Svg("rect", {x: 0, y: 0, width: frame.width, height: frame.height, fill: COLOURS.paper}, svg);
+    this.request = null;
+    if (!circuit) return;
+    const curves = plan.flat();
+    const points = Math.max(100, Math.round((frame.right - frame.left) * 2));
+    const request = [...circuit, `from=${from}`, `to=${to}`, `points=${points}`,
+                     ...curves.map((c) => `curve=${c.curve}`)].join("\n");
+    const numbers = this.Numbers(this.engine.ccall("workbench_chart", "number", ["string"], [request]));
+    if (!numbers) return;
+    this.request = request;
+    this.plan = plan;
+    const count = numbers.length / (1 + curves.length);
+    const at = numbers.slice(0, count);
+    const x = LogScale(from, to, frame.left, frame.right);
+    this.x = x;
     const grid = Svg("g", {stroke: COLOURS.grid, "stroke-width": 1}, svg);
     const labels = Svg("g", {fill: COLOURS.ink, "font-size": 12}, svg);
+    const bottom = frame.panels[frame.panels.length - 1].bottom;
+
     let labelled = -Infinity;
-    for (let f = 10 ** Math.ceil(Math.log10(frequencies[0]) - 1e-9);
-         f <= frequencies[frequencies.length - 1] * (1 + 1e-9); f *= 10) {
+    for (const f of Decades([from, to]).ticks) {
+      if (f < from * (1 - 1e-9) || f > to * (1 + 1e-9)) continue;
       const at = x.at(f);
-      Svg("line", {x1: at, x2: at, y1: PLOT.top, y2: PLOT.bottom}, grid);
+      for (const panel of frame.panels) Svg("line", {x1: at, x2: at, y1: panel.top, y2: panel.bottom}, grid);
       // Labels at least one label's width apart: every other decade on a phone.
       if (at - labelled < 60) continue;
       labelled = at;
-      SvgText(labels, at, PLOT.bottom + 16, Shown(f, "Hz", 3), {"text-anchor": "middle"});
+      SvgText(labels, at, bottom + 16, Shown(f, "Hz", 3), {"text-anchor": "middle"});
     }
-    for (let v = zRange[0]; v <= zRange[1] * (1 + 1e-9); v *= 10) {
-      const at = z.at(v);
-      Svg("line", {x1: PLOT.left, x2: PLOT.right, y1: at, y2: at}, grid);
-      SvgText(labels, PLOT.left - 6, at + 4, Shown(v, "Ω", 3),
-              {"text-anchor": "end", fill: COLOURS.impedance});
-    }
-    for (let v = iRange[0]; v <= iRange[1] * (1 + 1e-9); v *= 10) {
-      SvgText(labels, PLOT.right + 6, current.at(v) + 4, Shown(v, "A", 3),
-              {fill: COLOURS.current});
-    }
-    Svg("rect", {x: PLOT.left, y: PLOT.top, width: PLOT.right - PLOT.left,
-                 height: PLOT.bottom - PLOT.top, fill: "none", stroke: COLOURS.axis}, svg);
-    SvgText(labels, PLOT.left, 14, "|Z|", {fill: COLOURS.impedance, "font-weight": 600});
-    SvgText(labels, PLOT.right, 14, "I", {fill: COLOURS.current, "font-weight": 600,
-                                         "text-anchor": "end"});
-    SvgText(labels, (PLOT.left + PLOT.right) / 2, PLOT.height - 8, "frequency",
+    SvgText(labels, (frame.left + frame.right) / 2, frame.height - 6, "frequency",
             {"text-anchor": "middle"});
 
-    const lo = frequencies[0];
-    const hi = frequencies[frequencies.length - 1];
-    for (const [name, f] of markers) {
-      if (!(f >= lo && f <= hi)) continue;
+    let index = 0;
+    plan.forEach((panelCurves, p) => {
+      const panel = frame.panels[p];
+      for (const curve of panelCurves) {
+        const values = numbers.slice((1 + index) * count, (2 + index) * count);
+        ++index;
+        const finite = values.filter(Number.isFinite);
+        const axis = curve.log ? Decades(finite) : Steps(finite);
+        const y = (curve.log ? LogScale : LinearScale)(axis.low, axis.high, panel.bottom, panel.top);
+        const right = curve.side === "right";
+        for (const v of axis.ticks) {
+          const at = y.at(v);
+          if (!right) Svg("line", {x1: frame.left, x2: frame.right, y1: at, y2: at}, grid);
+          SvgText(labels, right ? frame.right + 6 : frame.left - 6, at + 4,
+                  curve.unit === "dB" || curve.unit === "°" ? `${String(Number(v.toPrecision(6))).replace("-", MINUS)}${curve.unit === "°" ? "°" : ""}`
+                                                              : Shown(v, curve.unit, 3),
+                  {"text-anchor": right ? "start" : "end", fill: curve.colour});
+        }
+        SvgText(labels, right ? frame.right : frame.left, panel.top - 8,
+                curve.unit === "dB" ? `${curve.label} (dB)` : curve.label,
+                {fill: curve.colour, "font-weight": 600, "text-anchor": right ? "end" : "start"});
+        y.log = Boolean(curve.log);
+        Svg("path", {d: CurvePath(at, values, x, y, axis.low, axis.high), fill: "none",
+                     stroke: curve.colour, "stroke-width": 2.2, class: `curve curve-${index}`,
+                     "data-curve": curve.curve, ...(curve.dashed ? {"stroke-dasharray": "7 4"} : {})},
+            svg);
+      }
+      Svg("rect", {x: frame.left, y: panel.top, width: frame.right - frame.left,
+                   height: panel.bottom - panel.top, fill: "none", stroke: COLOURS.axis}, svg);
+    });
+
+    const shown = markers.filter(([, f]) => f >= from && f <= to);
+    shown.forEach(([name, f], k) => {
       const at = x.at(f);
-      Svg("line", {x1: at, x2: at, y1: PLOT.top, y2: PLOT.bottom, stroke: COLOURS.marker,
-                   "stroke-dasharray": "3 3"}, svg);
-      SvgText(labels, at + 3, PLOT.top + 12 + 13 * markers.findIndex((m) => m[0] === name), name);
-    }
-    Svg("path", {d: CurvePath(points, x, z, "impedance"), fill: "none",
-                 stroke: COLOURS.impedance, "stroke-width": 2.2, class: "impedance"}, svg);
-    Svg("path", {d: CurvePath(points, x, current, "totalCurrent"), fill: "none",
-                 stroke: COLOURS.current, "stroke-width": 2.2, "stroke-dasharray": "7 4",
-                 class: "current"}, svg);
-    this.cursor = Svg("line", {y1: PLOT.top, y2: PLOT.bottom, stroke: COLOURS.ink,
+      for (const panel of frame.panels) {
+        Svg("line", {x1: at, x2: at, y1: panel.top, y2: panel.bottom, stroke: COLOURS.marker,
+                     "stroke-dasharray": "3 3", class: "marker"}, svg);
+      }
+      // Names of markers close together are stacked, never dropped.
+      SvgText(svg, at + 3, frame.panels[0].top + 13 + 13 * k, name,
+              {class: "marker-name", "font-size": 12, fill: COLOURS.ink, stroke: COLOURS.paper,
+               "stroke-width": 3, "paint-order": "stroke"});
+    });
+    this.cursor = Svg("line", {y1: frame.panels[0].top, y2: bottom, stroke: COLOURS.ink,
                                visibility: "hidden"}, svg);
-    if (this.index >= 0) this.Select(Math.min(this.index, points.length - 1));
+    if (this.frequency !== null) this.Select(Math.min(Math.max(this.frequency, from), to));
   }
 
-  Select(index) {
-    this.index = index;
-    const point = this.points[index];
-    if (!point || !this.scales) return;
-    const at = this.scales.x.at(point.frequency);
+  // Shows the cursor and the curves' values at `frequency`.
+  Select(frequency) {
+    if (!this.request) return;
+    this.frequency = frequency;
+    const at = this.x.at(frequency);
     this.cursor.setAttribute("x1", at);
     this.cursor.setAttribute("x2", at);
     this.cursor.setAttribute("visibility", "visible");
-    const value = (v, unit) => (v === null || v === undefined ? "no value" : Shown(v, unit, this.digits));
-    this.reading.textContent = `At ${Shown(point.frequency, "Hz", this.digits)}: ` +
-        `|Z| ${value(point.impedance, "Ω")}, I ${value(point.totalCurrent, "A")}`;
+    const values = this.Numbers(this.engine.ccall("workbench_curves_at", "number",
+                                                  ["string", "number"], [this.request, frequency]));
+    if (!values) return;
+    const parts = this.plan.flat().map((curve, k) => {
+      const v = values[k];
+      const text = !Number.isFinite(v) ? "no value"
+                   : curve.unit === "dB" ? `${Precise(v, this.digits)} dB`
+                   : Shown(v, curve.unit, this.digits);
+      return `${curve.label} ${text}`;
+    });
+    this.reading.textContent = `At ${Shown(frequency, "Hz", this.digits)}: ${parts.join(", ")}`;
   }
 
   Point(event) {
-    if (!this.scales || this.points.length === 0) return;
-    const PLOT = this.plot;
+    if (!this.request) return;
     const box = this.svg.getBoundingClientRect();
-    const place = ((event.clientX - box.left) / box.width) * PLOT.width;
-    const f = this.scales.x.back(Math.min(Math.max(place, PLOT.left), PLOT.right));
-    let best = 0;
-    this.points.forEach((point, k) => {
-      if (Math.abs(Math.log(point.frequency / f)) <
-          Math.abs(Math.log(this.points[best].frequency / f))) best = k;
-    });
-    this.Select(best);
+    const place = ((event.clientX - box.left) / box.width) * this.frame.width;
+    this.Select(this.x.back(Math.min(Math.max(place, this.frame.left), this.frame.right)));
   }
 
   Key(event) {
-    if (this.points.length === 0) return;
-    const step = event.shiftKey ? 10 : 1;
-    const moves = {ArrowLeft: -step, ArrowRight: step, ArrowDown: -step, ArrowUp: step};
-    let index = this.index < 0 ? Math.floor(this.points.length / 2) : this.index;
-    if (event.key in moves) index += moves[event.key];
-    else if (event.key === "Home") index = 0;
-    else if (event.key === "End") index = this.points.length - 1;
+    if (!this.request) return;
+    const [, , from, to] = this.last;
+    // A step of one hundredth of the axis, a tenth with Shift.
+    const share = (event.shiftKey ? 0.1 : 0.01) * Math.log10(to / from);
+    const now = this.frequency ?? Math.sqrt(from * to);
+    const moves = {ArrowLeft: -share, ArrowDown: -share, ArrowRight: share, ArrowUp: share};
+    let next;
+    if (event.key in moves) next = now * 10 ** moves[event.key];
+    else if (event.key === "Home") next = from;
+    else if (event.key === "End") next = to;
     else return;
     event.preventDefault();
-    this.Select(Math.min(Math.max(index, 0), this.points.length - 1));
+    this.Select(Math.min(Math.max(next, from), to));
   }
 }
 
@@ -467,13 +553,14 @@ class Workbench {
     this.form = $("circuit");
     this.table = JSON.parse(engine.UTF8ToString(engine._workbench_quantities()));
     this.results = new ResultsTable($("result-rows"), this.table);
-    this.chart = new Chart($("chart"), $("chart-reading"));
+    this.chart = new Chart($("chart"), $("chart-reading"), engine);
     this.timings = [];
     this.solved = null;
     this.ReadAddress();
     this.form.addEventListener("input", (event) => this.Changed(event));
     this.form.addEventListener("submit", (event) => event.preventDefault());
     $("digits").addEventListener("change", (event) => this.Changed(event));
+    $("chart-kind").addEventListener("change", (event) => this.Changed(event));
     $("copy-csv").addEventListener("click", () => this.CopyCsv());
     $("copy-link").addEventListener("click", () => this.Copy(location.href, "Link copied"));
     $("download-svg").addEventListener("click", () => this.DownloadSvg());
@@ -498,6 +585,7 @@ class Workbench {
     for (const letter of FIELD_LETTERS) {
       if (query.has(letter)) this.Field(letter).value = query.get(letter);
     }
+    this.chartChoice = query.get("chart");
     if (query.has("digits")) {
       const digits = [...$("digits").options].find((option) => option.value === query.get("digits"));
       if (digits) digits.selected = true;
@@ -508,6 +596,9 @@ class Workbench {
     const query = new URLSearchParams({kind});
     for (const letter of letters) query.set(letter, this.Field(letter).value);
     if ($("digits").value !== DEFAULTS.digits) query.set("digits", $("digits").value);
+    if ($("chart-kind").value && $("chart-kind").value !== "impedance") {
+      query.set("chart", $("chart-kind").value);
+    }
     const address = `${location.pathname}?${query}`;
     if (address !== location.pathname + location.search) history.replaceState(null, "", address);
   }
@@ -532,6 +623,7 @@ class Workbench {
     }
     $("schematic-name").textContent = KindTitle(kind);
     DrawSchematic($("schematic"), kind, texts);
+    this.ChartChoices(kind);
     this.WriteAddress(kind, letters);
 
     const reasons = {};
@@ -570,12 +662,33 @@ class Workbench {
 
     if (!this.solved) {
       this.results.Clear();
-      this.chart.Draw([], [], digits);
+      this.chart.Draw(null, "impedance", 1, 10, [], digits);
       return;
     }
     const {found, words: extra} = QuantitiesOf(this.solved.report, this.table);
     this.results.Show(found, extra, digits);
     this.DrawChart(kind, letters, texts, found, digits);
+  }
+
+  // The chart's choices for the kind: |Z| and I, and the transfer ratio
+  // of each part's drop (series) or branch current (parallel).
+  ChartChoices(kind) {
+    const select = $("chart-kind");
+    const parts = LettersOf(kind).filter((letter) => letter in PART_NAMES);
+    const prefix = kind.startsWith("series") ? "V" : "I";
+    const wanted = ["impedance", ...parts.map((letter) => prefix + letter)];
+    const now = [...select.options].map((option) => option.value);
+    if (now.join() === wanted.join()) return;
+    const chosen = this.chartChoice ?? select.value;
+    this.chartChoice = null;
+    select.replaceChildren(...wanted.map((value) => {
+      const option = document.createElement("option");
+      option.value = value;
+      option.textContent = value === "impedance" ? "|Z| and I"
+          : `Bode plot of ${value}/${prefix === "V" ? "V" : "I"}`;
+      return option;
+    }));
+    select.value = wanted.includes(chosen) ? chosen : "impedance";
   }
 
   DrawChart(kind, letters, texts, found, digits) {
@@ -586,25 +699,16 @@ class Workbench {
     const frequency = Number(this.solved.report.inputs?.F?.value ?? NaN);
     const centre = value("resonantFrequency") ?? frequency;
     if (!(centre > 0)) {
-      this.chart.Draw([], [], digits);
+      this.chart.Draw(null, "impedance", 1, 10, [], digits);
       return;
     }
     const low = Math.min(centre, frequency || centre) / 10 ** SWEEP_DECADES;
     const high = Math.max(centre, frequency || centre) * 10 ** SWEEP_DECADES;
-    const sweep = ["sweep", kind,
-                   ...letters.filter((l) => l !== "F").map((l) => `${l}=${texts[l].trim()}`),
-                   "--from", String(low), "--to", String(high), "--points", String(SWEEP_POINTS),
-                   "--json"];
-    const answer = RunCommand(this.engine, sweep);
-    if (answer.status !== 0 && answer.status !== 1) {
-      this.chart.Draw([], [], digits);
-      return;
-    }
-    const points = JSON.parse(answer.out).points ?? [];
+    const circuit = [`kind=${kind}`, ...letters.map((l) => `${l}=${texts[l].trim()}`)];
     const markers = [["f0", value("resonantFrequency")], ["f1", value("lowerHalfPowerFrequency")],
                      ["f2", value("upperHalfPowerFrequency")], ["F", frequency]]
                         .filter(([, f]) => f !== null && Number.isFinite(f));
-    this.chart.Draw(points, markers, digits);
+    this.chart.Draw(circuit, $("chart-kind").value, low, high, markers, digits);
   }
 
   Copy(text, done) {

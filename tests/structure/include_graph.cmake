@@ -27,6 +27,7 @@ set(allowed_complex help engvalues effects toolkit platform)
 set(allowed_shell circuits complex help engvalues effects toolkit platform)
 set(allowed_analysis "")
 set(allowed_cli analysis circuits complex help engvalues effects toolkit platform)
+set(allowed_web analysis)
 
 # System headers that only one room may include, as regular expressions.
 set(private_headers "n?curses|term\\.h" "SDL" "emscripten")

@@ -1,0 +1,91 @@
+// Benchmarks of the workbench page in the installed Chromium (headless, on
+// this machine), against the page's bar:
+//   interactive: from the start of navigation to the first results and
+//         chart drawn (the page's "workbench-interactive" mark), median and
+//         worst of several fresh loads from a loopback server
+//   keystroke: from a key's event to the end of the results' and the
+//         chart's update it caused (the page's own timings), median and
+//         worst over characters typed into the fields
+//   size: the bytes the page loads (workbench.html and what it names)
+// With --screenshots DIR it also saves the page at a phone's and at a
+// desktop's size as PNG files there.
+//
+//   node bench/workbench_bench.mjs build-web/page [--screenshots doc]
+import {statSync} from "node:fs";
+import path from "node:path";
+
+import {openBrowser, servePage} from "../tests/web/page_harness.mjs";
+
+const folder = process.argv[2];
+const shotsAt = process.argv.indexOf("--screenshots");
+const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
+if (!folder) {
+  console.error("usage: node bench/workbench_bench.mjs PAGE_FOLDER [--screenshots DIR]");
+  process.exit(2);
+}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+const server = await servePage(folder);
+const {browser, close} = await openBrowser();
+const loaded = new Set();
+
+async function Open(viewport, query = "") {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on("requestfinished", (request) => {
+    // The engine's WebAssembly arrives inside its script, as a data: address.
+    if (request.url().startsWith(server.url)) loaded.add(new URL(request.url()).pathname.slice(1));
+  });
+  await page.goto(`${server.url}workbench.html${query}`);
+  await page.evaluate(async () => {
+    await window.workbench;
+  });
+  return page;
+}
+
+const LOADS = 9;
+const interactive = [];
+for (let k = 0; k < LOADS; ++k) {
+  const page = await Open({width: 1280, height: 900});
+  interactive.push(await page.evaluate(
+      () => performance.getEntriesByName("workbench-interactive")[0].startTime));
+  await page.close();
+}
+
+const page = await Open({width: 1280, height: 900});
+await page.evaluate(async () => {
+  (await window.workbench).timings.length = 0;
+});
+for (const [letter, text] of [["R", "1k5"], ["L", "22mH"], ["C", "470nF"], ["F", "1.5 kHz"]]) {
+  await page.click(`#field-${letter}`, {clickCount: 3});
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type(text, {delay: 20});
+}
+const keystrokes = await page.evaluate(async () => [...(await window.workbench).timings]);
+await page.close();
+
+let bytes = 0;
+for (const name of loaded) bytes += statSync(path.join(folder, name)).size;
+
+console.log(`interactive: median ${ms(median(interactive))}, worst ${ms(Math.max(...interactive))} ` +
+            `over ${LOADS} loads (bar 300 ms)`);
+console.log(`keystroke: median ${ms(median(keystrokes))}, worst ${ms(Math.max(...keystrokes))} ` +
+            `over ${keystrokes.length} keys (bar 16 ms)`);
+console.log(`size: ${bytes} bytes in ${[...loaded].sort().join(", ")} (bar 1 MB)`);
+
+if (shots) {
+  const query = process.env.SHOT_QUERY ?? "?kind=series-rlc&R=22&L=10mH&C=1uF&V=10&F=1.5kHz";
+  for (const [name, viewport] of [["workbench-phone.png", {width: 390, height: 844}],
+                                  ["workbench-desktop.png", {width: 1280, height: 900}]]) {
+    const shot = await Open(viewport, query);
+    const box = await (await shot.$("#chart")).boundingBox();
+    await shot.mouse.move(box.x + box.width * 0.55, box.y + box.height / 2);
+    await shot.screenshot({path: path.join(shots, name), fullPage: true});
+    await shot.close();
+  }
+  console.log(`screenshots in ${shots}`);
+}
+
+await close();
+server.close();
