@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/engineering_text.h"
 #include "analysis/engineering_value.h"
 #include "analysis/quantity.h"
 #include "cli/command_line.h"
@@ -23,6 +24,7 @@ struct LastOutcome {
   std::string quantities;
   std::string refusal;
   std::vector<double> numbers;
+  std::string text;
 };
 
 LastOutcome& Last() {
@@ -117,6 +119,13 @@ int workbench_numbers_count() {
 
 const char* workbench_refusal() {
   return Last().refusal.c_str();
+}
+
+// `value` as the command line's text reports write it: `digits`
+// significant digits (1 to 15) and an SI prefix on `unit` ("1.500 kΩ").
+const char* workbench_format(double value, int digits, const char* unit) {
+  Last().text = keldrix::analysis::FormatEngineering(value, digits, unit);
+  return Last().text.c_str();
 }
 
 // The quantity table as JSON: [{"key", "symbol", "unit", "name"}, ...] in

@@ -49,28 +49,23 @@ function SolveWords(kind, texts) {
 
 // ---- Numbers for people ------------------------------------------------------
 
-const PREFIXES = [[1e9, "G"], [1e6, "M"], [1e3, "k"], [1, ""], [1e-3, "m"], [1e-6, "µ"],
-                  [1e-9, "n"], [1e-12, "p"]];
 const MINUS = "\u2212";
 
+// The engine, once it has started: the page's numbers are written by it.
+let ENGINE = null;
+
+// `value` to `digits` significant digits with an SI prefix on `unit`, as
+// the command line's text report writes it ("1.500 kΩ", "-36.87°").
+function Shown(value, unit, digits) {
+  return ENGINE.ccall("workbench_format", "string", ["number", "number", "string"],
+                      [value, digits, unit]);
+}
+
+// A plain number for an axis tick (a gain in dB, an angle): no exponent.
 function Precise(value, digits) {
   let text = value.toPrecision(digits);
   if (text.includes("e")) text = String(Number(text));
   return text.replace("-", MINUS);
-}
-
-// `value` to `digits` significant digits with an SI prefix on `unit`
-// (none on a pure number or an angle).
-function Shown(value, unit, digits) {
-  if (value === 0) return unit ? `0 ${unit}` : "0";
-  if (!unit || unit === "°") return Precise(value, digits) + unit;
-  for (const [scale, prefix] of PREFIXES) {
-    const scaled = Number((value / scale).toPrecision(digits));
-    if (Math.abs(scaled) >= 1 && Math.abs(scaled) < 1000) {
-      return `${Precise(scaled, digits)} ${prefix}${unit}`;
-    }
-  }
-  return `${value.toExponential(digits - 1).replace("-", MINUS)} ${unit}`;
 }
 
 // ---- Reading the engine's JSON -------------------------------------------------
@@ -194,12 +189,14 @@ function Capitalised(text) {
 // sign's meaning on the phase and the sense on the power factor.
 function RowText(info, item, words, digits) {
   if (item.fault !== null || item.value === null) return `no value (${item.fault ?? "fault"})`;
+  // As the command line's text report writes it, the sense of the power
+  // factor and the damping regime included; the phase's sign explained.
   let text = Shown(item.value, info.unit, digits);
+  if (info.key === "powerFactor" && words.sense) text += ` ${words.sense}`;
+  if (info.key === "dampingRatio" && words.regime) text += ` ${words.regime}`;
   if (info.key === "phaseAngle" && item.value !== 0) {
     text += item.value > 0 ? " (inductive)" : " (capacitive)";
   }
-  if (info.key === "powerFactor" && words.sense) text += ` ${words.sense}`;
-  if (info.key === "dampingRatio" && words.regime) text += ` (${words.regime})`;
   return text;
 }
 
@@ -240,7 +237,8 @@ class ResultsTable {
       const {row, value} = this.rows.get(info.key);
       const text = RowText(info, item, words, digits);
       if (value.textContent !== text) value.textContent = text;
-      row.dataset.value = item.value === null ? "" : String(item.value);
+      // The value as the engine wrote it: the shortest text, −0 kept.
+      row.dataset.value = item.value === null ? "" : Object.is(item.value, -0) ? "-0" : String(item.value);
       row.classList.toggle("fault", item.fault !== null);
     }
   }
@@ -696,7 +694,7 @@ class Workbench {
       const item = found.get(key);
       return item && item.fault === null && Number.isFinite(item.value) ? item.value : null;
     };
-    const frequency = Number(this.solved.report.inputs?.F?.value ?? NaN);
+    const frequency = Number(this.solved.report.inputs?.frequency ?? NaN);
     const centre = value("resonantFrequency") ?? frequency;
     if (!(centre > 0)) {
       this.chart.Draw(null, "impedance", 1, 10, [], digits);
@@ -736,6 +734,7 @@ class Workbench {
 }
 
 window.workbench = StartWorkbenchEngine().then((engine) => {
+  ENGINE = engine;
   const bench = new Workbench(engine);
   performance.mark("workbench-interactive");
   return bench;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "analysis/phasor_math.h"
+
 namespace keldrix::analysis {
 namespace {
 
@@ -30,7 +32,7 @@ class Solver {
   }
   void SetPhasor(QuantityId id, Complex phasor) {
     phasors_[static_cast<std::size_t>(id)] = phasor;
-    Set(id, std::abs(phasor));
+    Set(id, Magnitude(phasor));
   }
   void Fail(QuantityId id, Fault fault) {
     Quantity& q = a_[id];
@@ -44,11 +46,11 @@ class Solver {
   // The angle, the power factor and its sense of an impedance R + jX.
   void SetAngle(Complex impedance) {
     a_.impedance = impedance;
-    Set(QuantityId::Impedance, std::abs(impedance));
+    Set(QuantityId::Impedance, Magnitude(impedance));
     Set(QuantityId::ImpedanceReal, impedance.real());
     Set(QuantityId::ImpedanceImaginary, impedance.imag());
-    Set(QuantityId::PhaseAngle, std::arg(impedance) * kDegreesPerRadian);
-    Set(QuantityId::PowerFactor, impedance.real() / std::abs(impedance));
+    Set(QuantityId::PhaseAngle, Angle(impedance) * kDegreesPerRadian);
+    Set(QuantityId::PowerFactor, impedance.real() / Magnitude(impedance));
     a_.sense = impedance.imag() > 0   ? PowerFactorSense::Lagging
                : impedance.imag() < 0 ? PowerFactorSense::Leading
                                       : PowerFactorSense::Unity;
@@ -74,8 +76,8 @@ void SolveSeries(Kind kind, const Components& p, double xl, double xc, Solver& s
     return;
   }
   s.SetAngle(z);
-  const Complex current = p.voltage / z;
-  const double i = std::abs(current);
+  const Complex current = Quotient(p.voltage, z);
+  const double i = Magnitude(current);
   s.SetPhasor(QuantityId::TotalCurrent, current);
   s.SetPhasor(QuantityId::ResistorVoltage, current * r);
   s.SetPhasor(QuantityId::InductorVoltage, current * kJ * xl);
@@ -108,14 +110,14 @@ void SolveParallel(Kind kind, const Components& p, double xl, double xc, Solver&
   s.SetPhasor(QuantityId::TotalCurrent, v * y);
   s.Set(QuantityId::TruePower, v * v * g);
   s.Set(QuantityId::ReactivePower, v * v * (bl - bc));
-  s.Set(QuantityId::ApparentPower, v * v * std::abs(y));
+  s.Set(QuantityId::ApparentPower, v * v * Magnitude(y));
   if (y == Complex{0, 0}) {
     // A parallel LC exactly at its resonance: no current flows into it.
     s.FailAll(Fault::InfiniteImpedance, QuantityId::Impedance, QuantityId::ImpedanceReal,
               QuantityId::ImpedanceImaginary, QuantityId::PhaseAngle, QuantityId::PowerFactor);
     return;
   }
-  s.SetAngle(1.0 / y);
+  s.SetAngle(Quotient(1.0, y));
 }
 
 // f0 for the kinds with L and C; Q, ζ, the half-power points and the

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace keldrix::analysis {
 namespace {
@@ -114,17 +116,68 @@ std::string FormatEngineering(double value, int digits, std::string_view unit) {
 }
 
 std::string ShortestText(double value) {
-  char text[32];
 #ifdef KELDRIX_FLOATING_TO_CHARS
+  char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 #else
-  // The fewest significant digits that read back to the same double.
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
+  return ShortestTextByPrintf(value);
 #endif
+}
+
+std::string ShortestTextByPrintf(double value) {
+  // The fewest significant digits d1 d2 ... dn with value = d1.d2...dn × 10^exponent
+  // that read back: printf's nearest n-digit decimal, or where that misses
+  // (just above a power of two, where the doubles below lie closer) the one
+  // next to it.
+  constexpr int kMostSignificant = 17;  // always enough for a double
+  const double magnitude = std::fabs(value);
+  std::string digits = "0";
+  int exponent = 0;
+  char text[48];
+  for (int count = 1; magnitude != 0 && count <= kMostSignificant; ++count) {
+    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+    const char* e = std::strchr(text, 'e');
+    std::string nearest(text, static_cast<std::size_t>(e - text));
+    nearest.erase(std::remove(nearest.begin(), nearest.end(), '.'), nearest.end());
+    const int scale = std::atoi(e + 1) - (count - 1);  // of the last digit
+    const unsigned long long middle = std::strtoull(nearest.c_str(), nullptr, 10);
+    bool found = false;
+    for (const long long step : {0LL, -1LL, 1LL}) {
+      const unsigned long long candidate = middle + static_cast<unsigned long long>(step);
+      if (candidate == 0) continue;
+      std::snprintf(text, sizeof text, "%llue%d", candidate, scale);
+      if (std::strtod(text, nullptr) != magnitude) continue;
+      digits = std::to_string(candidate);
+      exponent = scale + static_cast<int>(digits.size()) - 1;
+      found = true;
+      break;
+    }
+    if (found || count == kMostSignificant) break;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  const std::string sign = std::signbit(value) ? "-" : "";
+  const int count = static_cast<int>(digits.size());
+  std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  const std::string scientific =
+      sign + digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + text;
+  std::string fixed;
+  if (exponent < 0) {
+    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else if (exponent + 1 >= count) {
+    // A whole number is written with all its digits, as to_chars does:
+    // 2^55 is 36028797018963968, not 36028797018963970.
+    fixed = std::string(static_cast<std::size_t>(exponent + 1), '0');
+    if (fixed.size() <= scientific.size()) {
+      std::snprintf(text, sizeof text, "%.0f", magnitude);
+      fixed = text;
+    }
+  } else {
+    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<std::size_t>(exponent + 1));
+  }
+  fixed = sign + fixed;
+  return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 }  // namespace keldrix::analysis

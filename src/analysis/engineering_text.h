@@ -21,4 +21,10 @@ std::string FormatEngineering(double value, int digits, std::string_view unit);
 // The shortest decimal text that reads back to exactly `value` (finite).
 std::string ShortestText(double value);
 
+// The same text made through printf's exact conversions, for a standard
+// library without floating-point to_chars (the web pages' compiler):
+// the fewest significant digits that read back, written in the shorter
+// of the fixed and the exponent forms, the fixed one on a tie.
+std::string ShortestTextByPrintf(double value);
+
 }  // namespace keldrix::analysis

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 
+#include "analysis/phasor_math.h"
+
 namespace keldrix::analysis {
 namespace {
 
@@ -178,15 +180,15 @@ Transfer TransferOf(const CircuitAnalysis& analysis, QuantityId id) {
     if (transfer.fault == Fault::None) transfer.fault = analysis[id].fault;
     return transfer;
   }
-  const std::complex<double> ratio = *phasor / *reference;
-  const double magnitude = std::abs(ratio);
+  const std::complex<double> ratio = Quotient(*phasor, *reference);
+  const double magnitude = Magnitude(ratio);
   if (!(magnitude > 0) || !std::isfinite(magnitude)) {
     transfer.fault = Fault::Unbounded;  // no finite gain in decibels
     transfer.decibels = magnitude > 0 ? HUGE_VAL : -HUGE_VAL;
     return transfer;
   }
   transfer.decibels = 20 * std::log10(magnitude);
-  transfer.degrees = std::arg(ratio) * kDegreesPerRadian;
+  transfer.degrees = Angle(ratio) * kDegreesPerRadian;
   return transfer;
 }
 

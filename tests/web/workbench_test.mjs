@@ -103,10 +103,12 @@ async function TypeInto(page, letter, text) {
   await page.keyboard.type(text);
 }
 
+// The values the result rows hold, read back as numbers here: the page's
+// texts, since a −0 would come back from the browser as 0.
 async function ShownValues(page) {
-  return page.$$eval("#result-rows tr", (rows) =>
-      Object.fromEntries(rows.map((row) => [row.dataset.key,
-                                            row.dataset.value === "" ? null : Number(row.dataset.value)])));
+  const texts = await page.$$eval("#result-rows tr", (rows) =>
+      rows.map((row) => [row.dataset.key, row.dataset.value]));
+  return Object.fromEntries(texts.map(([key, text]) => [key, text === "" ? null : Number(text)]));
 }
 
 async function QuantityKeys(page) {
@@ -153,9 +155,20 @@ describe("the workbench's numbers", () => {
     const expected = Quantities(JSON.parse(Native("series-rlc", values)), keys);
     assert.ok(Object.keys(expected).length >= 12, "the native report has the quantities");
     assert.deepEqual(await ShownValues(page), expected);
-    // The impedance row reads as a person would: 4 digits and its unit.
-    const impedance = await page.$eval("tr[data-key=impedance] td", (cell) => cell.textContent);
-    assert.match(impedance, /^\d\.\d{3} k?Ω$|^\d{2,3}\.\d{1,2} k?Ω$/);
+    // Each row reads as the command line's text report writes it: 4 digits,
+    // the SI prefix and unit, the power factor's sense, the damping regime.
+    const report = {};
+    for (const line of Native("series-rlc", values, "--digits=4").split("\n")) {
+      const columns = line.match(/^ {2}\S.*?\s{2,}([A-Z0-9]+)\s+(.+)$/);
+      if (columns) report[columns[1]] = columns[2];
+    }
+    const rows = await page.$$eval("#result-rows tr", (nodes) =>
+        nodes.map((row) => [row.querySelector(".symbol").textContent, row.querySelector("td").textContent]));
+    assert.equal(rows.length, Object.keys(expected).length);
+    for (const [symbol, text] of rows) {
+      assert.ok(report[symbol] && text.startsWith(report[symbol]), `${symbol}: "${text}" against "${report[symbol]}"`);
+    }
+    assert.match(report.PF, / (leading|lagging)$/);
     await close();
   });
 
@@ -240,22 +253,51 @@ describe("the workbench's form", () => {
   test("the chart follows the values and reads out a tapped frequency", async () => {
     const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k",
                                      {width: 390, height: 844});
-    const curve = () => page.$eval("#chart path.impedance", (path) => path.getAttribute("d"));
+    const curve = () => page.$eval("#chart path[data-curve=Z]", (path) => path.getAttribute("d"));
     const first = await curve();
     assert.ok(first.split("L").length > 200, "the curve has the sweep's points");
-    const markers = await page.$$eval("#chart text", (texts) => texts.map((t) => t.textContent));
-    assert.ok(markers.includes("f0") && markers.includes("f1") && markers.includes("f2"),
-              markers.join());
+    const markers = await page.$$eval("#chart text.marker-name", (texts) => texts.map((t) => t.textContent));
+    assert.deepEqual(markers, ["f0", "f1", "f2", "F"]);
     await TypeInto(page, "C", "100n");
     assert.notEqual(await curve(), first, "a new capacitance redraws the curve");
     // A tap in the middle of the plot reads the values at that frequency.
-    const box = await (await page.$("#chart")).boundingBox();
+    const chart = await page.$("#chart");
+    await chart.scrollIntoView();
+    const box = await chart.boundingBox();
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     const reading = await page.$eval("#chart-reading", (node) => node.textContent);
-    assert.match(reading, /^At .*Hz: \|Z\| .*Ω, I .*A$/);
+    assert.match(reading, /^At [\d.]+ k?Hz: \|Z\| [\d.]+ k?Ω, I [\d.]+ m?A$/);
     // The chart is standalone SVG, as "Download SVG" saves it.
     const svg = await page.$eval("#chart", (node) => new XMLSerializer().serializeToString(node));
     assert.match(svg, /^<svg[^>]* xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    await close();
+  });
+
+  test("a Bode plot of VC peaks near 20·log10(Q) at f0 and reads the command line's gain",
+       async () => {
+    const values = {R: "10", L: "10m", C: "1u", V: "1", F: "1k"};
+    const {page, close} = await Open(`?${new URLSearchParams({kind: "series-rlc", ...values, chart: "VC"})}`);
+    assert.equal(await page.$eval("#chart-kind", (node) => node.value), "VC");
+    const paths = await page.$$eval("#chart path.curve", (nodes) => nodes.map((n) => n.dataset.curve));
+    assert.deepEqual(paths, ["gain:VC", "phase:VC"]);
+    // The reading at f0 (End then Home keys move along the axis; arrows step).
+    const report = JSON.parse(Native("series-rlc", values));
+    const f0 = report.resonance.resonantFrequency.value;
+    const q = report.resonance.qualityFactor.value;
+    const gain = await page.evaluate(async (f) => {
+      const bench = await window.workbench;
+      bench.chart.Select(f);
+      return document.getElementById("chart-reading").textContent;
+    }, f0);
+    const decibels = Number(gain.match(/VC\/V ([−\d.]+) dB/)[1].replace("−", "-"));
+    assert.ok(Math.abs(decibels - 20 * Math.log10(q)) < 0.01, `${gain} against Q ${q}`);
+    // Keyboard: focus the chart and step along it.
+    await page.evaluate(() => document.getElementById("chart").focus());
+    await page.keyboard.press("Home");
+    const low = await page.$eval("#chart-reading", (node) => node.textContent);
+    assert.match(low, /VC\/V −?0\.0\d* dB/);
+    await page.keyboard.press("ArrowRight");
+    assert.notEqual(await page.$eval("#chart-reading", (node) => node.textContent), low);
     await close();
   });
 });
