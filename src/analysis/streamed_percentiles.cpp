@@ -1,0 +1,402 @@
+// The pilot, the passes, and the narrowing of each percentile's interval.
+#include "analysis/streamed_percentiles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace keldrix::analysis {
+namespace {
+
+constexpr std::uint64_t kChunkRows = 4096;
+constexpr std::uint64_t kPilotRows = 32768;
+constexpr std::size_t kBins = 1024;
+// A bracket spans the pilot's estimate ± this many standard errors of a
+// quantile estimate, so that a miss (and one more pass) is rare.
+constexpr double kBracketErrors = 5;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+double Above(double value) {
+  return std::nextafter(value, kInfinity);
+}
+
+enum class Mode { Keep, Count, Done };
+
+// One percentile of one column: the interval [low, high) that holds it,
+// either kept value by value or counted in bins.
+struct Task {
+  std::size_t column = 0;
+  double percent = 0;
+  Mode mode = Mode::Keep;
+  double low = -kInfinity, high = kInfinity;
+  std::vector<double> edges;  // Count: kBins + 1 edges from low to high
+  double answer = 0;
+  std::size_t cap = 0;  // the most values it may keep
+  double expected = 0;  // values the pilot's bracket should hold
+  // What the last pass found.
+  std::uint64_t below = 0;
+  std::vector<std::uint64_t> bins;
+  std::vector<double> kept;
+  bool overflowed = false;
+
+  void CountIn(double from, double to) {
+    mode = Mode::Count;
+    low = from;
+    high = to;
+    edges.resize(kBins + 1);
+    for (std::size_t k = 0; k <= kBins; ++k) {
+      edges[k] = std::lerp(from, to, static_cast<double>(k) / kBins);
+    }
+    edges[kBins] = to;
+  }
+  // The bin of a value in [low, high), exact against the edges.
+  std::size_t BinOf(double value) const {
+    const double span = high - low;
+    double guess = span > 0 && std::isfinite(span) ? (value - low) / span * kBins : 0;
+    std::size_t bin = guess >= kBins ? kBins - 1 : static_cast<std::size_t>(std::max(guess, 0.0));
+    while (bin > 0 && value < edges[bin]) --bin;
+    while (bin + 1 < kBins && value >= edges[bin + 1]) ++bin;
+    return bin;
+  }
+};
+
+struct ColumnTally {
+  std::uint64_t count = 0;
+  double minimum = kInfinity, maximum = -kInfinity;
+};
+
+// What one thread finds in its chunks during a pass.
+struct Tally {
+  std::vector<ColumnTally> columns;
+  std::vector<std::uint64_t> below;
+  std::vector<std::vector<std::uint64_t>> bins;
+  std::vector<std::vector<double>> kept;
+  std::vector<double> rows;
+};
+
+// Shared between the threads of one pass: how many values each task
+// keeps in all, so that the bound holds for the sum.
+struct KeptBudget {
+  explicit KeptBudget(std::size_t tasks) : kept(tasks), overflowed(tasks) {}
+  std::vector<std::atomic<std::uint64_t>> kept;
+  std::vector<std::atomic<bool>> overflowed;
+};
+
+void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<Task>& tasks,
+             std::vector<ColumnTally>& columns) {
+  const unsigned threads = std::max(1u, study.threads);
+  std::vector<Tally> tallies(threads);
+  for (Tally& t : tallies) {
+    t.columns.assign(study.columns, {});
+    t.below.assign(tasks.size(), 0);
+    t.bins.resize(tasks.size());
+    t.kept.resize(tasks.size());
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+      if (tasks[k].mode == Mode::Count) t.bins[k].assign(kBins, 0);
+    }
+  }
+  KeptBudget budget(tasks.size());
+  // The open tasks packed tight, for the loop that sees every value.
+  struct Probe {
+    std::size_t task, column;
+    double low, high;
+    bool counts;
+  };
+  std::vector<Probe> probes;
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    const Task& task = tasks[k];
+    if (task.mode == Mode::Done) continue;
+    probes.push_back({k, task.column, task.low, task.high, task.mode == Mode::Count});
+  }
+  ForEachChunk(
+      study.rows, kChunkRows, threads,
+      [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
+        Tally& t = tallies[thread];
+        t.rows.resize(count * study.columns);
+        source(first, count, t.rows);
+        std::vector<std::size_t> keptBefore(tasks.size());
+        for (std::size_t k = 0; k < tasks.size(); ++k) keptBefore[k] = t.kept[k].size();
+        // Column by column, so that each tally stays in a register.
+        const double* rows = t.rows.data();
+        for (std::size_t c = 0; c < study.columns; ++c) {
+          ColumnTally column = t.columns[c];
+          for (std::uint64_t r = 0; r < count; ++r) {
+            const double v = rows[c * count + r];
+            if (std::isnan(v)) continue;
+            ++column.count;
+            column.minimum = std::min(column.minimum, v);
+            column.maximum = std::max(column.maximum, v);
+          }
+          t.columns[c] = column;
+        }
+        for (const Probe& probe : probes) {
+          // First only count (a loop the compiler can vectorise), then pick
+          // out the few values inside, if there are any.
+          const double* values = rows + probe.column * count;
+          std::uint64_t below = 0, inside = 0;
+          for (std::uint64_t r = 0; r < count; ++r) {
+            // NaN compares false both ways: neither below nor inside.
+            below += values[r] < probe.low;
+            inside += (values[r] >= probe.low) & (values[r] < probe.high);
+          }
+          t.below[probe.task] += below;
+          if (inside == 0) continue;
+          std::vector<double>& kept = t.kept[probe.task];
+          for (std::uint64_t r = 0; r < count; ++r) {
+            const double v = values[r];
+            if (!(v >= probe.low && v < probe.high)) continue;
+            if (probe.counts) {
+              ++t.bins[probe.task][tasks[probe.task].BinOf(v)];
+            } else {
+              kept.push_back(v);
+            }
+          }
+        }
+        // Past the bound a task keeps nothing more; the next pass counts it.
+        for (std::size_t k = 0; k < tasks.size(); ++k) {
+          const std::size_t added = t.kept[k].size() - keptBefore[k];
+          if (added == 0) continue;
+          if (budget.overflowed[k] || budget.kept[k].fetch_add(added) + added > tasks[k].cap) {
+            budget.overflowed[k] = true;
+            t.kept[k].clear();
+            t.kept[k].shrink_to_fit();
+          }
+        }
+      });
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    Task& task = tasks[k];
+    task.below = 0;
+    task.kept.clear();
+    task.bins.assign(task.mode == Mode::Count ? kBins : 0, 0);
+    task.overflowed = budget.overflowed[k];
+    for (Tally& t : tallies) {
+      task.below += t.below[k];
+      for (std::size_t b = 0; b < task.bins.size(); ++b) task.bins[b] += t.bins[k][b];
+      if (!task.overflowed) task.kept.insert(task.kept.end(), t.kept[k].begin(), t.kept[k].end());
+      std::vector<double>().swap(t.kept[k]);
+    }
+  }
+  columns.assign(study.columns, {});
+  for (const Tally& t : tallies) {
+    for (std::size_t c = 0; c < study.columns; ++c) {
+      columns[c].count += t.columns[c].count;
+      columns[c].minimum = std::min(columns[c].minimum, t.columns[c].minimum);
+      columns[c].maximum = std::max(columns[c].maximum, t.columns[c].maximum);
+    }
+  }
+}
+
+std::uint64_t RankOf(double percent, std::uint64_t count) {
+  const double exact = percent / 100 * static_cast<double>(count);
+  const auto rank = static_cast<std::uint64_t>(std::ceil(exact));
+  return std::clamp<std::uint64_t>(rank, 1, count);
+}
+
+// After a pass: the answer, or the interval the next pass looks in.
+void Narrow(Task& task, const ColumnTally& column, std::size_t perTaskCap) {
+  if (column.count == 0) {
+    task.mode = Mode::Done;
+    return;
+  }
+  const std::uint64_t rank = RankOf(task.percent, column.count);
+  const double top = Above(column.maximum);
+  if (task.mode == Mode::Keep) {
+    if (!task.overflowed && rank > task.below && rank - task.below <= task.kept.size()) {
+      const auto nth = task.kept.begin() + static_cast<std::ptrdiff_t>(rank - task.below - 1);
+      std::nth_element(task.kept.begin(), nth, task.kept.end());
+      task.answer = *nth;
+      task.mode = Mode::Done;
+    } else if (task.overflowed) {
+      task.CountIn(std::max(task.low, column.minimum), std::min(task.high, top));
+    } else if (rank <= task.below) {
+      task.CountIn(column.minimum, task.low);
+    } else {
+      task.CountIn(task.high, top);
+    }
+    std::vector<double>().swap(task.kept);
+    return;
+  }
+  std::uint64_t seen = task.below;
+  std::size_t bin = 0;
+  while (bin < kBins && seen + task.bins[bin] < rank) seen += task.bins[bin++];
+  if (rank <= task.below) {  // the pilot's bracket missed, low or high
+    task.CountIn(column.minimum, task.low);
+    return;
+  }
+  if (bin == kBins) {
+    task.CountIn(task.high, top);
+    return;
+  }
+  const double from = task.edges[bin], to = task.edges[bin + 1];
+  if (to <= Above(from)) {  // one double wide: every value in it is `from`
+    task.answer = from;
+    task.mode = Mode::Done;
+  } else if (task.bins[bin] <= perTaskCap) {
+    task.mode = Mode::Keep;
+    task.cap = perTaskCap;
+    task.low = from;
+    task.high = to;
+  } else {
+    task.CountIn(from, to);
+  }
+}
+
+}  // namespace
+
+void ForEachChunk(std::uint64_t rows, std::uint64_t chunk, unsigned threads,
+                  const std::function<void(unsigned, std::uint64_t, std::uint64_t)>& work) {
+  const std::uint64_t chunks = (rows + chunk - 1) / chunk;
+  std::atomic<std::uint64_t> next{0};
+  auto worker = [&](unsigned thread) {
+    for (std::uint64_t c = next++; c < chunks; c = next++) {
+      const std::uint64_t first = c * chunk;
+      work(thread, first, std::min(chunk, rows - first));
+    }
+  };
+  if (threads <= 1 || chunks <= 1) {
+    worker(0);
+    return;
+  }
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker, t);
+  for (std::thread& t : pool) t.join();
+}
+
+PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSource& source) {
+  PercentileResult result;
+  result.columns.resize(study.columns);
+  const unsigned threads = std::max(1u, study.threads);
+  // The pilot: the first rows, kept whole, each column sorted.
+  const std::uint64_t pilotRows = std::min(study.rows, kPilotRows);
+  std::vector<double> pilot(pilotRows * study.columns);
+  ForEachChunk(
+      pilotRows, kChunkRows, threads, [&](unsigned, std::uint64_t first, std::uint64_t count) {
+        source(first, count,
+               std::span<double>(pilot).subspan(first * study.columns, count * study.columns));
+      });
+  std::vector<std::vector<double>> sorted(study.columns);
+  ForEachChunk(study.columns, 1, threads, [&](unsigned, std::uint64_t c, std::uint64_t) {
+    std::vector<double>& column = sorted[c];
+    // Chunk by chunk, each chunk column after column.
+    for (std::uint64_t first = 0; first < pilotRows; first += kChunkRows) {
+      const std::uint64_t count = std::min(kChunkRows, pilotRows - first);
+      const double* values = pilot.data() + first * study.columns + c * count;
+      for (std::uint64_t r = 0; r < count; ++r) {
+        if (!std::isnan(values[r])) column.push_back(values[r]);
+      }
+    }
+    std::sort(column.begin(), column.end());
+  });
+  std::vector<double>().swap(pilot);
+  if (pilotRows == study.rows) {  // the pilot is the whole study
+    for (std::size_t c = 0; c < study.columns; ++c) {
+      const std::vector<double>& column = sorted[c];
+      ColumnOrder& order = result.columns[c];
+      order.count = column.size();
+      if (column.empty()) continue;
+      order.minimum = column.front();
+      order.maximum = column.back();
+      for (double percent : study.percents) {
+        order.values.push_back(column[RankOf(percent, column.size()) - 1]);
+      }
+    }
+    return result;
+  }
+  std::vector<Task> tasks;
+  const std::size_t perTaskCap = std::max<std::size_t>(
+      1024, study.keptValues / std::max<std::size_t>(1, study.columns * study.percents.size()));
+  double expectedKept = 0;  // in all brackets together
+  for (std::size_t c = 0; c < study.columns; ++c) {
+    const std::vector<double>& column = sorted[c];
+    const double m = static_cast<double>(column.size());
+    for (double percent : study.percents) {
+      Task task;
+      task.column = c;
+      task.percent = percent;
+      if (!column.empty()) {
+        const double p = percent / 100;
+        const double half = kBracketErrors * std::sqrt(p * (1 - p) / m) + 1 / m;
+        const double lowRank = std::floor((p - half) * m), highRank = std::ceil((p + half) * m);
+        task.low = lowRank < 0 ? -kInfinity : column[static_cast<std::size_t>(lowRank)];
+        task.high = highRank >= m ? kInfinity : Above(column[static_cast<std::size_t>(highRank)]);
+        task.expected = (highRank - lowRank) / m * static_cast<double>(study.rows);
+        expectedKept += task.expected;
+      }
+      tasks.push_back(std::move(task));
+    }
+  }
+  // Brackets that would keep more than half the bound are counted in bins
+  // instead: one more pass, but the memory stays bounded.
+  const bool countFirst = expectedKept > static_cast<double>(study.keptValues) / 2;
+  for (Task& task : tasks) {
+    const std::vector<double>& column = sorted[task.column];
+    // A bracket may keep twice what it should before it counts instead.
+    task.cap = countFirst ? perTaskCap : static_cast<std::size_t>(2 * task.expected) + 1024;
+    if (column.empty()) continue;
+    const double low = std::max(task.low, column.front());
+    const double high = std::min(task.high, Above(column.back()));
+    if (high == Above(low)) {
+      // One value in the pilot's bracket (a quantity no tolerance reaches):
+      // counting how many runs have it is enough, however many there are.
+      task.CountIn(low, high);
+    } else if (countFirst) {
+      task.CountIn(low, high);
+    }
+  }
+  std::vector<ColumnTally> columns;
+  while (
+      std::any_of(tasks.begin(), tasks.end(), [](const Task& t) { return t.mode != Mode::Done; })) {
+    RunPass(study, source, tasks, columns);
+    ++result.passes;
+    for (Task& task : tasks) {
+      if (task.mode != Mode::Done) Narrow(task, columns[task.column], perTaskCap);
+    }
+  }
+  if (columns.empty()) {  // every task was done from the pilot: count once more
+    RunPass(study, source, tasks, columns);
+    ++result.passes;
+  }
+  std::size_t k = 0;
+  for (std::size_t c = 0; c < study.columns; ++c) {
+    ColumnOrder& order = result.columns[c];
+    order.count = columns[c].count;
+    if (order.count > 0) {
+      order.minimum = columns[c].minimum;
+      order.maximum = columns[c].maximum;
+    }
+    for (std::size_t p = 0; p < study.percents.size(); ++p, ++k) {
+      if (order.count > 0) order.values.push_back(tasks[k].answer);
+    }
+  }
+  return result;
+}
+
+std::vector<std::uint64_t> ColumnHistogram(const PercentileStudy& study, const RowSource& source,
+                                           std::size_t column, double low, double high,
+                                           std::size_t bins) {
+  const unsigned threads = std::max(1u, study.threads);
+  std::vector<std::vector<std::uint64_t>> counts(threads, std::vector<std::uint64_t>(bins, 0));
+  std::vector<std::vector<double>> rows(threads);
+  ForEachChunk(
+      study.rows, kChunkRows, threads,
+      [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
+        std::vector<double>& buffer = rows[thread];
+        buffer.resize(count * study.columns);
+        source(first, count, buffer);
+        for (std::uint64_t r = 0; r < count; ++r) {
+          const double v = buffer[column * count + r];
+          if (!(v >= low && v <= high)) continue;
+          const double at = high > low ? (v - low) / (high - low) * static_cast<double>(bins) : 0;
+          const std::size_t bin = std::min(bins - 1, static_cast<std::size_t>(std::max(at, 0.0)));
+          ++counts[thread][bin];
+        }
+      });
+  for (unsigned t = 1; t < threads; ++t) {
+    for (std::size_t b = 0; b < bins; ++b) counts[0][b] += counts[t][b];
+  }
+  return counts[0];
+}
+
+}  // namespace keldrix::analysis

@@ -1,0 +1,127 @@
+// The streamed selection against sorting everything, on columns chosen to
+// trouble it: heavy tails, ties, a constant, gaps with no value.
+#include "analysis/streamed_percentiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/counter_random.h"
+
+namespace keldrix::analysis {
+namespace {
+
+constexpr std::size_t kColumns = 6;
+const std::vector<double> kPercents = {1, 5, 50, 95, 99};
+
+double Cell(std::uint64_t row, std::size_t column) {
+  const double u = UnitInterval(CounterBits(KeyOfSeed(column), row));
+  switch (column) {
+    case 0:
+      return u;  // uniform
+    case 1:
+      return std::exp(40 * u);  // a tail over seventeen decades
+    case 2:
+      return std::floor(u * 7) - 3;  // seven values, many ties, negatives
+    case 3:
+      return 2.5;  // one value
+    case 4:
+      return row % 3 == 0 ? std::nan("") : -u;  // a third without a value
+    default:
+      return std::nan("");  // never a value
+  }
+}
+
+void Source(std::uint64_t first, std::uint64_t count, std::span<double> out) {
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    for (std::uint64_t r = 0; r < count; ++r) out[c * count + r] = Cell(first + r, c);
+  }
+}
+
+// The nearest-rank percentiles by sorting every value.
+ColumnOrder Sorted(std::uint64_t rows, std::size_t column) {
+  std::vector<double> values;
+  for (std::uint64_t r = 0; r < rows; ++r) {
+    const double v = Cell(r, column);
+    if (!std::isnan(v)) values.push_back(v);
+  }
+  std::sort(values.begin(), values.end());
+  ColumnOrder order;
+  order.count = values.size();
+  if (values.empty()) return order;
+  order.minimum = values.front();
+  order.maximum = values.back();
+  for (double p : kPercents) {
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(p / 100 * static_cast<double>(values.size())));
+    order.values.push_back(values[std::max<std::size_t>(rank, 1) - 1]);
+  }
+  return order;
+}
+
+TEST(StreamedPercentiles, SameAsSortingEveryValue) {
+  struct Case {
+    const char* what;
+    std::uint64_t rows;
+    unsigned threads;
+    std::size_t keptValues;
+  };
+  const Case cases[] = {
+      {"all rows in the pilot", 5000, 1, std::size_t{4} << 20},
+      {"kept in one pass", 200000, 1, std::size_t{4} << 20},
+      {"kept in one pass, four threads", 200000, 4, std::size_t{4} << 20},
+      // A small bound: brackets are counted in bins and narrowed pass by pass.
+      {"counted, then narrowed", 200000, 3, 20000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PercentileStudy study{c.rows, kColumns, kPercents, c.threads, c.keptValues};
+    const PercentileResult result = StreamedPercentiles(study, Source);
+    ASSERT_EQ(result.columns.size(), kColumns);
+    for (std::size_t column = 0; column < kColumns; ++column) {
+      SCOPED_TRACE(column);
+      const ColumnOrder expected = Sorted(c.rows, column);
+      const ColumnOrder& got = result.columns[column];
+      EXPECT_EQ(got.count, expected.count);
+      if (expected.count == 0) continue;
+      EXPECT_EQ(got.minimum, expected.minimum);
+      EXPECT_EQ(got.maximum, expected.maximum);
+      EXPECT_EQ(got.values, expected.values);
+    }
+    if (c.keptValues < 100000) {
+      EXPECT_GE(result.passes, 2);
+    }
+  }
+}
+
+TEST(StreamedPercentiles, OnePassWhereThePilotsBracketsHoldTheAnswers) {
+  // Columns 0, 1, 3 and 4: continuous, or one value; not the ties of 2.
+  const std::size_t picked[] = {0, 1, 3, 4};
+  PercentileStudy study{300000, 4, kPercents, 2, std::size_t{4} << 20};
+  const PercentileResult result = StreamedPercentiles(
+      study, [&](std::uint64_t first, std::uint64_t count, std::span<double> out) {
+        for (std::size_t c = 0; c < 4; ++c) {
+          for (std::uint64_t r = 0; r < count; ++r) out[c * count + r] = Cell(first + r, picked[c]);
+        }
+      });
+  EXPECT_EQ(result.passes, 1);
+  for (std::size_t c = 0; c < 4; ++c)
+    EXPECT_EQ(result.columns[c].values, Sorted(300000, picked[c]).values);
+}
+
+TEST(StreamedPercentiles, HistogramCountsEveryValueInItsBin) {
+  PercentileStudy study{100000, kColumns, {}, 2, std::size_t{1} << 20};
+  const std::vector<std::uint64_t> bins = ColumnHistogram(study, Source, 2, -3, 3, 6);
+  // Column 2 takes the values -3 ... 3 equally often; 3 sits on the top
+  // edge and shares the last bin with 2.
+  ASSERT_EQ(bins.size(), 6u);
+  std::uint64_t total = 0;
+  for (std::uint64_t count : bins) total += count;
+  EXPECT_EQ(total, 100000u);
+  for (std::size_t b = 0; b < 5; ++b) EXPECT_NEAR(static_cast<double>(bins[b]), 100000 / 7.0, 600);
+  EXPECT_NEAR(static_cast<double>(bins[5]), 2 * 100000 / 7.0, 1200);
+}
+
+}  // namespace
+}  // namespace keldrix::analysis

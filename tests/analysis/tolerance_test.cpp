@@ -1,0 +1,168 @@
+// Tolerance studies against what can be worked out by hand: the spread of
+// a resonant frequency when one part varies, the corners of the box, and
+// the same answer on any number of threads.
+#include "analysis/tolerance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace keldrix::analysis {
+namespace {
+
+using Q = QuantityId;
+
+const QuantitySpread& SpreadOf(const ToleranceResult& result, QuantityId id) {
+  for (const QuantitySpread& s : result.quantities) {
+    if (s.id == id) return s;
+  }
+  throw std::runtime_error("no such quantity");
+}
+
+// An LC whose C alone varies by ±10%: f0 = f0nom / √(C/C0) falls as C
+// rises, so P(f0 ≤ x) = P(C/C0 ≥ (f0nom/x)²), which the law gives.
+double ChanceBelow(double f0, double nominal, double tolerance, ToleranceLaw law) {
+  const double ratio = (nominal / f0) * (nominal / f0);  // C/C0 at f0
+  if (law == ToleranceLaw::Uniform) {
+    return std::clamp(1 - (ratio - (1 - tolerance)) / (2 * tolerance), 0.0, 1.0);
+  }
+  const double sigma = tolerance / 3;
+  return 1 - 0.5 * std::erfc(-(ratio - 1) / sigma / std::sqrt(2.0));
+}
+
+TEST(Tolerance, ResonanceOfAnLcWithOnePartMatchesTheClosedForm) {
+  for (ToleranceLaw law : {ToleranceLaw::Uniform, ToleranceLaw::Normal}) {
+    SCOPED_TRACE(law == ToleranceLaw::Uniform ? "uniform" : "normal");
+    ToleranceStudy study;
+    study.kind = Kind::SeriesLC;
+    study.nominal = {0, 10e-3, 1e-6, 1, 1000};
+    study.ToleranceOf(ToleratedValue::C) = 0.10;
+    study.law = law;
+    study.runs = 200000;
+    study.seed = 11;
+    study.threads = 4;
+    const ToleranceResult result = RunTolerance(study);
+    const QuantitySpread& f0 = SpreadOf(result, Q::ResonantFrequency);
+    const double nominal = ResonantFrequency(10e-3, 1e-6);
+    ASSERT_EQ(f0.withValue, study.runs);
+    EXPECT_DOUBLE_EQ(*f0.nominal, nominal);
+    // The empirical p-th percentile is where the law puts p, within five
+    // standard errors √(p(1−p)/n) of a quantile's rank.
+    const double n = static_cast<double>(study.runs);
+    for (std::size_t k = 0; k < kSpreadPercents.size(); ++k) {
+      const double p = kSpreadPercents[k] / 100;
+      SCOPED_TRACE(kSpreadPercents[k]);
+      EXPECT_NEAR(ChanceBelow(f0.order[k + 1], nominal, 0.10, law), p,
+                  5 * std::sqrt(p * (1 - p) / n) + 1 / n);
+    }
+    EXPECT_LE(ChanceBelow(f0.order[0], nominal, 0.10, law), 5 / n);
+    EXPECT_GE(ChanceBelow(f0.order[6], nominal, 0.10, law), 1 - 5 / n);
+    // The corners are C at ±10%.
+    EXPECT_DOUBLE_EQ(*f0.cornerLowest, ResonantFrequency(10e-3, 1.1e-6));
+    EXPECT_DOUBLE_EQ(*f0.cornerHighest, ResonantFrequency(10e-3, 0.9e-6));
+    EXPECT_EQ(result.corners, 2u);
+    if (law == ToleranceLaw::Uniform) {
+      // Uniform draws stay inside the box.
+      EXPECT_GE(f0.order[0], *f0.cornerLowest);
+      EXPECT_LE(f0.order[6], *f0.cornerHighest);
+    }
+    // L has no tolerance: XL is one value.
+    const QuantitySpread& xl = SpreadOf(result, Q::InductiveReactance);
+    EXPECT_EQ(xl.order[0], xl.order[6]);
+  }
+}
+
+ToleranceStudy SeriesRlcStudy() {
+  ToleranceStudy study;
+  study.kind = Kind::SeriesRLC;
+  study.nominal = {100, 10e-3, 1e-6, 10, 1500};
+  study.ToleranceOf(ToleratedValue::R) = 0.05;
+  study.ToleranceOf(ToleratedValue::L) = 0.10;
+  study.ToleranceOf(ToleratedValue::C) = 0.10;
+  study.runs = 150000;
+  study.seed = 42;
+  return study;
+}
+
+TEST(Tolerance, TheSameSeedGivesTheSameResultOnOneThreadAndOnEight) {
+  ToleranceStudy study = SeriesRlcStudy();
+  study.threads = 1;
+  const ToleranceResult one = RunTolerance(study);
+  study.threads = 8;
+  const ToleranceResult eight = RunTolerance(study);
+  ASSERT_EQ(one.quantities.size(), eight.quantities.size());
+  for (std::size_t k = 0; k < one.quantities.size(); ++k) {
+    SCOPED_TRACE(InfoOf(one.quantities[k].id).key);
+    EXPECT_EQ(one.quantities[k].order, eight.quantities[k].order);  // to the bit
+    EXPECT_EQ(one.quantities[k].withValue, eight.quantities[k].withValue);
+  }
+  study.seed = 43;
+  const ToleranceResult other = RunTolerance(study);
+  EXPECT_NE(SpreadOf(other, Q::Impedance).order[3], SpreadOf(one, Q::Impedance).order[3]);
+  EXPECT_EQ(one.corners, 8u);
+}
+
+TEST(Tolerance, CornersBoundAMonotoneQuantityAndPercentilesAreOrdered) {
+  ToleranceStudy study = SeriesRlcStudy();
+  study.threads = 2;
+  const ToleranceResult result = RunTolerance(study);
+  for (const QuantitySpread& s : result.quantities) {
+    SCOPED_TRACE(InfoOf(s.id).key);
+    EXPECT_TRUE(std::is_sorted(s.order.begin(), s.order.end()));
+  }
+  // f0 depends on L and C alone and falls with both: the corners are its
+  // exact bounds.
+  const QuantitySpread& f0 = SpreadOf(result, Q::ResonantFrequency);
+  EXPECT_DOUBLE_EQ(*f0.cornerLowest, ResonantFrequency(11e-3, 1.1e-6));
+  EXPECT_DOUBLE_EQ(*f0.cornerHighest, ResonantFrequency(9e-3, 0.9e-6));
+  EXPECT_GT(f0.order[0], *f0.cornerLowest);
+  EXPECT_LT(f0.order[6], *f0.cornerHighest);
+}
+
+TEST(Tolerance, RefusesWhatCannotBeDrawn) {
+  struct Case {
+    ToleratedValue value;
+    double tolerance;
+    ToleranceLaw law;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {ToleratedValue::L, 0.1, ToleranceLaw::Uniform, "series-rc has no L to give a tolerance"},
+      {ToleratedValue::C, 1.0, ToleranceLaw::Uniform,
+       "the tolerance of C must be above 0% and below 100%"},
+      {ToleratedValue::R, 0.4, ToleranceLaw::Normal,
+       "the tolerance of R must be above 0% and at most 33% for a normal law"},
+      {ToleratedValue::F, -0.1, ToleranceLaw::Uniform,
+       "the tolerance of F must be above 0% and below 100%"},
+  };
+  for (const Case& c : cases) {
+    ToleranceStudy study;
+    study.kind = Kind::SeriesRC;
+    study.nominal = {100, 0, 1e-6, 1, 1000};
+    study.ToleranceOf(c.value) = c.tolerance;
+    study.law = c.law;
+    EXPECT_EQ(RefusalOf(study).value_or(""), c.refusal);
+  }
+  ToleranceStudy none;
+  none.kind = Kind::SeriesRC;
+  none.nominal = {100, 0, 1e-6, 1, 1000};
+  none.runs = 0;
+  EXPECT_EQ(RefusalOf(none).value_or(""), "the number of runs must be at least 1");
+}
+
+TEST(Tolerance, HistogramOfAQuantityHoldsEveryRun) {
+  ToleranceStudy study = SeriesRlcStudy();
+  study.runs = 50000;
+  study.threads = 3;
+  const ToleranceResult result = RunTolerance(study);
+  const ToleranceHistogram h = HistogramOf(study, SpreadOf(result, Q::Impedance), 40);
+  ASSERT_EQ(h.counts.size(), 40u);
+  std::uint64_t total = 0;
+  for (std::uint64_t count : h.counts) total += count;
+  EXPECT_EQ(total, study.runs);
+  EXPECT_GT(h.counts.front(), 0u);  // the minimum's bin
+  EXPECT_GT(h.counts.back(), 0u);   // the maximum's
+}
+
+}  // namespace
+}  // namespace keldrix::analysis
