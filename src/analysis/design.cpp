@@ -19,16 +19,16 @@ namespace {
 using In = DesignInput;
 
 constexpr std::array<DesignInputInfo, kDesignInputCount> kInputs = {{
-    {In::F0, "F0", "Hz", "resonant frequency"},
-    {In::Q, "Q", "", "quality factor"},
-    {In::BW, "BW", "Hz", "bandwidth"},
-    {In::FC, "FC", "Hz", "corner frequency"},
-    {In::Z, "Z", "Ω", "impedance"},
-    {In::PHASE, "PHASE", "°", "phase angle"},
-    {In::F, "F", "Hz", "frequency"},
-    {In::R, "R", "Ω", "resistance"},
-    {In::L, "L", "H", "inductance"},
-    {In::C, "C", "F", "capacitance"},
+    {In::F0, "F0", "Hz", "resonant frequency", "resonantFrequency"},
+    {In::Q, "Q", "", "quality factor", "qualityFactor"},
+    {In::BW, "BW", "Hz", "bandwidth", "bandwidth"},
+    {In::FC, "FC", "Hz", "corner frequency", "cornerFrequency"},
+    {In::Z, "Z", "Ω", "impedance", "impedance"},
+    {In::PHASE, "PHASE", "°", "phase angle", "phaseAngle"},
+    {In::F, "F", "Hz", "frequency", "frequency"},
+    {In::R, "R", "Ω", "resistance", "resistance"},
+    {In::L, "L", "H", "inductance", "inductance"},
+    {In::C, "C", "F", "capacitance", "capacitance"},
 }};
 
 constexpr DesignInputSet kF0 = Bit(In::F0), kQ = Bit(In::Q), kBW = Bit(In::BW), kFC = Bit(In::FC),

@@ -40,6 +40,7 @@ struct DesignInputInfo {
   std::string_view name;  // "F0": what the command line writes before '='
   std::string_view unit;  // "Hz"; empty for Q
   std::string_view what;  // "resonant frequency"
+  std::string_view key;   // "resonantFrequency": the JSON member and CSV name
 };
 const std::array<DesignInputInfo, kDesignInputCount>& AllDesignInputs();
 const DesignInputInfo& InfoOf(DesignInput input);

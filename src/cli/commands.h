@@ -12,6 +12,12 @@ namespace keldrix::cli {
 int SolveCommand(const Invocation& words, CommandIo& io);
 int ConvertCommand(const Invocation& words, CommandIo& io);
 int SweepCommand(const Invocation& words, CommandIo& io);
+int DesignCommand(const Invocation& words, CommandIo& io);
+int ToleranceCommand(const Invocation& words, CommandIo& io);
+
+// --digits: from 1 to 15, 4 when not given; false with the reason in
+// `error` for anything else.
+bool ReadDigits(const Invocation& words, int& digits, std::string& error);
 
 // solve and sweep as the screens compute them (--screen).
 int RunScreenSolve(const Invocation& words, CommandIo& io);

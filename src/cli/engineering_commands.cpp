@@ -164,6 +164,10 @@ int Status(bool faulted) {
 
 }  // namespace
 
+bool ReadDigits(const Invocation& words, int& digits, std::string& error) {
+  return Digits(words, digits, error);
+}
+
 int SolveCommand(const Invocation& words, CommandIo& io) {
   if (words.Has("--screen")) {
     if (words.Has("--digits")) return Refuse(io, words, "--digits is not for --screen");
@@ -171,7 +175,7 @@ int SolveCommand(const Invocation& words, CommandIo& io) {
   }
   std::string error;
   int digits = 0;
-  if (!Digits(words, digits, error)) return Refuse(io, words, error);
+  if (!ReadDigits(words, digits, error)) return Refuse(io, words, error);
   const auto circuit = ReadCircuit(words.Operands(), true, error);
   if (!circuit) return Refuse(io, words, error);
   const analysis::CircuitAnalysis solved = analysis::Analyse(circuit->kind, circuit->parts);

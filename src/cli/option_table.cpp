@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/design_report.h"
 #include "cli/suggestion.h"
 
 namespace keldrix::cli {
@@ -20,12 +21,13 @@ namespace {
 
 constexpr OptionSpec kOptions[] = {
     {"--help", "", "*", "print this command's usage and exit"},
-    {"--json", "", "solve convert sweep", "write JSON", "form"},
-    {"--csv", "", "solve convert sweep", "write CSV: a header line, then one line per row", "form"},
+    {"--json", "", "solve convert sweep design tolerance", "write JSON", "form"},
+    {"--csv", "", "solve convert sweep design tolerance",
+     "write CSV: a header line, then one line per row", "form"},
     {"--screen", "", "solve sweep",
      "compute as the full-screen program's results screens do: single precision, the "
      "fields' typing rules, the windows' rows"},
-    {"--digits", "N", "solve sweep",
+    {"--digits", "N", "solve sweep design tolerance",
      "significant digits in the text, from 1 to 15 (4 when not given)"},
     {"--plot", "", "sweep",
      "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
@@ -46,6 +48,26 @@ constexpr OptionSpec kOptions[] = {
     {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
     {"--vary", "R|L|C|V", "sweep",
      "sweep that part (or the source voltage) at the circuit's own F instead of the frequency"},
+    {"--series", "E12", "design",
+     "also choose standard values from E6, E12, E24, E48, E96 or E192, and the targets they "
+     "reach"},
+    {"--tol", "NAME=PCT", "tolerance",
+     "the tolerance of R, L, C, V or F in percent (R=5%); or write it inline: R=100±5%", "", true},
+    {"--normal", "", "tolerance",
+     "draw each value from a normal law with 3σ at its tolerance "
+     "(uniform when not given)"},
+    {"--runs", "N", "tolerance", "how many runs, from 1 to 1000000000 (100000 when not given)"},
+    {"--seed", "S", "tolerance", "the seed of the runs' numbers (1 when not given)"},
+    {"--threads", "N", "tolerance",
+     "the threads to run on, from 1 to 256 (the machine's cores when not given); the result is "
+     "the same on any number"},
+    {"--plot", "QTY", "tolerance",
+     "draw a histogram of the quantity QTY (its symbol, such as F0, or its JSON key) instead of "
+     "the table",
+     "form"},
+    {"--svg", "FILE", "tolerance",
+     "also write the --plot histogram as an SVG document to FILE; - for standard output, "
+     "instead of the report"},
 };
 
 constexpr CommandSpec kCommands[] = {
@@ -69,6 +91,25 @@ constexpr CommandSpec kCommands[] = {
      "A chart shows each column's least and greatest value over the whole of its\n"
      "span, and marks f0, f1 and f2.\n",
      SweepCommand},
+    {"design", "KIND TARGET=VALUE... [KNOWN=VALUE...]", "the parts that give a circuit its targets",
+     "Finds the missing parts of the circuit KIND from targets and the parts already\n"
+     "chosen: F0 (resonant frequency), Q and BW (quality factor and bandwidth, RLC),\n"
+     "FC (corner frequency of RL and RC, where R equals the reactance), or Z and PHASE\n"
+     "at F (impedance and its angle); R, L and C for the parts known. With --series\n"
+     "the designed parts are also rounded to the standard series, each trying its\n"
+     "neighbours together with the others', and the set that best meets the targets\n"
+     "is shown with the targets it reaches.\n"
+     "  keldrix design series-rlc F0=1k Q=5 R=50 --series E12\n",
+     DesignCommand, DesignCombinationsText},
+    {"tolerance", "KIND NAME=VALUE... --tol NAME=PCT...", "a circuit's spread with real parts",
+     "Runs the circuit KIND many times with each toleranced value drawn anew within\n"
+     "its tolerance, and prints for every quantity its nominal value, the minimum,\n"
+     "the 1st, 5th, 50th, 95th and 99th percentiles and the maximum over the runs,\n"
+     "and the lowest and highest value over the corners of the tolerance box. Run i\n"
+     "draws its numbers from the seed and i alone: the same seed gives the same\n"
+     "result, to the bit, on any number of threads.\n"
+     "  keldrix tolerance series-rlc R=100±5% L=10m C=1u --tol L=10 --tol C=10 V=1 F=1k\n",
+     ToleranceCommand},
 };
 
 bool IsNumber(const std::string& word) {
@@ -76,16 +117,22 @@ bool IsNumber(const std::string& word) {
          ((word[1] >= '0' && word[1] <= '9') || word[1] == '.');
 }
 
-const OptionSpec* OptionNamed(std::string_view name) {
+// The option `name` as the command takes it (one name may be declared
+// for different commands in different ways: --plot); else the first of
+// that name, or nothing.
+const OptionSpec* OptionNamed(std::string_view name, const CommandSpec* command) {
+  const OptionSpec* first = nullptr;
   for (const OptionSpec& option : kOptions) {
-    if (option.name == name) return &option;
+    if (option.name != name) continue;
+    if (command && TakesOption(*command, option)) return &option;
+    if (!first) first = &option;
   }
-  return nullptr;
+  return first;
 }
 
 const OptionSpec& DeclaredOption(std::string_view command, std::string_view name) {
-  const OptionSpec* option = OptionNamed(name);
   const CommandSpec* spec = CommandNamed(command);
+  const OptionSpec* option = OptionNamed(name, spec);
   if (!option || !spec || !TakesOption(*spec, *option)) {
     throw std::logic_error("option " + std::string(name) + " is not declared for " +
                            std::string(command));
@@ -184,7 +231,7 @@ bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& 
     }
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const OptionSpec* option = OptionNamed(name);
+    const OptionSpec* option = OptionNamed(name, &command);
     if (!option || !TakesOption(command, *option)) {
       std::vector<std::string_view> known;
       for (const OptionSpec& candidate : kOptions) {
@@ -250,9 +297,10 @@ std::string ProgramUsage() {
 }
 
 std::string CommandUsage(const CommandSpec& command) {
-  std::string usage = "Usage: keldrix " + std::string(command.name) + " " +
-                      std::string(command.synopsis) + " [OPTION...]\n\n" +
-                      std::string(command.details) + "\nOptions:\n";
+  std::string usage =
+      "Usage: keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
+      " [OPTION...]\n\n" + std::string(command.details) +
+      (command.moreDetails ? command.moreDetails() : std::string()) + "\nOptions:\n";
   for (const OptionSpec& option : kOptions) {
     if (!TakesOption(command, option)) continue;
     std::string words = OptionWords(option);

@@ -74,6 +74,8 @@ struct CommandSpec {
   std::string_view summary;   // one line for `keldrix --help`
   std::string_view details;   // paragraphs for `keldrix COMMAND --help`
   CommandRun run;
+  // Made from other tables, after the details (design: its combinations).
+  std::string (*moreDetails)() = nullptr;
 };
 
 std::span<const CommandSpec> AllCommands();

@@ -85,7 +85,12 @@ TEST(OptionTable, EveryCommandsUsageListsItsOptionsAndNoOthers) {
     EXPECT_NE(ProgramUsage().find("keldrix " + std::string(command.name)), std::string::npos);
     for (const OptionSpec& option : AllOptions()) {
       const bool listed = usage.find("  " + std::string(option.name) + " ") != std::string::npos;
-      EXPECT_EQ(listed, TakesOption(command, option)) << command.name << " " << option.name;
+      // One name may be declared apart for different commands (--plot).
+      bool taken = false;
+      for (const OptionSpec& same : AllOptions()) {
+        taken = taken || (same.name == option.name && TakesOption(command, same));
+      }
+      EXPECT_EQ(listed, taken) << command.name << " " << option.name;
     }
   }
 }

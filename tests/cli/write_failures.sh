@@ -27,6 +27,13 @@ err=$("$program" solve series-rc R=1 C=1u V=1 F=1k 2>&1 >&-)
 expect "solve >&-" $? "$err"
 err=$("$program" "${sweep[@]}" --json 2>&1 >&-)
 expect "sweep >&-" $? "$err"
+err=$("$program" design series-rlc F0=1k Q=5 R=50 --series E12 2>&1 >/dev/full)
+expect "design > /dev/full" $? "$err"
+tolerance=(tolerance series-lc L=10m C=1u±10% V=1 F=1k --runs 2000)
+err=$("$program" "${tolerance[@]}" --json 2>&1 >/dev/full)
+expect "tolerance --json > /dev/full" $? "$err"
+err=$("$program" "${tolerance[@]}" --plot F0 --svg /dev/full 2>&1 >/dev/null)
+expect "tolerance --svg /dev/full" $? "$err"
 
 # The reader reads one line and goes; 100,000 rows fill the pipe long before
 # that, so the program is still writing when the pipe breaks.
