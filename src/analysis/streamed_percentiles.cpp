@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -61,6 +62,38 @@ struct Task {
     return bin;
   }
 };
+
+// Counts the values below `low` and hands each one in [low, high) to
+// `inside`. NaN is neither. Two values at a time where the compiler has
+// vector types (one SSE2 or WebAssembly register): nearly every pair lies
+// outside, and is done with three comparisons and an add.
+template <typename Inside>
+std::uint64_t ScanBracket(const double* values, std::uint64_t count, double low, double high,
+                          Inside&& inside) {
+  std::uint64_t below = 0, r = 0;
+#if defined(__GNUC__)
+  using Pair = double __attribute__((vector_size(16)));
+  using Masks = long long __attribute__((vector_size(16)));
+  Masks belowLanes = {0, 0};
+  for (; r + 2 <= count; r += 2) {
+    Pair v;
+    std::memcpy(&v, values + r, sizeof v);
+    belowLanes += v < low;  // -1 in each lane where true
+    const Masks in = (v >= low) & (v < high);
+    if (in[0] | in[1]) {
+      if (in[0]) inside(v[0]);
+      if (in[1]) inside(v[1]);
+    }
+  }
+  below = static_cast<std::uint64_t>(-(belowLanes[0] + belowLanes[1]));
+#endif
+  for (; r < count; ++r) {
+    const double v = values[r];
+    below += v < low;
+    if (v >= low && v < high) inside(v);
+  }
+  return below;
+}
 
 struct ColumnTally {
   std::uint64_t count = 0;
@@ -132,27 +165,15 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
           t.columns[c] = column;
         }
         for (const Probe& probe : probes) {
-          // First only count (a loop the compiler can vectorise), then pick
-          // out the few values inside, if there are any.
           const double* values = rows + probe.column * count;
-          std::uint64_t below = 0, inside = 0;
-          for (std::uint64_t r = 0; r < count; ++r) {
-            // NaN compares false both ways: neither below nor inside.
-            below += values[r] < probe.low;
-            inside += (values[r] >= probe.low) & (values[r] < probe.high);
-          }
-          t.below[probe.task] += below;
-          if (inside == 0) continue;
-          std::vector<double>& kept = t.kept[probe.task];
-          for (std::uint64_t r = 0; r < count; ++r) {
-            const double v = values[r];
-            if (!(v >= probe.low && v < probe.high)) continue;
+          const Task& task = tasks[probe.task];
+          t.below[probe.task] += ScanBracket(values, count, probe.low, probe.high, [&](double v) {
             if (probe.counts) {
-              ++t.bins[probe.task][tasks[probe.task].BinOf(v)];
+              ++t.bins[probe.task][task.BinOf(v)];
             } else {
-              kept.push_back(v);
+              t.kept[probe.task].push_back(v);
             }
-          }
+          });
         }
         // Past the bound a task keeps nothing more; the next pass counts it.
         for (std::size_t k = 0; k < tasks.size(); ++k) {
