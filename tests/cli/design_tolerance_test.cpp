@@ -184,6 +184,9 @@ TEST(ToleranceCommand, HistogramInTheTerminalAndAsSvg) {
   document << file.rdbuf();
   EXPECT_NE(document.str().find("<svg"), std::string::npos);
   EXPECT_NE(document.str().find("resonant frequency over 60000 runs"), std::string::npos);
+  const CommandOutcome toOutput = Command(With(kStudy, {"--plot", "F0", "--svg", "-"}));
+  EXPECT_EQ(toOutput.out.find("<svg"), document.str().find("<svg"));
+  EXPECT_EQ(toOutput.out.find("nominal"), document.str().find("nominal"));
   // A path that cannot be written fails before the study runs.
   const CommandOutcome unwritable =
       Command(With(kStudy, {"--plot", "F0", "--svg", folder.Path("no/such/folder.svg")}));
