@@ -246,22 +246,31 @@ def start_at_main_menu(build):
 
 
 def transition(session, key):
-    """Bytes from the key to the settled screen."""
+    """Bytes from the key to the settled screen, the seconds from its first
+    to its last byte, the CPU seconds the program used meanwhile, and the
+    milliseconds from the key to the first byte."""
     session.wait_quiet()
     start = session.mark()
+    cpu_before = session.cpu()[1]
+    sent = session.now()
     session.send(key)
     end = session.wait_quiet(after=start)
+    cpu = session.cpu()[1] - cpu_before
     data = session.output(start, end)
-    return len(data), session.chunks[end - 1][0] - session.chunks[start][0], breakdown(data)
+    first_byte_ms = (session.chunks[start][0] - sent) * 1000
+    return (len(data), session.chunks[end - 1][0] - session.chunks[start][0], breakdown(data),
+            cpu, first_byte_ms)
 
 
 def full_repaint(session):
-    """Bytes of the whole screen drawn again (a resize signal, same size)."""
+    """Bytes of the whole screen drawn again (a resize signal, same size), and
+    the CPU seconds it took."""
     session.wait_quiet()
     start = session.mark()
+    cpu_before = session.cpu()[1]
     os.kill(session.pid, signal.SIGWINCH)
     end = session.wait_quiet(after=start)
-    return len(session.output(start, end))
+    return len(session.output(start, end)), session.cpu()[1] - cpu_before
 
 
 def command_wipes(args):
@@ -269,9 +278,9 @@ def command_wipes(args):
     rows = []
 
     def measure(label, key):
-        size, seconds, parts = transition(session, key)
-        full = full_repaint(session)
-        rows.append((label, size, seconds, full, parts))
+        size, seconds, parts, cpu, _ = transition(session, key)
+        full, full_cpu = full_repaint(session)
+        rows.append((label, size, seconds, full, parts, cpu, full_cpu))
 
     try:
         measure("main '1': style 0 dir 1 to the AC circuits menu", b"1")
@@ -298,11 +307,37 @@ def command_wipes(args):
     print("screen (a SIGWINCH to the same size: cleared and drawn whole). 80x25,")
     print("TERM=xterm-256color.")
     print()
-    print("%-56s %8s %7s %8s %6s   %s" % ("transition", "bytes", "seconds", "repaint", "ratio",
-                                         "cursor/colour/other/characters"))
-    for label, size, seconds, full, parts in rows:
-        print("%-56s %8d %7.2f %8d %6.2f   %s" % (label, size, seconds, full, size / full,
-                                               "/".join(str(part) for part in parts)))
+    print("CPU: the program's run time from the key to the settled screen, against")
+    print("that of the repaint (milliseconds).")
+    print()
+    print("%-56s %8s %7s %8s %6s %7s %7s %6s   %s" % (
+        "transition", "bytes", "seconds", "repaint", "ratio", "cpu ms", "rep. ms", "cpu x",
+        "cursor/colour/other/characters"))
+    for label, size, seconds, full, parts, cpu, full_cpu in rows:
+        print("%-56s %8d %7.2f %8d %6.2f %7.2f %7.2f %6.2f   %s" % (
+            label, size, seconds, full, size / full, cpu * 1000, full_cpu * 1000,
+            cpu / full_cpu if full_cpu else float("nan"), "/".join(str(part) for part in parts)))
+    if args.presses:
+        first_bytes(args)
+
+
+def first_bytes(args):
+    """Main menu '1' to the first byte of the answer, pressed again and again
+    (back to the main menu with the circuit menu's '9' in between)."""
+    session = start_at_main_menu(args.build)
+    times = []
+    try:
+        for _ in range(args.presses):
+            times.append(transition(session, b"1")[4])
+            session.wait_for(CIRCUIT_MENU_TEXT, session.mark() - 1)
+            type_and_wait(session, b"9", MAIN_MENU_TEXT)
+    finally:
+        session.close()
+    times.sort()
+    p99 = times[min(len(times) - 1, int(round(0.99 * (len(times) - 1))))]
+    print()
+    print("main '1' to the first byte, %d presses: median %.2f ms, p99 %.2f ms, worst %.2f ms"
+          % (len(times), statistics.median(times), p99, times[-1]))
 
 
 def compile_driver(build):
@@ -604,7 +639,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(SOURCE_DIR, "build-bench"))
     sub = parser.add_subparsers(dest="command", required=True)
-    sub.add_parser("wipes")
+    wipes = sub.add_parser("wipes")
+    wipes.add_argument("--presses", type=int, default=100,
+                       help="main '1' presses timed to the first byte after the table (0: none)")
     sub.add_parser("wipes-all")
     title = sub.add_parser("title")
     title.add_argument("--runs", type=int, default=3)

@@ -45,6 +45,7 @@ ScreenWriter::ScreenWriter(OutputCapabilities capabilities)
 }
 
 void ScreenWriter::SetTerminalSize(int rows, int columns) {
+  askedKnown_ = false;
   terminalRows_ = rows;
   terminalColumns_ = columns;
 }
@@ -57,6 +58,7 @@ std::string ScreenWriter::NormalRendition() {
 }
 
 void ScreenWriter::Cleared() {
+  askedKnown_ = false;
   shown_.fill(TerminalCell{});
   shownKnown_ = true;
   // Clearing homes the cursor on most terminals, not on all.
@@ -99,6 +101,7 @@ std::string ScreenWriter::Bell() const {
 }
 
 void ScreenWriter::Forget() {
+  askedKnown_ = false;
   shownKnown_ = false;
   renditionKnown_ = false;
   std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
@@ -111,15 +114,17 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
   // it shows, or a cell it cannot show exactly would be sent every time.
   TerminalCells& cells = wanted_;
   renditions_.clear();
-  for (int index = 0; index < kScreenCellCount; ++index) {
-    cells[index] = {asked[index].glyph, Supported(asked[index].rendition)};
-  }
+  // A cell asked for as last time shows as it should: only the others are
+  // looked at again.
+  const bool sameAsLastTime = askedKnown_ && shownKnown_;
   std::string out;
   // Hidden first, so that the cursor is not seen travelling while cells
   // are written; shown last, once it is where it belongs.
   if (cursor.shape == CursorShape::Hidden) SetShape(out, CursorShape::Hidden);
   pending_.clear();
   for (int index = 0; index < kScreenCellCount; ++index) {
+    if (sameAsLastTime && asked[index] == asked_[index]) continue;
+    cells[index] = {asked[index].glyph, Supported(asked[index].rendition)};
     if (shownKnown_ && LookAlike(shown_[index], cells[index])) continue;
     const int row = index / kScreenColumnCount;
     const int column = index % kScreenColumnCount;
@@ -131,6 +136,8 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
     }
     pending_.push_back(index);
   }
+  asked_ = asked;
+  askedKnown_ = true;
   renditionCosts_.clear();
   const auto markToWrite = [this] {
     toWrite_.fill(false);

@@ -153,8 +153,10 @@ class ScreenWriter {
   CursorPosition cursor_{};
   CursorShape shape_ = CursorShape::Normal;
   bool shapeKnown_ = false;
-  TerminalCells wanted_{};    // this update's cells as the terminal can show them
-  std::vector<int> pending_;  // cells to write in this update, in row order
+  TerminalCells asked_{};  // the cells of the last update, as asked
+  bool askedKnown_ = false;
+  TerminalCells wanted_{};                        // those cells as the terminal can show them
+  std::vector<int> pending_;                      // cells to write in this update, in row order
   std::array<bool, kScreenCellCount> toWrite_{};  // those not yet written
   // The columns still to write in each row, in order, for the cheapest order.
   std::array<std::vector<int>, kScreenRowCount> pendingOfRow_;

@@ -75,9 +75,18 @@ TerminalDisplay::TerminalDisplay(ColourDepth depth)
 
 void TerminalDisplay::Present(const ScreenState& screen) {
   if (tooSmall_) return;
+  const TerminalCursor cursor = CursorOf(screen);
+  // Most waits (a wipe's pauses, the ticks between clock changes) find the
+  // screen as it was last shown.
+  if (shownValid_ && screen.cells == presented_ && cursor.shape == cursor_.shape &&
+      cursor.row == cursor_.row && cursor.column == cursor_.column) {
+    return;
+  }
   if (!shownValid_) ClearTerminal();
   looks_.Fill(screen, cells_);
-  Send(writer_.Update(cells_, CursorOf(screen)));
+  Send(writer_.Update(cells_, cursor));
+  presented_ = screen.cells;
+  cursor_ = cursor;
   shownValid_ = true;
 }
 

@@ -61,6 +61,9 @@ class TerminalDisplay {
   ScreenWriter writer_;
   CellLooks looks_;
   TerminalCells cells_{};
+  // What was last presented, while shownValid_.
+  std::array<CellWord, kScreenCellCount> presented_{};
+  TerminalCursor cursor_;
   bool shownValid_ = false;
   bool tooSmall_ = false;
   int rows_ = kScreenRowCount;
