@@ -9,11 +9,16 @@
 //         main menu (found by polling every 20 ms)
 //   idle: the main thread's busy share and its wake-ups while the main
 //         menu waits
+//   helpPage: the same while a help page runs its hint line
+//   hiddenTab: drawings painted while the tab is hidden (none is wanted)
+//   oneFileBytes: the size of keldrix.html beside the folder
+//   linkToResultsMs: from navigation to a link of a series RLC run to its
+//         results screen drawn (median and worst of several loads)
 // With --screenshots DIR it also saves the main menu and a finished circuit
-// as PNG files there.
+// as PNG files there, and the circuit on a phone held upright and turned.
 //
 //   node bench/web_page_bench.mjs build-web/page [--screenshots doc]
-import {readdirSync, statSync} from "node:fs";
+import {existsSync, readdirSync, statSync} from "node:fs";
 import path from "node:path";
 
 import {openBrowser, openPage, servePage} from "../tests/web/page_harness.mjs";
@@ -58,6 +63,20 @@ try {
   // Size: what the page fetches.
   const loaded = readdirSync(folder).filter((name) => name !== "font-licence.txt");
   results.sizeBytes = loaded.reduce((sum, name) => sum + statSync(path.join(folder, name)).size, 0);
+  const oneFile = path.join(folder, "..", "keldrix.html");
+  if (existsSync(oneFile)) results.oneFileBytes = statSync(oneFile).size;
+
+  // A link of a series RLC run: navigation to its results, in fresh tabs.
+  const rlc = "14100<Enter>10m<Enter>1u<Enter>10<Enter>1k<Enter> ";
+  const landings = [];
+  for (let i = 0; i < 7; ++i) {
+    const {page} = await openPage(browser, `${server.url}#${encodeURIComponent(rlc)}`);
+    await waitForText(page, "[R]epeat");
+    landings.push(await page.evaluate(() => keldrixTest.earlyDraws.find((d) => d.glyphs > 0).at));
+    await page.close();
+  }
+  results.linkToResultsMs = {median: median(landings), worst: Math.max(...landings),
+                             runs: landings.length};
 
   // Load to the first title frame, over fresh pages.
   const loads = [];
@@ -94,6 +113,35 @@ try {
   results.idle = {seconds, mainThreadBusyPercent: ((busy1 - busy0) / seconds) * 100,
                   wakeUpsPerSecond: (waits1 - waits0) / seconds};
 
+  // A help page: its hint line moves ten times a second.
+  await page.keyboard.press("F1");
+  await waitForText(page, "HELP  -  MAIN MENU");
+  await sleep(1500);
+  const helpBusy0 = await busy();
+  const helpDraws0 = await page.evaluate(() => keldrixTest.drawCount);
+  await sleep(seconds * 1000);
+  const helpBusy1 = await busy();
+  const helpDraws1 = await page.evaluate(() => keldrixTest.drawCount);
+  results.helpPage = {seconds, mainThreadBusyPercent: ((helpBusy1 - helpBusy0) / seconds) * 100,
+                      drawingsPerSecond: (helpDraws1 - helpDraws0) / seconds};
+  await page.keyboard.press("Escape");
+  await waitForText(page, "AC CIRCUIT SOLUTIONS");
+
+  // A hidden tab: the program runs on, the canvas is left alone.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(1000);
+  const hidden0 = await page.evaluate(() => [keldrixTest.drawCount, keldrixTest.hiddenDraws]);
+  const hiddenBusy0 = await busy();
+  await sleep(seconds * 1000);
+  const hiddenBusy1 = await busy();
+  const hidden1 = await page.evaluate(() => [keldrixTest.drawCount, keldrixTest.hiddenDraws]);
+  results.hiddenTab = {seconds, drawings: hidden1[0] - hidden0[0],
+                       paintedWhileHidden: (hidden1[0] - hidden0[0]) - (hidden1[1] - hidden0[1]),
+                       mainThreadBusyPercent: ((hiddenBusy1 - hiddenBusy0) / seconds) * 100};
+  await other.close();
+  await page.bringToFront();
+
   // Latency: refused menu keys (the chime, the screen unchanged but
   // presented), then characters and Backspace in a field.
   await page.keyboard.press("2");
@@ -127,6 +175,18 @@ try {
     await waitForText(circuitPage, "[R]epeat");
     await sleep(500);
     await circuitPage.screenshot({path: path.join(shots, "web-series-rlc.png")});
+    // A phone: upright, the screen pans; turned, it fits its height.
+    for (const [width, height, name] of [[390, 844, "web-phone-upright.png"],
+                                         [844, 390, "web-phone-turned.png"]]) {
+      const phone = (await openPage(browser, `${server.url}#${encodeURIComponent("14100<Enter>")}`,
+                                    {viewport: {width, height, isMobile: true, hasTouch: true,
+                                                deviceScaleFactor: 2}})).page;
+      await waitForText(phone, "Inductance");
+      await phone.keyboard.type("10m");
+      await sleep(500);
+      await phone.screenshot({path: path.join(shots, name)});
+      await phone.close();
+    }
   }
 } finally {
   await close();

@@ -42,19 +42,8 @@ const keldrixRenderer = (() => {
       this.blinkingCanvas = document.getElementById("blinking");
       this.cursorBox = document.getElementById("cursor");
       this.blinking = this.blinkingCanvas.getContext("2d");
-      // One canvas a row: a change to a line (the clock, a help page's
-      // running hint) sends the browser's compositor that row alone.
-      const rows = document.getElementById("cells");
-      this.rowCanvases = [];
-      this.rowContexts = [];
-      for (let row = 0; row < ROWS; ++row) {
-        const canvas = document.createElement("canvas");
-        canvas.style.top = `${(100 * row) / ROWS}%`;
-        canvas.style.height = `${100 / ROWS}%`;
-        rows.append(canvas);
-        this.rowCanvases.push(canvas);
-        this.rowContexts.push(canvas.getContext("2d", {alpha: false}));
-      }
+      this.cellsCanvas = document.getElementById("cells");
+      this.cells = this.cellsCanvas.getContext("2d", {alpha: false});
       // The box follows the window and the rows of keys beneath it, which
       // wrap differently at each width: it is refitted whenever it changes.
       let fitted = "";
@@ -135,13 +124,12 @@ const keldrixRenderer = (() => {
 
     paintCell(index) {
       const x = (index % COLUMNS) * this.cellWidth;
-      const row = Math.floor(index / COLUMNS);
-      const y = row * this.cellHeight;
-      const cells = this.rowContexts[row];
+      const y = Math.floor(index / COLUMNS) * this.cellHeight;
+      const cells = this.cells;
       const blinks = (this.attributes[index] & 0x80) !== 0;
       const glyph = String.fromCodePoint(this.glyphs[index]);
       cells.fillStyle = cssColour(this.backgrounds[index]);
-      cells.fillRect(x, 0, this.cellWidth, this.cellHeight);
+      cells.fillRect(x, y, this.cellWidth, this.cellHeight);
       if (blinks || this.blinkingCells > 0) this.blinking.clearRect(x, y, this.cellWidth, this.cellHeight);
       // A blinking cell's glyph lives on the layer that the style sheet
       // switches on and off; in its off phase the cell shows its background.
@@ -149,7 +137,7 @@ const keldrixRenderer = (() => {
         if (blinks) {
           this.paintGlyph(this.blinking, glyph, x, y, index);
         } else {
-          this.paintGlyph(cells, glyph, x, 0, index);
+          this.paintGlyph(cells, glyph, x, y, index);
         }
       }
     },
@@ -201,19 +189,24 @@ const keldrixRenderer = (() => {
       style.width = `${this.cellWidth / ratio}px`;
       style.height = `${((8 - firstLine) * scanLine) / ratio}px`;
       style.background = cssColour(this.foregrounds[(row - 1) * COLUMNS + column - 1]);
-      this.keepInView(left, this.cellWidth / ratio);
+      this.keepInView(left, ((row - 1) * this.cellHeight) / ratio, this.cellWidth / ratio,
+                      this.cellHeight / ratio);
     },
 
     // On a screen that pans, the cursor stays in sight with a few cells
     // around it.
-    keepInView(left, width) {
+    keepInView(left, top, width, height) {
       const box = this.screenBox;
-      if (box.scrollWidth <= box.clientWidth) return;
-      const margin = 4 * width;
-      if (left - margin < box.scrollLeft) {
-        box.scrollLeft = Math.max(0, left - margin);
-      } else if (left + width + margin > box.scrollLeft + box.clientWidth) {
-        box.scrollLeft = left + width + margin - box.clientWidth;
+      const follow = (start, size, scroll, view, margin) => {
+        if (start - margin < scroll) return Math.max(0, start - margin);
+        if (start + size + margin > scroll + view) return start + size + margin - view;
+        return scroll;
+      };
+      if (box.scrollWidth > box.clientWidth) {
+        box.scrollLeft = follow(left, width, box.scrollLeft, box.clientWidth, 4 * width);
+      }
+      if (box.scrollHeight > box.clientHeight) {
+        box.scrollTop = follow(top, height, box.scrollTop, box.clientHeight, 2 * height);
       }
     },
 
@@ -231,12 +224,10 @@ const keldrixRenderer = (() => {
       const width = Math.max(1, Math.ceil(NARROWEST_CELL * ratio), fits);
       this.cellWidth = width;
       this.cellHeight = Math.round(width * CELL_ASPECT);
-      for (const canvas of this.rowCanvases) {
+      for (const canvas of [this.cellsCanvas, this.blinkingCanvas]) {
         canvas.width = width * COLUMNS;
-        canvas.height = this.cellHeight;
+        canvas.height = this.cellHeight * ROWS;
       }
-      this.blinkingCanvas.width = width * COLUMNS;
-      this.blinkingCanvas.height = this.cellHeight * ROWS;
       this.screen.style.width = `${(width * COLUMNS) / ratio}px`;
       this.screen.style.height = `${(this.cellHeight * ROWS) / ratio}px`;
       this.screenBox.classList.toggle("pans", width > fits);
@@ -256,7 +247,7 @@ const keldrixRenderer = (() => {
       probe.font = `100px ${FONT}`;
       const advance = probe.measureText("\u2588").width || 60;
       this.fontSize = (100 * this.cellWidth) / advance;
-      for (const context of [...this.rowContexts, this.blinking]) {
+      for (const context of [this.cells, this.blinking]) {
         context.font = `${this.fontSize}px ${FONT}`;
         context.textBaseline = "alphabetic";
       }
