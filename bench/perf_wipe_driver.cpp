@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
     keldrix::LoadScreenImage(*platform, argv[2], to);
     for (int style = 0; style <= 8; ++style) {
       for (int direction : {1, 2}) {
-        Measure(console, from, to, std::to_string(style) + " " + std::to_string(direction),
-                [&] { keldrix::PatternWipeImage(console, style, direction, to); });
+        Measure(console, from, to, std::to_string(style) + " " + std::to_string(direction), [&] {
+          keldrix::PatternWipeImage(console, static_cast<keldrix::WipeStyle>(style), direction, to);
+        });
       }
     }
     for (int direction : {1, 2}) {

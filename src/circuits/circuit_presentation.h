@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "circuits/circuit_types.h"
+#include "toolkit/box.h"
 
 namespace keldrix {
 
@@ -19,7 +20,7 @@ enum class CircuitValue { Resistance, Inductance, Capacitance, Voltage, Frequenc
 
 // The framed box holding the circuit's name (frame style 3, on black).
 struct TitleBox {
-  int top, left, bottom, right;
+  Box frame;
   int frameColour;
   int titleColumn;  // the title text stands on row 11 from here
   std::string_view title;

@@ -16,7 +16,8 @@ namespace keldrix {
 namespace {
 
 constexpr int kWindowTop = 13, kWindowLeft = 42, kWindowRight = 78;
-constexpr int kFrameStyle = WindowFrame::SingleLines, kFrameColour = PcColour::LightGreen;
+constexpr Frame kFrameStyle = Frame::SingleLines;
+constexpr int kFrameColour = PcColour::LightGreen;
 constexpr int kPromptColumn = 44, kPromptColour = PcColour::LightGrey;
 constexpr int kFieldColour = PcColour::Yellow;
 constexpr TextAttr kEchoAttribute = TextAttrOf(PcColour::White, PcColour::Black);
@@ -49,8 +50,8 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
   TextConsole& console = context.console;
   const CircuitPresentation& look = PresentationOf(kind);
 
-  DrawWindow(console, kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight, kFrameStyle,
-             kFrameColour, PcColour::Black, "[ Data Entry ]");
+  DrawWindow(console, {kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight}, kFrameStyle,
+             Shadow::Without, kFrameColour, PcColour::Black, "[ Data Entry ]");
   DrawHelpPanel(console);
 
   for (std::size_t k = 0; k < look.slots.size(); ++k) {
@@ -68,8 +69,8 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
               kEchoAttribute);
     if (k + 1 < look.slots.size()) {
       const int dividerRow = slot.promptRow + 1;
-      DrawDivider(console, dividerRow, kWindowLeft, dividerRow, kWindowRight, kFrameStyle,
-                  kFrameColour, PcColour::Black);
+      DrawDivider(console, {dividerRow, kWindowLeft, dividerRow, kWindowRight}, kFrameStyle,
+                  DividerRun::Across, kFrameColour, PcColour::Black);
     }
   }
 

@@ -18,8 +18,8 @@ constexpr TextAttr kValueAttribute = TextAttrOf(PcColour::Yellow, PcColour::Blac
 
 void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
   TextConsole& console = context.console;
-  DrawWindow(console, 2, 2, 8, 38, WindowFrame::SingleLines, PcColour::LightGreen, PcColour::Black,
-             "[ Input Values ]");
+  DrawWindow(console, {2, 2, 8, 38}, Frame::SingleLines, Shadow::Without, PcColour::LightGreen,
+             PcColour::Black, "[ Input Values ]");
 
   for (const ValueRow& row : InputValueRows(inputs)) {
     console.SetTextColours(kLabelColour, PcColour::Black);

@@ -18,8 +18,8 @@ constexpr int kValueColour = PcColour::LightRed;
 
 void ShowOutputValues(ScreenContext& context, const CircuitResults& results, bool series) {
   TextConsole& console = context.console;
-  DrawWindow(console, 10, 42, 23, 78, WindowFrame::DoubleHorizontals, kValueColour, PcColour::Black,
-             "[ Output Values ]");
+  DrawWindow(console, {10, 42, 23, 78}, Frame::DoubleHorizontals, Shadow::Without, kValueColour,
+             PcColour::Black, "[ Output Values ]");
   for (const ValueRow& row : OutputValueRows(results, series)) {
     console.SetTextColours(kLabelColour, PcColour::Black);
     console.MoveCursor(row.row, row.labelColumn);

@@ -34,11 +34,11 @@ struct Hint {
 // The picture, the result window with its title, the hint panel below it.
 void DrawConversionScreen(ScreenContext& context, std::string_view title, const Hint (&hints)[6]) {
   TextConsole& console = context.console;
-  PatternWipeImage(console, 2, 2, context.pictures.complexScreenImage);
-  DrawWindow(console, 5, 25, 10, 55, WindowFrame::DoubleHorizontals, PcColour::LightGreen,
-             PcColour::Black, title);
-  DrawWindow(console, 12, 25, 17, 55, WindowFrame::DoubleHorizontals, PcColour::LightGreen,
-             PcColour::Black, "");
+  PatternWipeImage(console, WipeStyle::Every10th, 2, context.pictures.complexScreenImage);
+  DrawWindow(console, {5, 25, 10, 55}, Frame::DoubleHorizontals, Shadow::Without,
+             PcColour::LightGreen, PcColour::Black, title);
+  DrawWindow(console, {12, 25, 17, 55}, Frame::DoubleHorizontals, Shadow::Without,
+             PcColour::LightGreen, PcColour::Black, "");
   for (const Hint& hint : hints) {
     int column = hint.column;
     PrintAt(console, hint.row, column, hint.colour, PcColour::Black, Cp437FromUtf8(hint.text));

@@ -17,7 +17,7 @@ struct PatternStyle {
   int pauseDivisor;  // pause after pass p when 2p + 1 is a multiple of it
 };
 
-// Indexed by style. Style 0 is the single sweep, which also pauses inside
+// Indexed by WipeStyle. The first, the single sweep,, which also pauses inside
 // its one pass, so it has its own loop and its entry here is not used.
 constexpr PatternStyle kPatternStyles[9] = {
     {1, 1, 1},   {19, 21, 1}, {10, 10, 1},   {20, 20, 1},       {59, 60, 3},
@@ -59,13 +59,15 @@ int CellOf(int row, int column) {
 
 }  // namespace
 
-void PatternWipeImage(TextConsole& console, int style, int direction, const ScreenImage& image) {
-  if (style < 0 || style > 8) return;  // no such pattern: the screen stays
-  if (style == 0) {
+void PatternWipeImage(TextConsole& console, WipeStyle style, int direction,
+                      const ScreenImage& image) {
+  const int index = static_cast<int>(style);
+  if (index < 0 || index > 8) return;  // no such pattern: the screen stays
+  if (style == WipeStyle::Sweep) {
     Sweep(console, IsOdd(direction), image);
     return;
   }
-  const PatternStyle& pattern = kPatternStyles[style];
+  const PatternStyle& pattern = kPatternStyles[index];
   if (IsOdd(direction)) {
     for (int pass = 0; pass < pattern.passCount; ++pass) PaintPass(console, pattern, pass, image);
   } else {

@@ -14,7 +14,8 @@ namespace keldrix {
 namespace {
 
 constexpr int kTop = 2, kLeft = 42, kBottom = 9, kRight = 78;
-constexpr int kFrameStyle = WindowFrame::SingleLines, kFrameColour = PcColour::LightGreen;
+constexpr Frame kFrameStyle = Frame::SingleLines;
+constexpr int kFrameColour = PcColour::LightGreen;
 constexpr TextAttr kLabelAttribute = TextAttrOf(PcColour::LightGrey, PcColour::Black);
 constexpr TextAttr kExampleAttribute = TextAttrOf(PcColour::Yellow, PcColour::Black);
 constexpr int kFormulaColumn = 44, kFormulaColour = PcColour::Black;
@@ -54,8 +55,8 @@ constexpr FormulaLines kParallelLines = {
 };
 
 void DrawPanelFrame(TextConsole& console, std::string_view title) {
-  DrawWindow(console, kTop, kLeft, kBottom, kRight, kFrameStyle, kFrameColour, PcColour::Black,
-             title);
+  DrawWindow(console, {kTop, kLeft, kBottom, kRight}, kFrameStyle, Shadow::Without, kFrameColour,
+             PcColour::Black, title);
 }
 
 void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_view title,

@@ -7,7 +7,8 @@
 namespace keldrix {
 
 NextScreen ComplexMenuScreen(ProgramState& state, MenuEntry entry) {
-  const int style = entry == MenuEntry::FromNavigation ? 5 : 2;
+  const WipeStyle style =
+      entry == MenuEntry::FromNavigation ? WipeStyle::Every41st : WipeStyle::Every10th;
   state.steps.Run(
       [&] { PatternWipeImage(state.console, style, 1, state.pictures.complexMenuImage); });
   // A fault escaping the menu abandons it; the main menu is its own way out.

@@ -9,8 +9,8 @@
 
 namespace keldrix {
 
-// Wipes the complex numbers picture in (style 2 from the main menu, 5 from
-// the navigation prompt's Last menu), then runs the menu.
+// Wipes the complex numbers picture in (every 10th cell a pass from the
+// main menu, every 41st from the navigation prompt's Last menu), then runs the menu.
 NextScreen ComplexMenuScreen(ProgramState& state, MenuEntry entry);
 
 // `which` is RectangularToPolar or PolarToRectangular.

@@ -46,10 +46,7 @@ void ClearPreviousNumbers(ProgramState& state) {
 
 void DrawMenu(ProgramState& state) {
   static const std::string hint = Cp437FromUtf8("╡  Press <F1> for Help  ╞");
-  DrawMenuWindow(state, {.top = 4,
-                         .left = 24,
-                         .bottom = 18,
-                         .right = 57,
+  DrawMenuWindow(state, {.frame = {4, 24, 18, 57},
                          .firstDividerRow = 6,
                          .secondDividerRow = 16,
                          .texts = kMenuTexts,
@@ -65,7 +62,7 @@ NextScreen CircuitMenu(ProgramState& state, MenuEntry entry) {
   TextConsole& console = state.console;
   PaintMenuBackground(state, entry,
                       {.image = state.pictures.circuitMenuImage,
-                       .navigationWipeStyle = 1,
+                       .navigationWipeStyle = WipeStyle::Every19th,
                        .navigationWipeDirection = 1,
                        .libraryPicture = kCircuitMenuPicture,
                        // From the main menu, which has wiped the picture in already.

@@ -28,10 +28,7 @@ void DrawMenu(ProgramState& state) {
   state.steps.Run([&] {
     ShowDate(console, PcColour::White, PcColour::Black, PcColour::Red, PcColour::Black, 22, 4);
   });
-  DrawMenuWindow(state, {.top = 5,
-                         .left = 27,
-                         .bottom = 13,
-                         .right = 53,
+  DrawMenuWindow(state, {.frame = {5, 27, 13, 53},
                          .firstDividerRow = 7,
                          .secondDividerRow = 11,
                          .texts = kMenuTexts,
@@ -47,7 +44,7 @@ NextScreen MainMenu(ProgramState& state, MenuEntry entry) {
   TextConsole& console = state.console;
   PaintMenuBackground(state, entry,
                       {.image = state.pictures.mainMenuImage,
-                       .navigationWipeStyle = 6,
+                       .navigationWipeStyle = WipeStyle::Columns,
                        .navigationWipeDirection = 2,
                        .libraryPicture = kMainMenuPicture,
                        // Entered from a menu (not a way in) it is painted as from the start.
@@ -59,7 +56,9 @@ NextScreen MainMenu(ProgramState& state, MenuEntry entry) {
     if (!code) return ToMainMenu(MenuEntry::FromHelp);
     switch (MenuChoiceOf(*code)) {
       case 1:
-        state.steps.Run([&] { PatternWipeImage(console, 0, 1, state.pictures.circuitMenuImage); });
+        state.steps.Run([&] {
+          PatternWipeImage(console, WipeStyle::Sweep, 1, state.pictures.circuitMenuImage);
+        });
         state.steps.Run([&] { PauseTicks(console, 5); });
         return ToCircuitMenu(MenuEntry::FromMenu);
       case 2:

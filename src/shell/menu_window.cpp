@@ -11,7 +11,7 @@
 namespace keldrix {
 namespace {
 
-constexpr int kFrame = WindowFrame::DoubleHorizontals;
+constexpr Frame kFrame = Frame::DoubleHorizontals;
 constexpr int kFrameColour = PcColour::Yellow;
 constexpr int kBackground = PcColour::Cyan;
 constexpr TextAttr kTextAttr = TextAttrOf(PcColour::Red, PcColour::Cyan);
@@ -54,12 +54,12 @@ std::optional<int> ReadMenuKeyOrHelp(ProgramState& state, HelpPage help) {
 void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
   TextConsole& console = state.console;
   state.steps.Run([&] {
-    DrawWindow(console, window.top, window.left, window.bottom, window.right, kFrame, kFrameColour,
-               kBackground, "");
+    DrawWindow(console, window.frame, kFrame, Shadow::Without, kFrameColour, kBackground, "");
   });
   for (const int row : {window.firstDividerRow, window.secondDividerRow}) {
     state.steps.Run([&] {
-      DrawDivider(console, row, window.left, row, window.right, kFrame, kFrameColour, kBackground);
+      DrawDivider(console, {row, window.frame.left, row, window.frame.right}, kFrame,
+                  DividerRun::Across, kFrameColour, kBackground);
     });
   }
   // Each text goes straight into the screen.

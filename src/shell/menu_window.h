@@ -8,9 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "effects/wipes.h"
 #include "help/help_pages.h"
 #include "shell/next_screen.h"
 #include "shell/program_state.h"
+#include "toolkit/box.h"
 #include "toolkit/screen_image.h"
 
 namespace keldrix {
@@ -25,7 +27,7 @@ struct MenuBackground {
   const ScreenImage& image;
   // The pattern wipe that paints it on the way back from the navigation
   // prompt.
-  int navigationWipeStyle;
+  WipeStyle navigationWipeStyle;
   int navigationWipeDirection;
   // Where the main library keeps the same picture, for the way back from
   // the help page.
@@ -39,7 +41,7 @@ struct MenuBackground {
 void PaintMenuBackground(ProgramState& state, MenuEntry entry, const MenuBackground& background);
 
 struct MenuWindow {
-  int top, left, bottom, right;
+  Box frame;
   int firstDividerRow, secondDividerRow;
   std::span<const MenuText> texts;
   int cursorRow, cursorColumn;  // the blinking "_" of "Select Response [ ]"

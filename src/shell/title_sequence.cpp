@@ -40,8 +40,8 @@ void ShowTitleSequence(ProgramState& state) {
   // The box's inside is rows 9-15, columns 27-54, framed in single red
   // lines, growing from the centre with a shadow.
   state.steps.Run([&] {
-    ExplodeWindow(console, 27, 9, 54, 15, "", BoxFrame::SingleLines, BoxMode::GrowWithShadow,
-                  PcColour::Red, PcColour::Black, 0);
+    ExplodeWindow(console, {9, 27, 15, 54}, "", Frame::SingleLines, Growth::FromCentre,
+                  Shadow::With, PcColour::Red, PcColour::Black);
   });
   for (std::size_t i = 0; i < kTitleLines.size(); ++i) {
     const TitleLine& line = kTitleLines[i];

@@ -19,8 +19,7 @@ struct FrameCharacters {
   char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
-// Frame characters by window style 1-4 (5-8 draw the same with a shadow);
-// entry 0, character 0 throughout, frames every other style.
+// Frame characters by Frame (None fills the box and draws none of them).
 constexpr std::array<FrameCharacters, 5> kWindowFrames = {{
     {0, 0, 0, 0, 0, 0},
     {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},  // double
@@ -29,29 +28,32 @@ constexpr std::array<FrameCharacters, 5> kWindowFrames = {{
     {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // single
 }};
 
-FrameCharacters FrameOf(int style) {
-  return kWindowFrames[style >= 1 && style <= 4 ? style : 0];
+FrameCharacters FrameOf(Frame frame) {
+  return kWindowFrames[static_cast<std::size_t>(frame)];
 }
 
 struct DividerCharacters {
   char line, firstEnd, secondEnd;
 };
 
-// Divider characters by style 1-8; entry 0 (character 0) for the others.
-constexpr std::array<DividerCharacters, 9> kDividers = {{
+// Divider characters by Frame, across and down (character 0 for None).
+constexpr std::array<DividerCharacters, 5> kAcross = {{
     {0, 0, 0},
-    {'\xCD', '\xCC', '\xB9'},  // across a double frame
-    {'\xCD', '\xC6', '\xB5'},  // across double horizontals, single sides
-    {'\xC4', '\xC7', '\xB6'},  // across single horizontals, double sides
-    {'\xC4', '\xC3', '\xB4'},  // across a single frame
-    {'\xBA', '\xCB', '\xCA'},  // down a double frame
-    {'\xBA', '\xD2', '\xD0'},  // down single horizontals, double sides
-    {'\xB3', '\xD1', '\xCF'},  // down double horizontals, single sides
-    {'\xB3', '\xC2', '\xC1'},  // down a single frame
+    {'\xCD', '\xCC', '\xB9'},  // a double frame
+    {'\xCD', '\xC6', '\xB5'},  // double horizontals, single sides
+    {'\xC4', '\xC7', '\xB6'},  // single horizontals, double sides
+    {'\xC4', '\xC3', '\xB4'},  // a single frame
+}};
+constexpr std::array<DividerCharacters, 5> kDown = {{
+    {0, 0, 0},
+    {'\xBA', '\xCB', '\xCA'},  // a double frame
+    {'\xB3', '\xD1', '\xCF'},  // double horizontals, single sides
+    {'\xBA', '\xD2', '\xD0'},  // single horizontals, double sides
+    {'\xB3', '\xC2', '\xC1'},  // a single frame
 }};
 
-DividerCharacters Divider(int style) {
-  return kDividers[style >= 1 && style <= 8 ? style : 0];
+DividerCharacters DividerOf(Frame frame, DividerRun run) {
+  return (run == DividerRun::Across ? kAcross : kDown)[static_cast<std::size_t>(frame)];
 }
 
 // The window colours: a plain sum, so only the background is reduced.
@@ -67,50 +69,51 @@ std::string Repeat(char c, int count) {
 
 }  // namespace
 
-void DrawWindow(TextConsole& console, int top, int left, int bottom, int right, int style,
-                int foreground, int background, std::string_view title) {
+void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, int foreground,
+                int background, std::string_view title) {
+  const auto [top, left, bottom, right] = window;
   const int attribute = WindowAttribute(foreground, background);
-  if (style == WindowFrame::None) {
+  if (frame == Frame::None) {
     const std::string blanks = Repeat(' ', right - left + 1);
     for (int row = top; row <= bottom; ++row) FastPrint(console, blanks, row, left, attribute);
     return;
   }
-  if (style > 4) {
-    // The shadow: one black column on the left, one black row below, ending
-    // one column short of the right edge.
+  if (shadow == Shadow::With) {
+    // One black column on the left, one black row below, ending one column
+    // short of the right edge.
     for (int row = top + 1; row <= bottom; ++row) FastPrint(console, " ", row, left - 1, 0);
     if (right - left > 0) {
       FastPrint(console, std::string(static_cast<std::size_t>(right - left), ' '), bottom + 1,
                 left - 1, 0);
     }
-    style -= 4;
   }
-  const FrameCharacters frame = FrameOf(style);
+  const FrameCharacters lines = FrameOf(frame);
   const int inner = right - left - 1;
-  const std::string across = Repeat(frame.horizontal, inner);
+  const std::string across = Repeat(lines.horizontal, inner);
   const std::string middle =
-      frame.vertical + std::string(static_cast<std::size_t>(inner), ' ') + frame.vertical;
-  FastPrint(console, frame.topLeft + across + frame.topRight, top, left, attribute);
+      lines.vertical + std::string(static_cast<std::size_t>(inner), ' ') + lines.vertical;
+  FastPrint(console, lines.topLeft + across + lines.topRight, top, left, attribute);
   for (int row = top + 1; row <= bottom - 1; ++row)
     FastPrint(console, middle, row, left, attribute);
-  FastPrint(console, frame.bottomLeft + across + frame.bottomRight, bottom, left, attribute);
+  FastPrint(console, lines.bottomLeft + across + lines.bottomRight, bottom, left, attribute);
   // The caller's title, brackets included, over the top border.
   if (!title.empty()) FastPrint(console, title, top, left + 3, attribute);
 }
 
-void DrawDivider(TextConsole& console, int row1, int column1, int row2, int column2, int style,
-                 int foreground, int background) {
+void DrawDivider(TextConsole& console, Box ends, Frame frame, DividerRun run, int foreground,
+                 int background) {
   const int attribute = WindowAttribute(foreground, background);
-  const DividerCharacters divider = Divider(style);
-  if (style < 5) {
-    FastPrint(console, Repeat(divider.line, column2 - column1), row1, column1, attribute);
+  const DividerCharacters divider = DividerOf(frame, run);
+  if (run == DividerRun::Across) {
+    FastPrint(console, Repeat(divider.line, ends.right - ends.left), ends.top, ends.left,
+              attribute);
   } else {
     const std::string line(1, divider.line);
-    for (int row = row1 + 1; row <= row2 - 1; ++row)
-      FastPrint(console, line, row, column1, attribute);
+    for (int row = ends.top + 1; row <= ends.bottom - 1; ++row)
+      FastPrint(console, line, row, ends.left, attribute);
   }
-  FastPrint(console, std::string(1, divider.firstEnd), row1, column1, attribute);
-  FastPrint(console, std::string(1, divider.secondEnd), row2, column2, attribute);
+  FastPrint(console, std::string(1, divider.firstEnd), ends.top, ends.left, attribute);
+  FastPrint(console, std::string(1, divider.secondEnd), ends.bottom, ends.right, attribute);
 }
 
 }  // namespace keldrix

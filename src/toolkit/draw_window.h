@@ -1,34 +1,32 @@
 // DrawWindow and DrawDivider: framed windows and the dividers across them.
 //
 // Both write cells directly with attribute (background mod 8) * 16 +
-// foreground. A window's style is one of WindowFrame; 5-8 draw the same
-// frames with a shadow. A divider across a window takes the WindowFrame
-// style of the window (1-4); styles 5-8 run down a window instead, joining
-// in turn double lines, single horizontals, double horizontals and single
-// lines.
+// foreground. A window's shadow is one black column on its left and one
+// black row below it. A divider joins the frame of a window with the same
+// lines: across it from one side to the other, or down it from the top to
+// the bottom.
 #pragma once
 
 #include <string_view>
 
+#include "toolkit/box.h"
 #include "toolkit/pc_colour.h"
 #include "toolkit/text_console.h"
 
 namespace keldrix {
 
-namespace WindowFrame {
-enum : int {
-  None = 0,  // a plain filled rectangle
-  DoubleLines = 1,
-  DoubleHorizontals = 2,  // with single verticals
-  DoubleVerticals = 3,    // with single horizontals
-  SingleLines = 4,
-};
-}  // namespace WindowFrame
+// The window with corners `window`; the caller's title, brackets included,
+// over its top border from the fourth column on. Without a frame it is a
+// plain filled box, with no shadow and no title.
+void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, int foreground,
+                int background, std::string_view title);
 
-void DrawWindow(TextConsole& console, int top, int left, int bottom, int right, int style,
-                int foreground, int background, std::string_view title);
+enum class DividerRun { Across, Down };
 
-void DrawDivider(TextConsole& console, int row1, int column1, int row2, int column2, int style,
-                 int foreground, int background);
+// A divider from the cell (ends.top, ends.left) to (ends.bottom,
+// ends.right): its two ends are the tees that join `frame`. Across, the line
+// runs along the first end's row; down, along its column between the ends.
+void DrawDivider(TextConsole& console, Box ends, Frame frame, DividerRun run, int foreground,
+                 int background);
 
 }  // namespace keldrix

@@ -19,20 +19,25 @@ struct BoxCharacters {
   char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
-// Box characters by style 0-3; entry 4 serves every other style.
+// Box characters by Frame; None frames the box in blanks.
 constexpr std::array<BoxCharacters, 5> kBoxFrames = {{
     {' ', ' ', ' ', ' ', ' ', ' '},
-    {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // single
     {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},  // double
-    {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'},  // double sides
     {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},  // double top and bottom
+    {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'},  // double sides
+    {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // single
 }};
 
-BoxCharacters BoxFrameOf(int style) {
-  return kBoxFrames[style >= 0 && style <= 3 ? style : 4];
+BoxCharacters BoxFrameOf(Frame frame) {
+  return kBoxFrames[static_cast<std::size_t>(frame)];
 }
 
-struct Box {
+// Every number is taken as a byte, as the callers' values always are.
+Box AsBytes(Box box) {
+  return {box.top & 0xFF, box.left & 0xFF, box.bottom & 0xFF, box.right & 0xFF};
+}
+
+struct Drawing {
   TextConsole& console;
   BoxCharacters frame;
   std::string_view title;
@@ -51,8 +56,9 @@ struct Box {
     for (int k = 0; k < count; ++k) Put(row, column + k, ' ', shadowAttribute);
   }
 
-  // One box with interior columns left-right and rows top-bottom.
-  void Draw(int left, int top, int right, int bottom) const {
+  // One box around `interior`.
+  void Draw(Box interior) const {
+    const auto [top, left, bottom, right] = interior;
     const int width = right - left + 1;
     const std::size_t inner = static_cast<std::size_t>(std::max(width, 0));
     std::string topLine = frame.topLeft + std::string(inner, frame.horizontal) + frame.topRight;
@@ -77,38 +83,32 @@ struct Box {
 
 }  // namespace
 
-void ExplodeWindow(TextConsole& console, int left, int top, int right, int bottom,
-                   std::string_view title, int style, int mode, int foreground, int background,
-                   int page) {
-  (void)page;  // one screen page only
-  // Every number is taken as a byte, as the callers' values always are.
-  left &= 0xFF, top &= 0xFF, right &= 0xFF, bottom &= 0xFF;
-  style &= 0xFF, mode &= 0xFF, foreground &= 0xFF, background &= 0xFF;
-  const Box box{console,
-                BoxFrameOf(style),
-                title,
-                TextAttrOf(foreground, background),
-                static_cast<TextAttr>(foreground & 15),
-                mode > 1};
-  if ((mode & 1) == 0) {
-    box.Draw(left, top, right, bottom);
+void ExplodeWindow(TextConsole& console, Box interior, std::string_view title, Frame frame,
+                   Growth growth, Shadow shadow, int foreground, int background) {
+  foreground &= 0xFF, background &= 0xFF;
+  const Drawing drawing{console,
+                        BoxFrameOf(frame),
+                        title,
+                        TextAttrOf(foreground, background),
+                        static_cast<TextAttr>(foreground & 15),
+                        shadow == Shadow::With};
+  if (growth == Growth::AtOnce) {
+    drawing.Draw(AsBytes(interior));
     return;
   }
-  for (const BoxInterior& step : ExplodeGrowthSteps(left, top, right, bottom)) {
-    box.Draw(step.left, step.top, step.right, step.bottom);
-  }
+  for (const Box& step : ExplodeGrowthSteps(interior)) drawing.Draw(step);
 }
 
-std::vector<BoxInterior> ExplodeGrowthSteps(int left, int top, int right, int bottom) {
-  left &= 0xFF, top &= 0xFF, right &= 0xFF, bottom &= 0xFF;
+std::vector<Box> ExplodeGrowthSteps(Box interior) {
+  const auto [top, left, bottom, right] = AsBytes(interior);
   const auto half = [](int from, int to) {  // floor((to - from) / 2)
     const int difference = to - from;
     return difference >= 0 ? difference / 2 : -((1 - difference) / 2);
   };
-  BoxInterior current{left + half(left, right), top + half(top, bottom), right - half(left, right),
-                      bottom - half(top, bottom)};
-  const BoxInterior target{left, top, right, bottom};
-  std::vector<BoxInterior> steps;
+  Box current{top + half(top, bottom), left + half(left, right), bottom - half(top, bottom),
+              right - half(left, right)};
+  const Box target{top, left, bottom, right};
+  std::vector<Box> steps;
   do {
     if (current.left != left) current.left = std::max(current.left - 3, left);
     if (current.right != right) current.right = std::min(current.right + 3, right);

@@ -132,7 +132,7 @@ TEST(PatternWipe, EveryStyleAndDirectionPaintsPassesInOrderAndPausesByItsRule) {
       SCOPED_TRACE(testing::Message() << "style " << style.style << " direction " << direction);
       const bool ascending = direction % 2 != 0;
       const WipeRun run = RunWipe([&](TextConsole& console, const ScreenImage& image) {
-        PatternWipeImage(console, style.style, direction, image);
+        PatternWipeImage(console, static_cast<WipeStyle>(style.style), direction, image);
       });
       ASSERT_EQ(run.pauses.size(), style.pauseCount);
       ExpectOneTickPerPause(run);
@@ -161,10 +161,10 @@ bool Painted(const PauseRecorder::Pause& pause, int row, int column) {
 
 TEST(PatternWipe, StyleSixSweepsColumnsFromTheSideTheDirectionGives) {
   const WipeRun fromRight = RunWipe([](TextConsole& console, const ScreenImage& image) {
-    PatternWipeImage(console, 6, 2, image);
+    PatternWipeImage(console, WipeStyle::Columns, 2, image);
   });
   const WipeRun fromLeft = RunWipe([](TextConsole& console, const ScreenImage& image) {
-    PatternWipeImage(console, 6, 1, image);
+    PatternWipeImage(console, WipeStyle::Columns, 1, image);
   });
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -179,7 +179,7 @@ TEST(PatternWipe, StyleSixSweepsColumnsFromTheSideTheDirectionGives) {
 
 TEST(PatternWipe, StyleEightFillsTheTopAndBottomBandsTogether) {
   const WipeRun run = RunWipe([](TextConsole& console, const ScreenImage& image) {
-    PatternWipeImage(console, 8, 1, image);
+    PatternWipeImage(console, WipeStyle::Halves, 1, image);
   });
   // Passes 0-99 come before the first pause: cells 0-99 and 1040-1139.
   for (int c = 0; c < kScreenCellCount; ++c) {
@@ -197,7 +197,7 @@ TEST(PatternWipe, StyleZeroSweepsOneWayAndPausesAtTheSameFiveCells) {
        {Case{0, 0, 239}, Case{2, 0, 239}, Case{1, 1676, 1999}, Case{-1, 1676, 1999}}) {
     SCOPED_TRACE(testing::Message() << "direction " << c.direction);
     const WipeRun run = RunWipe([&](TextConsole& console, const ScreenImage& image) {
-      PatternWipeImage(console, 0, c.direction, image);
+      PatternWipeImage(console, WipeStyle::Sweep, c.direction, image);
     });
     ASSERT_EQ(run.pauses.size(), 5u);
     ExpectOneTickPerPause(run);
@@ -215,8 +215,8 @@ TEST(PatternWipe, StyleZeroSweepsOneWayAndPausesAtTheSameFiveCells) {
   }
 }
 
-TEST(PatternWipe, UnknownStyleLeavesTheScreenAlone) {
-  for (int style : {-1, 9}) {
+TEST(PatternWipe, AValueNamingNoStyleLeavesTheScreenAlone) {
+  for (const WipeStyle style : {static_cast<WipeStyle>(-1), static_cast<WipeStyle>(9)}) {
     VirtualPlatform inner;
     PauseRecorder platform(inner);
     TextConsole console(platform);

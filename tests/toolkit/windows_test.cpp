@@ -65,45 +65,43 @@ class WindowTest : public ::testing::Test {
   std::map<std::pair<int, int>, CellWord> expected;
 };
 
-struct Frame {
+struct FrameGlyphs {
   const char* corners;  // top left, top right, bottom left, bottom right
   const char* horizontal;
   const char* vertical;
 };
-constexpr Frame kDoubleFrame{"╔╗╚╝", "═", "║"};
-constexpr Frame kDoubleAcrossFrame{"╒╕╘╛", "═", "│"};
-constexpr Frame kDoubleDownFrame{"╓╖╙╜", "─", "║"};
-constexpr Frame kSingleFrame{"┌┐└┘", "─", "│"};
+constexpr FrameGlyphs kDoubleFrame{"╔╗╚╝", "═", "║"};
+constexpr FrameGlyphs kDoubleAcrossFrame{"╒╕╘╛", "═", "│"};
+constexpr FrameGlyphs kDoubleDownFrame{"╓╖╙╜", "─", "║"};
+constexpr FrameGlyphs kSingleFrame{"┌┐└┘", "─", "│"};
 
 TEST_F(WindowTest, EveryWindowStyleDrawsItsFrameShadowAndBlankInterior) {
   struct Case {
-    int style;
-    const Frame* frame;  // nullptr: character 0 everywhere on the frame
-    bool shadow;
+    Frame frame;
+    const FrameGlyphs* glyphs;
+    Shadow shadow;
   };
   const Case cases[] = {
-      {1, &kDoubleFrame, false},
-      {2, &kDoubleAcrossFrame, false},
-      {3, &kDoubleDownFrame, false},
-      {4, &kSingleFrame, false},
-      {5, &kDoubleFrame, true},
-      {6, &kDoubleAcrossFrame, true},
-      {7, &kDoubleDownFrame, true},
-      {8, &kSingleFrame, true},
-      {9, nullptr, true},
-      {12, nullptr, true},
-      {-1, nullptr, false},
+      {Frame::DoubleLines, &kDoubleFrame, Shadow::Without},
+      {Frame::DoubleHorizontals, &kDoubleAcrossFrame, Shadow::Without},
+      {Frame::DoubleVerticals, &kDoubleDownFrame, Shadow::Without},
+      {Frame::SingleLines, &kSingleFrame, Shadow::Without},
+      {Frame::DoubleLines, &kDoubleFrame, Shadow::With},
+      {Frame::DoubleHorizontals, &kDoubleAcrossFrame, Shadow::With},
+      {Frame::DoubleVerticals, &kDoubleDownFrame, Shadow::With},
+      {Frame::SingleLines, &kSingleFrame, Shadow::With},
   };
   const int top = 4, left = 10, bottom = 9, right = 30;
   for (const Case& c : cases) {
-    SCOPED_TRACE("style " + std::to_string(c.style));
+    SCOPED_TRACE("frame " + std::to_string(static_cast<int>(c.frame)) + " shadow " +
+                 std::to_string(static_cast<int>(c.shadow)));
     SetUp();
-    DrawWindow(console, top, left, bottom, right, c.style, 12, 1, "");
-    const std::string corners = c.frame ? Cp437FromUtf8(c.frame->corners) : std::string(4, '\0');
-    const std::uint8_t across = c.frame ? Code(c.frame->horizontal) : 0;
-    const std::uint8_t down = c.frame ? Code(c.frame->vertical) : 0;
+    DrawWindow(console, {top, left, bottom, right}, c.frame, c.shadow, 12, 1, "");
+    const std::string corners = Cp437FromUtf8(c.glyphs->corners);
+    const std::uint8_t across = Code(c.glyphs->horizontal);
+    const std::uint8_t down = Code(c.glyphs->vertical);
     const std::uint8_t a = 0x1C;
-    if (c.shadow) {
+    if (c.shadow == Shadow::With) {
       for (int row = top + 1; row <= bottom; ++row) Expect(row, left - 1, ' ', 0);
       ExpectRun(bottom + 1, left - 1, right - left, ' ', 0);
     }
@@ -123,7 +121,7 @@ TEST_F(WindowTest, EveryWindowStyleDrawsItsFrameShadowAndBlankInterior) {
 }
 
 TEST_F(WindowTest, YellowOnCyanWindowWithTitleAtLeftPlusThree) {
-  DrawWindow(console, 5, 27, 13, 53, 2, 14, 3, "");
+  DrawWindow(console, {5, 27, 13, 53}, Frame::DoubleHorizontals, Shadow::Without, 14, 3, "");
   Expect(5, 27, Code("╒"), 62);
   ExpectRun(5, 28, 25, Code("═"), 62);
   Expect(5, 53, Code("╕"), 62);
@@ -138,7 +136,8 @@ TEST_F(WindowTest, YellowOnCyanWindowWithTitleAtLeftPlusThree) {
   Verify();
 
   SetUp();
-  DrawWindow(console, 3, 51, 20, 78, 1, 15, 8, "[ Data Entry ]");  // background 8 is black
+  DrawWindow(console, {3, 51, 20, 78}, Frame::DoubleLines, Shadow::Without, 15, 8,
+             "[ Data Entry ]");  // background 8 is black
   const std::string title = "[ Data Entry ]";
   Expect(3, 51, Code("╔"), 15);
   ExpectRun(3, 52, 26, Code("═"), 15);
@@ -155,17 +154,18 @@ TEST_F(WindowTest, YellowOnCyanWindowWithTitleAtLeftPlusThree) {
   Verify();
 }
 
-TEST_F(WindowTest, StyleZeroIsAPlainRectangle) {
-  DrawWindow(console, 10, 42, 23, 78, 0, 7, 0, "[ ignored ]");
+TEST_F(WindowTest, NoFrameIsAPlainRectangle) {
+  DrawWindow(console, {10, 42, 23, 78}, Frame::None, Shadow::With, 7, 0, "[ ignored ]");
   for (int row = 10; row <= 23; ++row) ExpectRun(row, 42, 37, ' ', 7);
   Verify();
   SetUp();
-  DrawWindow(console, 10, 42, 23, 41, 0, 7, 0, "");  // zero wide: nothing to draw
+  DrawWindow(console, {10, 42, 23, 41}, Frame::None, Shadow::Without, 7, 0,
+             "");  // zero wide: nothing
   Verify();
 }
 
 TEST_F(WindowTest, NarrowWindowsFaultAfterTheShadow) {
-  DrawWindow(console, 2, 5, 4, 6, 5, 7, 0, "");  // two columns: corners only
+  DrawWindow(console, {2, 5, 4, 6}, Frame::DoubleLines, Shadow::With, 7, 0, "");  // corners only
   Expect(3, 4, ' ', 0);
   Expect(4, 4, ' ', 0);
   Expect(5, 4, ' ', 0);  // a shadow row of one cell
@@ -179,42 +179,55 @@ TEST_F(WindowTest, NarrowWindowsFaultAfterTheShadow) {
   Verify();
 
   SetUp();
-  ExpectFault([&] { DrawWindow(console, 2, 5, 4, 5, 4, 7, 0, ""); });
+  ExpectFault([&] {
+    DrawWindow(console, {2, 5, 4, 5}, Frame::SingleLines, Shadow::Without, 7, 0, "");
+  });
   Verify();  // nothing drawn
 
   SetUp();
-  ExpectFault([&] { DrawWindow(console, 2, 5, 4, 5, 8, 7, 0, ""); });
+  ExpectFault([&] {
+    DrawWindow(console, {2, 5, 4, 5}, Frame::SingleLines, Shadow::With, 7, 0, "");
+  });
   Expect(3, 4, ' ', 0);  // the shadow column is already down
   Expect(4, 4, ' ', 0);
   Verify();
 
   SetUp();
-  ExpectFault([&] { DrawWindow(console, 2, 5, 4, 3, 0, 7, 0, ""); });
+  ExpectFault([&] { DrawWindow(console, {2, 5, 4, 3}, Frame::None, Shadow::Without, 7, 0, ""); });
   Verify();
 }
 
 TEST_F(WindowTest, EveryDividerStyle) {
   struct Case {
-    int style;
+    Frame frame;
+    DividerRun run;
     const char* glyphs;  // line, first end, second end ("" for character 0)
-    bool vertical;
   };
+  using enum DividerRun;
   const Case cases[] = {
-      {1, "═╠╣", false}, {2, "═╞╡", false}, {3, "─╟╢", false}, {4, "─├┤", false},
-      {5, "║╦╩", true},  {6, "║╥╨", true},  {7, "│╤╧", true},  {8, "│┬┴", true},
-      {0, "", false},    {-3, "", false},   {9, "", true},
+      {Frame::DoubleLines, Across, "═╠╣"},
+      {Frame::DoubleHorizontals, Across, "═╞╡"},
+      {Frame::DoubleVerticals, Across, "─╟╢"},
+      {Frame::SingleLines, Across, "─├┤"},
+      {Frame::DoubleLines, Down, "║╦╩"},
+      {Frame::DoubleVerticals, Down, "║╥╨"},
+      {Frame::DoubleHorizontals, Down, "│╤╧"},
+      {Frame::SingleLines, Down, "│┬┴"},
+      {Frame::None, Across, ""},
+      {Frame::None, Down, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("style " + std::to_string(c.style));
+    SCOPED_TRACE("frame " + std::to_string(static_cast<int>(c.frame)) + " run " +
+                 std::to_string(static_cast<int>(c.run)));
     SetUp();
     const std::string glyphs = *c.glyphs ? Cp437FromUtf8(c.glyphs) : std::string(3, '\0');
-    if (c.vertical) {
-      DrawDivider(console, 5, 30, 12, 30, c.style, 10, 0);
+    if (c.run == Down) {
+      DrawDivider(console, {5, 30, 12, 30}, c.frame, c.run, 10, 0);
       Expect(5, 30, glyphs[1], 10);
       for (int row = 6; row <= 11; ++row) Expect(row, 30, glyphs[0], 10);
       Expect(12, 30, glyphs[2], 10);
     } else {
-      DrawDivider(console, 17, 42, 17, 78, c.style, 10, 0);
+      DrawDivider(console, {17, 42, 17, 78}, c.frame, c.run, 10, 0);
       Expect(17, 42, glyphs[1], 10);
       ExpectRun(17, 43, 35, glyphs[0], 10);
       Expect(17, 78, glyphs[2], 10);
@@ -224,71 +237,80 @@ TEST_F(WindowTest, EveryDividerStyle) {
 }
 
 TEST_F(WindowTest, BackwardsHorizontalDividerFaultsButAVerticalOneDoesNot) {
-  ExpectFault([&] { DrawDivider(console, 17, 50, 17, 49, 4, 10, 0); });
+  ExpectFault([&] {
+    DrawDivider(console, {17, 50, 17, 49}, Frame::SingleLines, DividerRun::Across, 10, 0);
+  });
   Verify();
-  DrawDivider(console, 5, 30, 5, 20, 8, 10, 8);
+  DrawDivider(console, {5, 30, 5, 20}, Frame::SingleLines, DividerRun::Down, 10, 8);
   Expect(5, 30, Code("┬"), 10);
   Expect(5, 20, Code("┴"), 10);
   Verify();
 }
 
 TEST(ExplodeGrowthTest, StepsGrowFromTheCentre) {
-  const std::vector<BoxInterior> title = {
-      {37, 11, 44, 13}, {34, 10, 47, 14}, {31, 9, 50, 15}, {28, 9, 53, 15}, {27, 9, 54, 15}};
-  EXPECT_EQ(ExplodeGrowthSteps(27, 9, 54, 15), title);
+  // Boxes are top, left, bottom, right.
+  const std::vector<Box> title = {
+      {11, 37, 13, 44}, {10, 34, 14, 47}, {9, 31, 15, 50}, {9, 28, 15, 53}, {9, 27, 15, 54}};
+  EXPECT_EQ(ExplodeGrowthSteps({9, 27, 15, 54}), title);
   // A single cell is drawn once; an odd width starts from one column.
-  EXPECT_EQ(ExplodeGrowthSteps(5, 5, 5, 5), (std::vector<BoxInterior>{{5, 5, 5, 5}}));
-  EXPECT_EQ(ExplodeGrowthSteps(10, 4, 16, 4),
-            (std::vector<BoxInterior>{{10, 4, 16, 4}}));  // centre 13, 3 either side
-  EXPECT_EQ(ExplodeGrowthSteps(10, 4, 18, 6),
-            (std::vector<BoxInterior>{{11, 4, 17, 6}, {10, 4, 18, 6}}));
+  EXPECT_EQ(ExplodeGrowthSteps({5, 5, 5, 5}), (std::vector<Box>{{5, 5, 5, 5}}));
+  EXPECT_EQ(ExplodeGrowthSteps({4, 10, 4, 16}),
+            (std::vector<Box>{{4, 10, 4, 16}}));  // centre 13, 3 either side
+  EXPECT_EQ(ExplodeGrowthSteps({4, 10, 6, 18}), (std::vector<Box>{{4, 11, 6, 17}, {4, 10, 6, 18}}));
   // An interior given upside down still ends, on its target.
-  const std::vector<BoxInterior> upsideDown = ExplodeGrowthSteps(40, 20, 30, 10);
+  const std::vector<Box> upsideDown = ExplodeGrowthSteps({20, 40, 10, 30});
   ASSERT_FALSE(upsideDown.empty());
   EXPECT_LE(upsideDown.size(), 256u);
-  EXPECT_EQ(upsideDown.back(), (BoxInterior{40, 20, 30, 10}));
+  EXPECT_EQ(upsideDown.back(), (Box{20, 40, 10, 30}));
 }
 
 // The title box: interior columns 27-54, rows 9-15, single frame one cell
 // outside it, and with a shadow mode the outline two columns left, one row
 // down.
-TEST_F(WindowTest, ExplodeWindowModesDrawTheSameBoxWithOrWithoutShadow) {
-  for (int mode : {0, 1, 2, 3}) {
-    SCOPED_TRACE("mode " + std::to_string(mode));
-    SetUp();
-    ExplodeWindow(console, 27, 9, 54, 15, "", 1, mode, 4, 0, 0);
-    Expect(8, 26, Code("┌"), 4);
-    ExpectRun(8, 27, 28, Code("─"), 4);
-    Expect(8, 55, Code("┐"), 4);
-    for (int row = 9; row <= 15; ++row) {
-      Expect(row, 26, Code("│"), 4);
-      ExpectRun(row, 27, 28, ' ', 4);
-      Expect(row, 55, Code("│"), 4);
+TEST_F(WindowTest, ExplodeWindowDrawsTheSameBoxAtOnceOrGrowingWithOrWithoutShadow) {
+  for (Growth growth : {Growth::AtOnce, Growth::FromCentre}) {
+    for (Shadow shadow : {Shadow::Without, Shadow::With}) {
+      SCOPED_TRACE("growth " + std::to_string(static_cast<int>(growth)) + " shadow " +
+                   std::to_string(static_cast<int>(shadow)));
+      SetUp();
+      ExplodeWindow(console, {9, 27, 15, 54}, "", Frame::SingleLines, growth, shadow, 4, 0);
+      Expect(8, 26, Code("┌"), 4);
+      ExpectRun(8, 27, 28, Code("─"), 4);
+      Expect(8, 55, Code("┐"), 4);
+      for (int row = 9; row <= 15; ++row) {
+        Expect(row, 26, Code("│"), 4);
+        ExpectRun(row, 27, 28, ' ', 4);
+        Expect(row, 55, Code("│"), 4);
+      }
+      Expect(16, 26, Code("└"), 4);
+      ExpectRun(16, 27, 28, Code("─"), 4);
+      Expect(16, 55, Code("┘"), 4);
+      if (shadow == Shadow::With) {
+        for (int row = 9; row <= 16; ++row) ExpectRun(row, 24, 2, ' ', 4);
+        ExpectRun(17, 24, 30, ' ', 4);  // columns 24-53
+      }
+      Verify();
     }
-    Expect(16, 26, Code("└"), 4);
-    ExpectRun(16, 27, 28, Code("─"), 4);
-    Expect(16, 55, Code("┘"), 4);
-    if (mode > 1) {
-      for (int row = 9; row <= 16; ++row) ExpectRun(row, 24, 2, ' ', 4);
-      ExpectRun(17, 24, 30, ' ', 4);  // columns 24-53
-    }
-    Verify();
   }
 }
 
 TEST_F(WindowTest, ExplodeWindowStylesAndColours) {
   struct Case {
-    int style;
+    Frame frame;
     const char* glyphs;  // top left, top right, bottom left, bottom right, across, down
   };
   const Case cases[] = {
-      {0, "      "}, {1, "┌┐└┘─│"}, {2, "╔╗╚╝═║"}, {3, "╓╖╙╜─║"}, {4, "╒╕╘╛═│"}, {200, "╒╕╘╛═│"},
+      {Frame::None, "      "},
+      {Frame::SingleLines, "┌┐└┘─│"},
+      {Frame::DoubleLines, "╔╗╚╝═║"},
+      {Frame::DoubleVerticals, "╓╖╙╜─║"},
+      {Frame::DoubleHorizontals, "╒╕╘╛═│"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("style " + std::to_string(c.style));
+    SCOPED_TRACE("frame " + std::to_string(static_cast<int>(c.frame)));
     SetUp();
     // Blinking red on cyan; the shadow keeps the foreground on black.
-    ExplodeWindow(console, 10, 5, 13, 6, "", c.style, 2, 20, 3, 0);
+    ExplodeWindow(console, {5, 10, 6, 13}, "", c.frame, Growth::AtOnce, Shadow::With, 20, 3);
     const std::string g = Cp437FromUtf8(c.glyphs);
     const std::uint8_t a = 180;
     Expect(4, 9, g[0], a);
@@ -314,7 +336,8 @@ TEST_F(WindowTest, ExplodeWindowTitleOnlyWhenItFitsWithBrackets) {
     SCOPED_TRACE("title length " + std::to_string(length));
     SetUp();
     const std::string title(length, 'T');
-    ExplodeWindow(console, 27, 9, 54, 15, title, 2, 1, 14, 1, 0);
+    ExplodeWindow(console, {9, 27, 15, 54}, title, Frame::DoubleLines, Growth::FromCentre,
+                  Shadow::Without, 14, 1);
     const bool shown = length <= 25;
     for (int column = 27; column <= 54; ++column) {
       const int k = column - 27;  // position in "[" + title + "]"
