@@ -9,13 +9,14 @@
 namespace keldrix::analysis {
 namespace {
 
-constexpr int kSamplesPerColumn = 16;
+constexpr int kSamplesPerColumn = 12;
 // Points around a landmark at width·2^k, k from −8 to 3: a resonance
 // curve changes over fractions of its bandwidth near the peak and over a
 // few bandwidths on its flanks.
 constexpr int kFinestLandmarkStep = -8, kWidestLandmarkStep = 3;
-// 0.618^40 of the bracket: far finer than any chart or dB figure needs.
-constexpr int kSearchSteps = 40;
+// 0.618^30 (5e-7) of the bracket: far finer than any chart or dB figure
+// needs.
+constexpr int kSearchSteps = 30;
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // The samples of one span, in order and without repeats.
@@ -117,6 +118,7 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
                                        ColumnRange{kNoValue, kNoValue}));
   std::vector<double> scratch(curves);
   std::vector<std::vector<double>> values(curves);
+  std::vector<double> beforeEdge, afterEdge;
   for (int column = 0; column < chart.columns; ++column) {
     const std::vector<double> at = SamplesOf(chart, column);
     for (auto& curve : values) curve.assign(at.size(), kNoValue);
@@ -124,6 +126,19 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
       sampler(at[k], scratch);
       for (std::size_t curve = 0; curve < curves; ++curve) values[curve][k] = scratch[curve];
     }
+    // One even step beyond each edge, in the neighbouring column: whether
+    // a best value at the edge is a peak (or a dip) there, or only where a
+    // rising (or falling) stretch leaves the span.
+    const auto probe = [&](int step, std::vector<double>& into) {
+      const double share =
+          (column + (step < 0 ? 0 : 1) + static_cast<double>(step) / kSamplesPerColumn) /
+          chart.columns;
+      into.assign(curves, kNoValue);
+      if (share < 0 || share > 1) return;
+      sampler(ValueAtShare(chart.from, chart.to, chart.spacing, share), into);
+    };
+    probe(-1, beforeEdge);
+    probe(1, afterEdge);
     for (std::size_t curve = 0; curve < curves; ++curve) {
       ColumnRange& range = ranges[curve][static_cast<std::size_t>(column)];
       const std::vector<double>& v = values[curve];
@@ -134,8 +149,14 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
         }
         Found extreme{v[best], at[best]};
         // An extreme between samples lies beside the best sample, within
-        // the span.
-        if (std::isfinite(extreme.value) && v.size() > 1) {
+        // the span. At an edge there is one only if the edge's sample beats
+        // its outer neighbour as well (at the ends of the axis, which have
+        // none, it is looked for).
+        const bool atLow = best == 0, atHigh = best + 1 == v.size();
+        const bool search = (!atLow && !atHigh) ||
+                            (atLow && !atHigh && Beats(v[best], beforeEdge[curve], greatest)) ||
+                            (atHigh && !atLow && Beats(v[best], afterEdge[curve], greatest));
+        if (search && std::isfinite(extreme.value)) {
           const std::size_t low = best > 0 ? best - 1 : 0;
           const std::size_t high = std::min(best + 1, v.size() - 1);
           extreme = Search(sampler, scratch, static_cast<int>(curve), at[low], at[high], greatest,
