@@ -19,9 +19,10 @@ int ToleranceCommand(const Invocation& words, CommandIo& io);
 // `error` for anything else.
 bool ReadDigits(const Invocation& words, int& digits, std::string& error);
 
-// solve and sweep as the screens compute them (--screen).
+// solve, sweep and convert as the screens compute them (--screen).
 int RunScreenSolve(const Invocation& words, CommandIo& io);
 int RunScreenSweep(const Invocation& words, CommandIo& io);
+int RunScreenConvert(const Invocation& words, CommandIo& io);
 
 // A refusal: one line naming the command, the reason and where to look.
 int Refuse(CommandIo& io, const Invocation& words, const std::string& what);

@@ -24,10 +24,10 @@ constexpr OptionSpec kOptions[] = {
     {"--json", "", "solve convert sweep design tolerance", "write JSON", "form"},
     {"--csv", "", "solve convert sweep design tolerance",
      "write CSV: a header line, then one line per row", "form"},
-    {"--screen", "", "solve sweep",
+    {"--screen", "", "solve convert sweep",
      "compute as the full-screen program's results screens do: single precision, the "
      "fields' typing rules, the windows' rows"},
-    {"--digits", "N", "solve sweep design tolerance",
+    {"--digits", "N", "solve convert sweep design tolerance",
      "significant digits in the text, from 1 to 15 (4 when not given)"},
     {"--plot", "", "sweep",
      "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "

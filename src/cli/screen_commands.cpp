@@ -101,7 +101,7 @@ int RunScreenSolve(const Invocation& words, CommandIo& io) {
   return Printed(io, SolveText(report), report.faulted);
 }
 
-int ConvertCommand(const Invocation& words, CommandIo& io) {
+int RunScreenConvert(const Invocation& words, CommandIo& io) {
   const std::vector<std::string>& plain = words.Operands();
   if (plain.empty() || (plain[0] != "rect" && plain[0] != "polar")) {
     return Refuse(io, words, "say rect R X or polar Z ANGLE");

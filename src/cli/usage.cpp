@@ -17,7 +17,7 @@ std::string UsageText() {
 NAME is R (resistance), L (inductance), C (capacitance), V (source voltage,
 RMS) or F (frequency), in any case; each the kind has is needed once.
 
-By default solve and sweep compute in double precision with complex
+By default solve, sweep and convert compute in double precision with complex
 phasors: the phase angle is + where the circuit is inductive (the current
 lags) and - where it is capacitive; powers are W, var (signed) and VA; the
 power factor says leading or lagging; the RLC kinds add Q, the damping
@@ -32,9 +32,9 @@ point (4k7, 4u7; for R also 2R2, R47), then an optional unit (ohm or Ω, H,
 F, V, Hz; any case): R=4k7 L=10mH C=100n V=230 F=1kHz. Anything else is
 refused. L, C and F must be above zero, R and V at least zero.
 
---screen computes as the full-screen program's results screens do (single
-precision, the fields' letters, widths and 600 V limit) and prints their
-rows; convert always does.
+--screen computes as the full-screen program's results and conversion
+screens do (single precision, the fields' letters, widths and limits) and
+prints their rows.
 
 Exit status: 0 every quantity was computed; 1 some quantity has a fault
 instead of a number (the others are still printed); 2 bad usage or a

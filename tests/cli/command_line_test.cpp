@@ -57,7 +57,9 @@ TEST(CommandLine, BadUsageIsOneLineOnStandardErrorAndStatusTwo) {
       {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "1", "--to", "10", "--screen",
        "--points", "1"},
       {"convert", "rect", "1"},
-      {"convert", "polar", "1k", "91"},
+      {"convert", "polar", "1k", "91", "--screen"},
+      {"convert", "polar", "-1k", "45"},
+      {"convert", "rect", "1x", "45"},
       {"convert", "sideways", "1", "2"},
       {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "10"},
       {"sweep", "series-rl", "R=1", "L=1", "V=1", "--from", "100", "--to", "10"},
@@ -122,10 +124,15 @@ TEST(CommandLine, RlcKindsAddQualityFactorAndBandwidth) {
 }
 
 TEST(CommandLine, ConvertTakesNegativeValuesAsValues) {
-  const CommandOutcome out = Outcome({"convert", "rect", "100", "-50"});
+  const CommandOutcome out = Outcome({"convert", "rect", "100", "-50", "--screen"});
   EXPECT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.out,
             "[ Rectangular --> Polar ]\nImpedance        111.803Ω\nAngle             -26.57°\n");
+  const CommandOutcome engineer = Outcome({"convert", "rect", "100", "-50"});
+  EXPECT_EQ(engineer.status, 0) << engineer.err;
+  EXPECT_NE(engineer.out.find("  impedance   Z      111.8 Ω\n  angle       PHASE  -26.57°\n"),
+            std::string::npos)
+      << engineer.out;
 }
 
 TEST(CommandLine, SweepsEveryPointInEveryForm) {

@@ -4,6 +4,8 @@
 // every write checked.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <new>
 #include <string>
@@ -228,6 +230,32 @@ TEST(EngineeringReport, ASweepNamesTheFaultsOfItsRows) {
                          "powerFactor: zero impedance\n"),
             std::string::npos)
       << csv.out;
+}
+
+}  // namespace
+}  // namespace keldrix::cli
+
+namespace keldrix::cli {
+namespace {
+
+TEST(EngineeringConvert, BothWaysAtAnyAngleInBaseUnits) {
+  const CommandOutcome polar = Command({"convert", "polar", "10", "120deg", "--json"});
+  EXPECT_EQ(polar.status, kAllComputed) << polar.err;
+  // 10∠120° = −5 + j8.660…: beyond the screens' 90°, with the sign kept.
+  const auto number = [](const std::string& text, const std::string& key) {
+    const std::string member = "\"" + key + "\": {\"value\": ";
+    const std::size_t at = text.find(member);
+    return at == std::string::npos ? 0.0 : std::strtod(text.c_str() + at + member.size(), nullptr);
+  };
+  EXPECT_NEAR(number(polar.out, "resistance"), -5, 1e-14) << polar.out;
+  EXPECT_NEAR(number(polar.out, "reactance"), 5 * std::sqrt(3.0), 1e-14);
+  const CommandOutcome rect = Command({"convert", "rect", "3", "-4k", "--json"});
+  EXPECT_EQ(number(rect.out, "impedance"), std::hypot(3.0, 4000.0)) << rect.out;
+  EXPECT_NEAR(number(rect.out, "angle"), -89.957028, 1e-6);
+  // Zero has no angle.
+  const CommandOutcome zero = Command({"convert", "rect", "0", "0", "--csv"});
+  EXPECT_EQ(zero.status, kSomeStepFaulted);
+  EXPECT_NE(zero.out.find("\nangle,,°,zero impedance\n"), std::string::npos) << zero.out;
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ class ScreenRows(unittest.TestCase):
                 screen = replay_screen(ARGS.replay, ARGS.assets, script)
                 expected = [cells(screen, 5, 26, 54).strip("═╒╕ "),
                             cells(screen, 8, 28, 55), cells(screen, 9, 28, 55)]
-                printed = command(ARGS.program, "convert", way, first, second)
+                printed = command(ARGS.program, "convert", "--screen", way, first, second)
                 self.assertEqual(printed[:3], expected)
 
 
