@@ -27,6 +27,8 @@ namespace {
 constexpr int kDefaultDigits = 4;
 constexpr int kDefaultPoints = 61;
 constexpr int kMostPoints = 100000;
+constexpr const char* kPointsWithAChart =
+    "--points is for the report: a chart samples each of its columns over its whole span";
 
 bool WholeNumber(const std::string& text, long lowest, long highest, long& number) {
   if (text.empty()) return false;
@@ -195,6 +197,7 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
       if (words.Has(option)) return Refuse(io, words, std::string(option) + " is not for --screen");
     }
     if (!words.Value("--plot").empty()) return Refuse(io, words, "--plot bode is not for --screen");
+    if (words.Has("--plot") && words.Has("--points")) return Refuse(io, words, kPointsWithAChart);
     return RunScreenSweep(words, io);
   }
   std::string error;
@@ -257,11 +260,7 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   const bool plot = words.Has("--plot"), bode = words.Value("--plot") == "bode";
   const bool svg = words.Has("--svg"), svgOut = svg && words.Value("--svg") == "-";
   const bool chartOnly = plot || svgOut;
-  if (chartOnly && words.Has("--points")) {
-    return Refuse(io, words,
-                  "--points is for the report: a chart samples each of its columns over its "
-                  "whole span");
-  }
+  if (chartOnly && words.Has("--points")) return Refuse(io, words, kPointsWithAChart);
   if (svgOut && (plot || words.Has("--json") || words.Has("--csv"))) {
     return Refuse(io, words, "--svg - writes to standard output: give no other form with it");
   }

@@ -34,12 +34,13 @@ constexpr OptionSpec kOptions[] = {
      "--db X",
      "form", false, "bode"},
     {"--svg", "FILE", "sweep",
-     "also write the chart (as --plot would draw it) as an SVG document to FILE; - for "
-     "standard output, instead of the report"},
+     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
+     "report): the one --plot names, else the Bode plot of --db X, else |Z| and I"},
     {"--from", "A", "sweep", "the first frequency in hertz, or value of the --vary part"},
     {"--to", "B", "sweep", "the last frequency, or value of the --vary part (above A)"},
     {"--points", "N", "sweep",
-     "how many points, from 2 to 100000 (61 when not given); a chart samples for itself"},
+     "how many points, from 2 to 100000 (61 when not given); not for a chart, which samples "
+     "each column itself"},
     {"--output", "Q1,Q2,...", "sweep",
      "the quantities to give, by symbol or JSON name (XL,XC,Z,I,PHASE,PF when not given)"},
     {"--db", "X", "sweep",

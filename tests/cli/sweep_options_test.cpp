@@ -130,6 +130,11 @@ TEST(SweepOptions, WhatWouldBeIgnoredIsRefused) {
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find(c.refusal), std::string::npos) << refused.err;
   }
+  const CommandOutcome screenChart =
+      Sweep({"series-rlc", "R=100", "L=10m", "C=1u", "V=1", "--from", "10", "--to", "1k",
+             "--screen", "--plot", "--points", "9"});
+  EXPECT_NE(screenChart.err.find("--points is for the report"), std::string::npos)
+      << screenChart.err;
   const CommandOutcome noRatio =
       Sweep({"parallel-rc", "R=1", "C=1", "V=1", "--from", "1", "--to", "2", "--db", "VC"});
   EXPECT_NE(noRatio.err.find("--db VC: one of IR IC for a parallel-rc circuit"), std::string::npos)
