@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/json_value.h"
+
 namespace keldrix::cli {
 namespace {
 
@@ -92,13 +94,11 @@ TEST(CommandLine, OnTheScreensAFaultedStepIsBlankOnTheRowNullInJsonAndStatusOne)
   json.push_back("--json");
   const CommandOutcome report = Outcome(json);
   EXPECT_EQ(report.status, kSomeStepFaulted);
-  EXPECT_NE(report.out.find("\"phaseAngle\": {\"value\": null, \"text\": \"\", \"row\": "
-                            "\"Phase Angle......................\", \"fault\": "
-                            "\"division by zero\"}"),
-            std::string::npos)
-      << report.out;
+  const testing::Json outputs = testing::JsonOf(report.out)["outputs"];
+  EXPECT_EQ(outputs["phaseAngle"], testing::JsonOf(R"({"value": null, "text": "", "fault":
+      "division by zero", "row": "Phase Angle......................"})"));
   // A quantity that is zero without a fault is a number.
-  EXPECT_NE(report.out.find("\"truePower\": {\"value\": 0,"), std::string::npos);
+  EXPECT_EQ(outputs["truePower"]["value"], testing::JsonOf("0"));
 
   auto csv = circuit;
   csv.push_back("--csv");
@@ -113,11 +113,9 @@ TEST(CommandLine, RlcKindsAddQualityFactorAndBandwidth) {
   EXPECT_EQ(out.status, 0);
   // Q = √(L/C) / R and BW = FR / Q, FR as the screen computes it.
   const double q = std::sqrt(0.01 / static_cast<double>(4.7e-7f)) / 100;
-  const std::string member = "\"qualityFactor\": {\"value\": ";
-  const std::size_t at = out.out.find(member);
-  ASSERT_NE(at, std::string::npos) << out.out;
-  EXPECT_NEAR(std::strtod(out.out.c_str() + at + member.size(), nullptr), q, q * 1e-7);
-  EXPECT_NE(out.out.find("\"bandwidth\": {\"value\": 1591.5"), std::string::npos) << out.out;
+  const testing::Json resonance = testing::JsonOf(out.out)["resonance"];
+  EXPECT_NEAR(resonance["qualityFactor"]["value"].number(), q, q * 1e-7);
+  EXPECT_NEAR(resonance["bandwidth"]["value"].number(), 1591.55, 0.05);  // 1591.5...
 
   const CommandOutcome rl = Outcome({"solve", "series-rl", "R=1", "L=1", "V=1", "F=1"});
   EXPECT_EQ(rl.out.find("Quality"), std::string::npos);
@@ -154,12 +152,9 @@ TEST(CommandLine, SweepsEveryPointInEveryForm) {
 
   auto json = sweep;
   json.insert(json.end(), {"--json", "--points", "1000"});
-  const std::string out = Outcome(json).out;
-  std::size_t points = 0;
-  for (std::size_t at = 0; (at = out.find("\"faults\": {", at)) != std::string::npos; ++at) {
-    ++points;
-  }
-  EXPECT_EQ(points, 1000u);
+  const testing::Json points = testing::JsonOf(Outcome(json).out)["points"];
+  EXPECT_EQ(points.items().size(), 1000u);
+  for (const testing::Json& point : points.items()) EXPECT_TRUE(point.Has("faults"));
 }
 
 TEST(CommandLine, PlotFitsTheWidthAndColoursOnlyWhenAsked) {
@@ -220,18 +215,14 @@ TEST(CommandLine, OnTheScreensAValueFromAFaultedStepsLeftoverSaysSo) {
   const CommandOutcome out =
       Outcome({"solve", "series-rc", "R=1", "C=0", "V=1", "F=1", "--screen", "--json"});
   EXPECT_EQ(out.status, kSomeStepFaulted);
+  const testing::Json outputs = testing::JsonOf(out.out)["outputs"];
   for (const char* key : {"impedance", "totalCurrent", "truePower", "powerFactor"}) {
-    const std::size_t at = out.out.find("\"" + std::string(key) + "\": ");
-    ASSERT_NE(at, std::string::npos) << key;
-    const std::string line = out.out.substr(at, out.out.find('\n', at) - at);
-    EXPECT_NE(line.find("\"follows\": \"capacitiveReactance\"}"), std::string::npos) << line;
+    EXPECT_EQ(outputs[key]["follows"], testing::JsonOf(R"("capacitiveReactance")")) << key;
   }
   // Not computed from it: the series RC's inductive reactance row, and the
   // faulted quantity itself.
   for (const char* key : {"inductiveReactance", "capacitiveReactance"}) {
-    const std::size_t at = out.out.find("\"" + std::string(key) + "\": ");
-    const std::string line = out.out.substr(at, out.out.find('\n', at) - at);
-    EXPECT_EQ(line.find("follows"), std::string::npos) << line;
+    EXPECT_FALSE(outputs[key].Has("follows")) << key;
   }
   // Without a faulted step nothing follows anything.
   EXPECT_EQ(Outcome({"solve", "series-rc", "R=1", "C=1u", "V=1", "F=1", "--screen", "--json"})

@@ -11,6 +11,7 @@
 
 #include "analysis/standard_series.h"
 #include "cli/command_line.h"
+#include "support/json_value.h"
 #include "support/temporary_folder.h"
 
 namespace keldrix::cli {
@@ -149,12 +150,12 @@ TEST(ToleranceCommand, TheSameSeedGivesTheSameOutputOnOneThreadAndOnEight) {
 TEST(ToleranceCommand, ReportsEveryQuantityOfTheKind) {
   const CommandOutcome json = Command(With(kStudy, {"--json"}));
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_NE(json.out.find("\"tolerances\": {\"resistance\": 5, \"inductance\": 10, "
-                          "\"capacitance\": 10}"),
-            std::string::npos)
-      << json.out;
-  EXPECT_NE(json.out.find("\"law\": \"uniform\",\n  \"runs\": 60000,\n  \"seed\": 1"),
-            std::string::npos);
+  const testing::Json report = testing::JsonOf(json.out);
+  EXPECT_EQ(report["tolerances"],
+            testing::JsonOf(R"({"resistance": 5, "inductance": 10, "capacitance": 10})"));
+  EXPECT_EQ(report["law"], testing::JsonOf(R"("uniform")"));
+  EXPECT_EQ(report["runs"], testing::JsonOf("60000"));
+  EXPECT_EQ(report["seed"], testing::JsonOf("1"));
   // The resonant frequency's corners: L and C both at +10% and both at -10%.
   const double lowest = 1 / (2 * M_PI * std::sqrt(11e-3 * 1.1e-6));
   EXPECT_NEAR(std::stod(JsonNumber(json.out, "\"resonantFrequency\"", "cornerLowest")), lowest,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "support/json_value.h"
 
 namespace keldrix::cli {
 namespace {
@@ -129,10 +130,9 @@ TEST(EngineeringReport, ValuesAreReadAsWritten) {
   const CommandOutcome out =
       Command({"solve", "series-rlc", "R=1k5", "L=10mH", "C=1uF", "V=10", "F=1kHz", "--json"});
   EXPECT_EQ(out.status, kAllComputed) << out.err;
-  EXPECT_NE(out.out.find("\"inputs\": {\"resistance\": 1500, \"inductance\": 0.01, "
-                         "\"capacitance\": 1e-06, \"voltage\": 10, \"frequency\": 1000}"),
-            std::string::npos)
-      << out.out;
+  EXPECT_EQ(testing::JsonOf(out.out)["inputs"],
+            testing::JsonOf(R"({"resistance": 1500, "inductance": 0.01, "capacitance": 1e-6,
+                                "voltage": 10, "frequency": 1000})"));
   const CommandOutcome text =
       Command({"solve", "series-rc", "R=4.75k", "C=1n", "V=1k", "F=5.033k", "--digits", "2"});
   EXPECT_EQ(Shown(text.out, "resistance"), "4.8 kΩ");  // no field width, no 600 V limit
@@ -142,24 +142,25 @@ TEST(EngineeringReport, ValuesAreReadAsWritten) {
 TEST(EngineeringReport, AbsentQuantitiesAreLeftOutAndFaultedOnesNamed) {
   const CommandOutcome rl =
       Command({"solve", "series-rl", "R=3", "L=4", "V=10", kOmegaOne, "--json"});
-  EXPECT_EQ(rl.out.find("capacitiveReactance"), std::string::npos);
-  EXPECT_EQ(rl.out.find("resonance"), std::string::npos);
-  EXPECT_EQ(rl.out.find("\"value\": null"), std::string::npos);
+  const testing::Json report = testing::JsonOf(rl.out);
+  EXPECT_FALSE(report["quantities"].Has("capacitiveReactance"));
+  EXPECT_FALSE(report.Has("resonance"));
+  for (const auto& [key, quantity] : report["quantities"].members()) {
+    EXPECT_FALSE(quantity["value"].IsNull()) << key;
+  }
 
   // A series LC at its resonance: nothing limits the current.
   const CommandOutcome lc =
       Command({"solve", "series-lc", "L=1", "C=1", "V=1", kOmegaOne, "--json"});
   EXPECT_EQ(lc.status, kSomeStepFaulted);
-  for (const char* key : {"totalCurrent", "truePower", "powerFactor", "inductorVoltageDrop"}) {
-    EXPECT_NE(lc.out.find("\"" + std::string(key) + "\": {\"value\": null, \"unit\": \"" +
-                          (std::string(key) == "totalCurrent"  ? "A"
-                           : std::string(key) == "truePower"   ? "W"
-                           : std::string(key) == "powerFactor" ? ""
-                                                               : "V") +
-                          "\", \"fault\": \"zero impedance\"}"),
-              std::string::npos)
-        << key << "\n"
-        << lc.out;
+  const testing::Json quantities = testing::JsonOf(lc.out)["quantities"];
+  for (const auto& [key, unit] : {std::pair{"totalCurrent", "A"},
+                                  {"truePower", "W"},
+                                  {"powerFactor", ""},
+                                  {"inductorVoltageDrop", "V"}}) {
+    EXPECT_EQ(quantities[key], testing::JsonOf(R"({"value": null, "unit": ")" + std::string(unit) +
+                                               R"(", "fault": "zero impedance"})"))
+        << key;
   }
   const CommandOutcome csv =
       Command({"solve", "series-lc", "L=1", "C=1", "V=1", kOmegaOne, "--csv"});

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "support/json_value.h"
 #include "support/temporary_folder.h"
 
 namespace keldrix::cli {
@@ -54,12 +55,14 @@ TEST(SweepOptions, TheTransferRatioIsTwoColumnsInEveryForm) {
   EXPECT_NEAR(vc, std::abs(ratio), 1e-15);  // V = 1: the drop is the ratio
 
   const CommandOutcome json = Sweep(With(kLowPass, {"--points", "2", "--json"}));
-  for (const char* member :
-       {"\"transfer\": {\"of\": \"capacitorVoltageDrop\", \"against\": \"sourceVoltage\"}",
-        "\"transferGain\": \"dB\"", "\"transferPhase\": -179.08795534578545",
-        "\"resonance\": {\"resonantFrequency\": 1591.5494309189535, \"qualityFactor\": 1,"}) {
-    EXPECT_NE(json.out.find(member), std::string::npos) << member << "\n" << json.out;
-  }
+  const testing::Json report = testing::JsonOf(json.out);
+  EXPECT_EQ(report["transfer"],
+            testing::JsonOf(R"({"of": "capacitorVoltageDrop", "against": "sourceVoltage"})"));
+  EXPECT_EQ(report["units"]["transferGain"], testing::JsonOf(R"("dB")"));
+  EXPECT_EQ(report["points"].items().back()["transferPhase"],
+            testing::JsonOf("-179.08795534578545"));
+  EXPECT_EQ(report["resonance"]["resonantFrequency"], testing::JsonOf("1591.5494309189535"));
+  EXPECT_EQ(report["resonance"]["qualityFactor"], testing::JsonOf("1"));
   const CommandOutcome text = Sweep(With(kLowPass, {"--points", "2"}));
   EXPECT_NE(text.out.find("VC/V dB       VC/V °\n"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("-71.93 dB      -179.1°\n"), std::string::npos) << text.out;
@@ -100,11 +103,10 @@ TEST(SweepOptions, APartCanBeSweptLinearlyAtTheCircuitsFrequency) {
   EXPECT_EQ(lines[5].substr(0, 9), "100,0.02,");
   const CommandOutcome json = Sweep({"parallel-rc", "R=1k", "V=1", "F=1k", "--vary", "C", "--from",
                                      "1n", "--to", "1u", "--points", "2", "--json"});
-  EXPECT_NE(
-      json.out.find("\"inputs\": {\"resistance\": 1000, \"voltage\": 1, \"frequency\": 1000}"),
-      std::string::npos)
-      << json.out;
-  EXPECT_NE(json.out.find("{\"capacitance\": 1e-06,"), std::string::npos);
+  const testing::Json report = testing::JsonOf(json.out);
+  EXPECT_EQ(report["inputs"],
+            testing::JsonOf(R"({"resistance": 1000, "voltage": 1, "frequency": 1000})"));
+  EXPECT_EQ(report["points"].items().back()["capacitance"], testing::JsonOf("1e-6"));
 }
 
 TEST(SweepOptions, WhatWouldBeIgnoredIsRefused) {
