@@ -47,6 +47,10 @@ double Magnitude(std::complex<double> z) {
   const double b = std::fabs(z.imag());
   const double larger = std::max(a, b);
   if (larger == 0 || !std::isfinite(larger)) return a + b;  // 0, or inf / NaN as they are
+  // Where neither square can overflow or lose bits to underflow, scaling
+  // by a power of two changes no rounding: the same bits, without it.
+  const double smaller = std::min(a, b);
+  if (larger <= 0x1p500 && (smaller == 0 || smaller >= 0x1p-500)) return std::sqrt(a * a + b * b);
   int exponent = 0;
   std::frexp(larger, &exponent);
   const double x = std::ldexp(a, -exponent);

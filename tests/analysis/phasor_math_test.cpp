@@ -42,6 +42,19 @@ TEST(PhasorMath, AgreesWithTheStandardLibraryToAboutOneUnitInTheLastPlace) {
   }
 }
 
+TEST(PhasorMath, MagnitudeIsTheSameBitsWhetherItScalesOrNot) {
+  // Parts of everyday size take the short way; the same parts times 2^600
+  // are scaled first. A power of two changes no rounding, so the two
+  // magnitudes must differ by exactly that power.
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> decades(-15, 15);
+  for (int k = 0; k < 100000; ++k) {
+    const Complex z{std::pow(10.0, decades(random)), -std::pow(10.0, decades(random))};
+    EXPECT_EQ(std::ldexp(Magnitude(z), 600), Magnitude(z * 0x1p600)) << z.real() << " " << z.imag();
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 TEST(PhasorMath, EdgeCases) {
   EXPECT_EQ(Magnitude({0, 0}), 0);
   EXPECT_EQ(Magnitude({3, -4}), 5);
