@@ -231,7 +231,19 @@ CircuitAnalysis Analyse(Kind kind, const Components& parts) {
   CircuitAnalysis a;
   a.kind = kind;
   a.parts = parts;
-  for (const QuantityInfo& info : AllQuantities()) a[info.id].applies = Applies(kind, info.id);
+  // Which quantities the kind has, worked out once for all eight kinds: a
+  // tolerance study analyses millions of circuits.
+  static const auto kApplies = [] {
+    std::array<std::array<bool, kQuantityCount>, kAllKinds.size()> table{};
+    for (Kind k : kAllKinds) {
+      for (const QuantityInfo& info : AllQuantities()) {
+        table[static_cast<std::size_t>(k)][static_cast<std::size_t>(info.id)] = Applies(k, info.id);
+      }
+    }
+    return table;
+  }();
+  const auto& applies = kApplies[static_cast<std::size_t>(kind)];
+  for (std::size_t q = 0; q < kQuantityCount; ++q) a.quantities[q].applies = applies[q];
   Solver s(a, a.phasors);
   const double omega = kTwoPi * parts.frequency;
   const double xl = HasInductor(kind) ? omega * parts.inductance : 0;

@@ -186,19 +186,23 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
           }
         }
       });
-  for (std::size_t k = 0; k < tasks.size(); ++k) {
+  // Each task's findings gathered from the threads, the tasks side by side.
+  ForEachChunk(tasks.size(), 1, threads, [&](unsigned, std::uint64_t k, std::uint64_t) {
     Task& task = tasks[k];
     task.below = 0;
     task.kept.clear();
     task.bins.assign(task.mode == Mode::Count ? kBins : 0, 0);
     task.overflowed = budget.overflowed[k];
+    std::size_t kept = 0;
+    for (const Tally& t : tallies) kept += t.kept[k].size();
+    if (!task.overflowed) task.kept.reserve(kept);
     for (Tally& t : tallies) {
       task.below += t.below[k];
       for (std::size_t b = 0; b < task.bins.size(); ++b) task.bins[b] += t.bins[k][b];
       if (!task.overflowed) task.kept.insert(task.kept.end(), t.kept[k].begin(), t.kept[k].end());
       std::vector<double>().swap(t.kept[k]);
     }
-  }
+  });
   columns.assign(study.columns, {});
   for (const Tally& t : tallies) {
     for (std::size_t c = 0; c < study.columns; ++c) {
@@ -371,9 +375,9 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
       std::any_of(tasks.begin(), tasks.end(), [](const Task& t) { return t.mode != Mode::Done; })) {
     RunPass(study, source, tasks, columns);
     ++result.passes;
-    for (Task& task : tasks) {
-      if (task.mode != Mode::Done) Narrow(task, columns[task.column], perTaskCap);
-    }
+    ForEachChunk(tasks.size(), 1, threads, [&](unsigned, std::uint64_t k, std::uint64_t) {
+      if (tasks[k].mode != Mode::Done) Narrow(tasks[k], columns[tasks[k].column], perTaskCap);
+    });
   }
   if (columns.empty()) {  // every task was done from the pilot: count once more
     RunPass(study, source, tasks, columns);

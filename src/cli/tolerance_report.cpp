@@ -16,7 +16,7 @@ using analysis::QuantitySpread;
 
 constexpr std::array<const char*, 7> kOrderKeys = {"min", "p1", "p5", "p50", "p95", "p99", "max"};
 constexpr std::array<const char*, 7> kOrderHeads = {"min", "1%", "5%", "50%", "95%", "99%", "max"};
-constexpr std::size_t kColumnWidth = 11;
+constexpr std::size_t kColumnWidth = 12;
 
 std::optional<double> OrderValue(const QuantitySpread& s, std::size_t k) {
   if (s.withValue == 0) return std::nullopt;
