@@ -356,11 +356,11 @@ class Chart {
     svg.addEventListener("pointerdown", (event) => this.Point(event));
     svg.addEventListener("keydown", (event) => this.Key(event));
     // Drawn again at a new width, so that its text keeps its size.
-    let width = 0;
-    new ResizeObserver(() => {
-      if (Math.round(svg.clientWidth) !== width && this.last) {
-        width = Math.round(svg.clientWidth);
-        this.Draw(...this.last);
+    new ResizeObserver(([entry]) => {
+      const width = Math.round(entry.contentRect.width);
+      if (width > 0 && width !== this.width) {
+        this.width = width;
+        if (this.last) this.Draw(...this.last);
       }
     }).observe(svg);
   }
@@ -380,7 +380,10 @@ class Chart {
     this.digits = digits;
     const plan = ChartPlan(choice);
     const svg = this.svg;
-    const frame = PlotFrame(Math.max(300, Math.round(svg.clientWidth || 640)), plan.length);
+    // The width the resize observer last saw: reading it from the layout
+    // here would make the browser lay out the page in the middle of a keystroke.
+    if (!this.width) this.width = Math.round(svg.clientWidth || 640);
+    const frame = PlotFrame(Math.max(300, this.width), plan.length);
     this.frame = frame;
     svg.replaceChildren();
     svg.setAttribute("xmlns", SVG_NS);
@@ -392,7 +395,7 @@ class Chart {
     this.request = null;
     if (!circuit) return;
     const curves = plan.flat();
-    const points = Math.max(100, Math.round((frame.right - frame.left) * 2));
+    const points = Math.max(100, Math.round(frame.right - frame.left));
     const request = [...circuit, `from=${from}`, `to=${to}`, `points=${points}`,
                      ...curves.map((c) => `curve=${c.curve}`)].join("\n");
     const numbers = this.Numbers(this.engine.ccall("workbench_chart", "number", ["string"], [request]));
@@ -732,6 +735,10 @@ class Workbench {
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 }
+
+// Packed into one file, the page stands beside keldrix.html, the program's
+// page packed the same way; served, beside the program's index.html.
+if (!document.querySelector("script[src]")) $("program-link").href = "keldrix.html";
 
 window.workbench = StartWorkbenchEngine().then((engine) => {
   ENGINE = engine;

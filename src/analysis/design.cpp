@@ -10,8 +10,8 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 
 namespace keldrix::analysis {
 namespace {
@@ -78,11 +78,12 @@ bool Has(DesignInputSet set, DesignInputSet bits) {
   return (set & bits) == bits;
 }
 
+// Six significant digits, as a stream writes a double by default; through
+// printf, so that the web page's engine carries no stream library.
 std::string Number(double value) {
-  std::ostringstream text;
-  text.precision(6);
-  text << value;
-  return text.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
 }
 
 // A value as the user gave it: "R = 50 Ω".

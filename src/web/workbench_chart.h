@@ -4,8 +4,8 @@
 // under the pointer. The drawing is the page's; every number is the
 // analysis room's.
 //
-// The samples are evenly spaced on the logarithmic axis, two for each of
-// the chart's pixels, and besides them the resonant and half-power
+// The samples are evenly spaced on the logarithmic axis, as many as the
+// page asks for (one a pixel), and besides them the resonant and half-power
 // frequencies themselves with samples packed around the resonance at
 // fractions of its bandwidth, so that a peak narrower than a pixel is
 // still drawn at its height.

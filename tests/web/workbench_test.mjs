@@ -8,12 +8,17 @@
 // native keldrix); CTest sets them (tests/web/CMakeLists.txt).
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
+import {statSync} from "node:fs";
+import path from "node:path";
+import {pathToFileURL} from "node:url";
 import {after, before, describe, test} from "node:test";
 
 import {openBrowser, servePage} from "./page_harness.mjs";
 
 const PAGE = process.env.KELDRIX_WEB_PAGE;
 const PROGRAM = process.env.KELDRIX_PROGRAM;
+// The page packed into one file, beside the program's keldrix.html.
+const ONE_FILE = path.join(PAGE ?? "", "..", "workbench.html");
 const LETTERS = ["R", "L", "C", "V", "F"];
 
 let browser;
@@ -367,6 +372,27 @@ describe("the workbench as a web citizen", () => {
     });
     assert.deepEqual(poor, []);
     await close();
+  });
+
+  test("workbench.html opens from the file system as one file under 1 MB, loading nothing",
+       async () => {
+    assert.ok(statSync(ONE_FILE).size < 1e6, `${statSync(ONE_FILE).size} bytes`);
+    const page = await browser.newPage();
+    const loaded = [];
+    page.on("request", (request) => loaded.push(request.url()));
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(String(error)));
+    const address = pathToFileURL(ONE_FILE).href;
+    await page.goto(`${address}?kind=parallel-lc&L=1m&C=1u&V=1&F=1k`);
+    await page.evaluate(async () => {
+      await window.workbench;
+    });
+    assert.ok((await ShownValues(page)).impedance > 0);
+    assert.deepEqual(loaded.filter((url) => !url.startsWith(address) && !url.startsWith("data:")), []);
+    // Packed, it links to the program's page packed beside it.
+    assert.equal(await page.$eval("#program-link", (link) => link.getAttribute("href")), "keldrix.html");
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 
   test("the layout fits from 320 px wide to a desktop, with taps and the keyboard", async () => {
