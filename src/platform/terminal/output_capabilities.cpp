@@ -96,6 +96,9 @@ OutputCapabilities ReadOutputCapabilities() {
   c.eraseChars = StringCapability("ech");
   c.backColourErase = tigetflag("bce") > 0;
   c.bell = StringCapability("bel");
+  c.alternateChars = StringCapability("acsc");
+  c.enterAlternate = StringCapability("smacs");
+  c.exitAlternate = StringCapability("rmacs");
   c.autoMargins = tigetflag("am") > 0;
   c.deferredWrap = tigetflag("xenl") > 0;
   c.ansiRendition = HasAnsiRendition(c);

@@ -40,6 +40,9 @@ struct OutputCapabilities {
   // erased cells' colour is not known, and the writer erases nothing.
   bool backColourErase = false;
   std::string bell;  // bel
+  // The alternate character set: acsc's pairs (VT100 name, character to
+  // send), and smacs and rmacs, which go in and out of it.
+  std::string alternateChars, enterAlternate, exitAlternate;
 
   // Writing the last column leaves the cursor waiting to wrap (am with
   // xenl); with am alone it wraps at once, and the bottom right cell of

@@ -39,8 +39,8 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b) {
   return x.background == y.background;
 }
 
-ScreenWriter::ScreenWriter(OutputCapabilities capabilities)
-    : caps_(std::move(capabilities)), moves_(caps_) {
+ScreenWriter::ScreenWriter(OutputCapabilities capabilities, GlyphEncoding encoding)
+    : caps_(std::move(capabilities)), encoding_(std::move(encoding)), moves_(caps_) {
   pending_.reserve(kScreenCellCount);
 }
 
@@ -53,6 +53,7 @@ void ScreenWriter::SetTerminalSize(int rows, int columns) {
 std::string ScreenWriter::NormalRendition() {
   rendition_ = Rendition{};
   renditionKnown_ = true;
+  charsetKnown_ = false;
   std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
   return caps_.normal;
 }
@@ -81,6 +82,11 @@ std::string ScreenWriter::Clear() {
 std::string ScreenWriter::Notice(const std::vector<std::string>& lines, int rows, int columns,
                                  Rendition rendition) {
   std::string out = Clear();
+  if (!encoding_.IsUtf8()) {
+    out += caps_.exitAlternate;
+    alternateOn_ = false;
+    charsetKnown_ = true;
+  }
   const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   for (int k = 0; k < static_cast<int>(lines.size()) && top + k < rows; ++k) {
     const int left = std::max(0, (columns - static_cast<int>(lines[k].size())) / 2);
@@ -102,6 +108,7 @@ std::string ScreenWriter::Bell() const {
 
 void ScreenWriter::Forget() {
   askedKnown_ = false;
+  charsetKnown_ = false;
   shownKnown_ = false;
   renditionKnown_ = false;
   std::fill(renditionCosts_.begin(), renditionCosts_.end(), kUnknownCost);
@@ -177,6 +184,7 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
 
 std::string ScreenWriter::Release() {
   std::string out;
+  if (!encoding_.IsUtf8() && (!charsetKnown_ || alternateOn_)) out += caps_.exitAlternate;
   if (!renditionKnown_ || rendition_ != Rendition{}) out += caps_.normal;
   if (!shapeKnown_ || shape_ != CursorShape::Normal) out += caps_.showCursor;
   Forget();
@@ -352,8 +360,30 @@ Rendition ScreenWriter::RenditionFor(const TerminalCell& cell) const {
   return wanted;
 }
 
+void ScreenWriter::AppendGlyph(std::string& out, char32_t glyph) {
+  if (encoding_.IsUtf8()) {
+    AppendUtf8(out, glyph);
+    return;
+  }
+  const EncodedGlyph& encoded = encoding_.Of(glyph);
+  if (!charsetKnown_ || encoded.alternate != alternateOn_) {
+    out += encoded.alternate ? caps_.enterAlternate : caps_.exitAlternate;
+    alternateOn_ = encoded.alternate;
+    charsetKnown_ = true;
+  }
+  out += encoded.bytes;
+}
+
+std::size_t ScreenWriter::GlyphLength(char32_t glyph) const {
+  if (encoding_.IsUtf8()) return Utf8LengthOf(glyph);
+  const EncodedGlyph& encoded = encoding_.Of(glyph);
+  // Writing cells again never switches the character set.
+  if (!charsetKnown_ || encoded.alternate != alternateOn_) return kNoMove;
+  return encoded.bytes.size();
+}
+
 void ScreenWriter::WriteCell(std::string& out, int index, const TerminalCell& cell) {
-  AppendUtf8(out, cell.glyph);
+  AppendGlyph(out, cell.glyph);
   shown_[index] = {cell.glyph, rendition_};
   const int column = index % kScreenColumnCount;
   if (column + 1 < terminalColumns_) {
@@ -372,7 +402,7 @@ void ScreenWriter::MoveTo(std::string& out, int row, int column, const TerminalC
       RewriteCost(row, cursor_.column, column, cells) < move) {
     for (int c = cursor_.column; c < column; ++c) {
       const int index = row * kScreenColumnCount + c;
-      AppendUtf8(out, cells[index].glyph);
+      AppendGlyph(out, cells[index].glyph);
       shown_[index] = {cells[index].glyph, rendition_};
     }
   } else {
@@ -388,7 +418,9 @@ std::size_t ScreenWriter::RewriteCost(int row, int from, int to, const TerminalC
     const int index = row * kScreenColumnCount + c;
     const TerminalCell again{cells[index].glyph, rendition_};
     if (!LookAlike(shown_[index], cells[index]) || !LookAlike(again, cells[index])) return kNoMove;
-    cost += Utf8LengthOf(cells[index].glyph);
+    const std::size_t length = GlyphLength(cells[index].glyph);
+    if (length == kNoMove) return kNoMove;
+    cost += length;
   }
   return cost;
 }
@@ -406,6 +438,11 @@ Rendition ScreenWriter::Supported(Rendition wanted) const {
 
 void ScreenWriter::SetRendition(std::string& out, const Rendition& wanted) {
   if (renditionKnown_ && wanted == rendition_) return;
+  // The terminal's own normal rendition may take it out of the alternate
+  // character set too.
+  if (!caps_.ansiRendition && (!renditionKnown_ || NeedsReset(rendition_, wanted))) {
+    charsetKnown_ = false;
+  }
   out += RenditionBytes(wanted);
   rendition_ = wanted;
   renditionKnown_ = true;

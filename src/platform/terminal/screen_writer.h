@@ -31,6 +31,7 @@
 
 #include "platform/screen_state.h"
 #include "platform/terminal/cursor_moves.h"
+#include "platform/terminal/glyph_encoding.h"
 #include "platform/terminal/output_capabilities.h"
 
 namespace keldrix {
@@ -71,7 +72,7 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b);
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(OutputCapabilities capabilities);
+  explicit ScreenWriter(OutputCapabilities capabilities, GlyphEncoding encoding = {});
 
   // The terminal's size, for where the cursor wraps (at least 80 x 25).
   void SetTerminalSize(int rows, int columns);
@@ -141,9 +142,17 @@ class ScreenWriter {
   void SetRendition(std::string& out, const Rendition& wanted);
   void SetShape(std::string& out, CursorShape shape);
   void WriteCell(std::string& out, int index, const TerminalCell& cell);
+  // The glyph's bytes, going in or out of the alternate character set first
+  // where it needs that.
+  void AppendGlyph(std::string& out, char32_t glyph);
+  std::size_t GlyphLength(char32_t glyph) const;
 
   OutputCapabilities caps_;
+  GlyphEncoding encoding_;
   CursorMoves moves_;
+  // Whether the terminal is in its alternate character set, when known.
+  bool alternateOn_ = false;
+  bool charsetKnown_ = false;
   int terminalRows_ = kScreenRowCount;
   int terminalColumns_ = kScreenColumnCount;
   TerminalCells shown_{};

@@ -60,8 +60,21 @@ std::vector<std::string> TooSmallNotice(int rows, int columns) {
   return lines;
 }
 
-TerminalDisplay::TerminalDisplay(ColourDepth depth)
-    : depth_(depth), writer_(ReadOutputCapabilities()), looks_(depth) {
+namespace {
+
+ScreenWriter WriterFor(const LocaleGlyphs& glyphs) {
+  OutputCapabilities caps = ReadOutputCapabilities();
+  // The alternate characters serve only where the terminal can go into
+  // and out of their set.
+  const bool alternate = !caps.enterAlternate.empty() && !caps.exitAlternate.empty();
+  GlyphEncoding encoding(glyphs, alternate ? caps.alternateChars : "");
+  return ScreenWriter(std::move(caps), std::move(encoding));
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(ColourDepth depth, const LocaleGlyphs& glyphs)
+    : depth_(depth), writer_(WriterFor(glyphs)), looks_(depth) {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
   // The library sends what starting takes (the alternate screen, the
@@ -136,7 +149,7 @@ std::string TerminalDisplay::ExitSequence() const {
   std::string sequence;
   // To the bottom line first, as an orderly end leaves the cursor there.
   sequence += ExpandCapability(StringCapability("cup"), rows_ - 1, 0);
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+  for (const char* name : {"rmacs", "sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
     sequence += StringCapability(name);
   }
   return sequence;

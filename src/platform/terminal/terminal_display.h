@@ -19,6 +19,7 @@
 
 #include "platform/screen_state.h"
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/glyph_encoding.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_cells.h"
 
@@ -28,7 +29,9 @@ class TerminalDisplay {
  public:
   // Reads the output capabilities of the current curses screen and maps
   // the attributes for `depth`.
-  explicit TerminalDisplay(ColourDepth depth);
+  // `glyphs` says what the locale can write of the glyphs (nothing under
+  // UTF-8).
+  TerminalDisplay(ColourDepth depth, const LocaleGlyphs& glyphs);
 
   // Sends the cells whose look changed since the last presentation and
   // places or hides the cursor.

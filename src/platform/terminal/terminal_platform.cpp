@@ -34,6 +34,7 @@
 #include "platform/sound/sound_device_opening.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/curses_wide.h"
+#include "platform/terminal/glyph_encoding.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_keys.h"
@@ -49,11 +50,15 @@ namespace {
 // file), and waiting on it again would spin.
 constexpr int kEmptyReadsOfAGoneTerminal = 3;
 
-// The glyphs need a UTF-8 character type; only LC_CTYPE is touched, so that
-// numbers are still read and printed the same way everywhere.
-void UseUtf8Characters() {
+// The program works in a UTF-8 character type; only LC_CTYPE is touched, so
+// that numbers are still read and printed the same way everywhere. Under a
+// locale that is not UTF-8, what it can write of the glyphs is read first,
+// so that the display draws them in the terminal's own characters.
+LocaleGlyphs UseUtf8Characters() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  LocaleGlyphs glyphs = ReadLocaleGlyphs();
+  if (glyphs) std::setlocale(LC_CTYPE, "C.UTF-8");
+  return glyphs;
 }
 
 // Without flow control, so that Ctrl+S cannot freeze the screen; the
@@ -70,12 +75,12 @@ void DisableFlowControl() {
 class TerminalPlatform final : public Platform {
  public:
   TerminalPlatform(SCREEN* screen, const termios& found, ColourDepth depth,
-                   std::string pictureFolder)
+                   const LocaleGlyphs& glyphs, std::string pictureFolder)
       : pictureFolder_(std::move(pictureFolder)),
         screen_(screen),
         found_(found),
         depth_(depth),
-        display_(depth),
+        display_(depth, glyphs),
         decoder_(SetUpKeyboard(), kEscapeWindowNanos) {
     DisableFlowControl();
     ArmEmergencyRestore(found_, display_.ExitSequence());
@@ -274,7 +279,7 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
     return nullptr;
   }
   const char* const type = std::getenv("TERM");
-  UseUtf8Characters();
+  const LocaleGlyphs glyphs = UseUtf8Characters();
   // The handlers go in before the curses library starts, so that it keeps
   // its own hands off these signals.
   if (!InstallSignalHandlers()) {
@@ -311,7 +316,7 @@ std::unique_ptr<Platform> OpenTerminalPlatform(std::string& error,
   intrflush(stdscr, FALSE);
   const ColourDepth depth =
       ChooseColourDepth(has_colors(), tigetnum("colors"), std::getenv("NO_COLOR"));
-  return std::make_unique<TerminalPlatform>(screen, found, depth, pictureFolder);
+  return std::make_unique<TerminalPlatform>(screen, found, depth, glyphs, pictureFolder);
 }
 
 }  // namespace keldrix

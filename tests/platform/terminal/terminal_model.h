@@ -52,6 +52,9 @@ inline OutputCapabilities Xterm(int colours) {
   c.eraseChars = "\x1b[%p1%dX";
   c.backColourErase = true;
   c.bell = "\a";
+  c.alternateChars = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.enterAlternate = "\x1b(0";
+  c.exitAlternate = "\x1b(B";
   c.autoMargins = true;
   c.deferredWrap = true;
   c.ansiRendition = HasAnsiRendition(c);
@@ -81,14 +84,17 @@ class TerminalModel {
   struct Cell {
     char32_t glyph = U' ';
     Rendition rendition;
+    bool alternate = false;  // drawn in the alternate character set
   };
 
+  // A terminal in a Latin-1 locale takes each byte as one character.
   explicit TerminalModel(int rows = kScreenRowCount, int columns = kScreenColumnCount,
-                         bool backColourErase = true)
+                         bool backColourErase = true, bool latin1 = false)
       : rows_(rows),
         columns_(columns),
         cells_(static_cast<std::size_t>(rows * columns)),
-        backColourErase_(backColourErase) {}
+        backColourErase_(backColourErase),
+        latin1_(latin1) {}
 
   void Feed(const std::string& bytes) {
     for (std::size_t k = 0; k < bytes.size();) {
@@ -104,7 +110,7 @@ class TerminalModel {
       } else if (byte == '\a') {
         ++bells_, ++k;
       } else {
-        int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+        int length = byte < 0x80 || latin1_ ? 1 : byte < 0xE0 ? 2 : 3;
         char32_t glyph = length == 1 ? byte : byte & (length == 2 ? 0x1F : 0x0F);
         for (int extra = 1; extra < length; ++extra) {
           glyph = glyph << 6 | (static_cast<unsigned char>(bytes[k + extra]) & 0x3F);
@@ -123,7 +129,10 @@ class TerminalModel {
 
  private:
   std::size_t Escape(const std::string& bytes, std::size_t k) {
-    if (bytes.compare(k, 3, "\x1b(B") == 0) return k + 3;
+    if (bytes.compare(k, 3, "\x1b(B") == 0 || bytes.compare(k, 3, "\x1b(0") == 0) {
+      alternate_ = bytes[k + 2] == '0';
+      return k + 3;
+    }
     EXPECT_EQ(bytes[k + 1], '[') << "unknown escape at " << k;
     std::size_t end = k + 2;
     while (end < bytes.size() && !(bytes[end] >= '@' && bytes[end] <= '~')) ++end;
@@ -217,7 +226,7 @@ class TerminalModel {
 
   void Put(char32_t glyph) {
     if (pendingWrap_) Move(row_ + 1, 0);
-    cells_[row_ * columns_ + column_] = {glyph, rendition_};
+    cells_[row_ * columns_ + column_] = {glyph, rendition_, alternate_};
     if (column_ == columns_ - 1) {
       pendingWrap_ = true;
     } else {
@@ -230,6 +239,8 @@ class TerminalModel {
   int row_ = 0, column_ = 0;
   bool pendingWrap_ = false;
   bool backColourErase_;
+  bool latin1_;
+  bool alternate_ = false;
   Rendition rendition_;
   bool cursorVisible_ = true;
   int bells_ = 0;
