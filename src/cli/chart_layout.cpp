@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/utf8.h"
+
 namespace keldrix::cli {
 namespace {
 
@@ -17,7 +19,7 @@ std::vector<std::string> GlyphsOf(const std::string& text) {
   std::vector<std::string> glyphs;
   for (std::size_t b = 0; b < text.size();) {
     std::size_t n = 1;
-    while (b + n < text.size() && (static_cast<unsigned char>(text[b + n]) & 0xC0) == 0x80) ++n;
+    while (b + n < text.size() && IsUtf8Continuation(static_cast<unsigned char>(text[b + n]))) ++n;
     glyphs.push_back(text.substr(b, n));
     b += n;
   }
@@ -211,9 +213,7 @@ std::vector<TextLine> MarkerLegend(const ChartModel& chart, int width) {
 }  // namespace
 
 int CellsOf(const std::string& text) {
-  int cells = 0;
-  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return cells;
+  return static_cast<int>(Utf8CellCount(text));
 }
 
 std::vector<PlacedLabel> StackLabels(const std::vector<double>& centres,

@@ -7,6 +7,7 @@
 
 #include "analysis/engineering_text.h"
 #include "cli/report_text.h"
+#include "platform/utf8.h"
 
 namespace keldrix::cli {
 namespace {
@@ -43,8 +44,7 @@ std::string Percent(double value) {
 }
 
 std::string Padded(std::string text, std::size_t width) {
-  std::size_t columns = 0;  // Ω, µ and ° are two bytes but one column
-  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::size_t columns = Utf8CellCount(text);
   if (columns < width) text.append(width - columns, ' ');
   return text;
 }

@@ -11,6 +11,7 @@
 #include "analysis/engineering_text.h"
 #include "cli/engineering_solve.h"
 #include "cli/report_text.h"
+#include "platform/utf8.h"
 
 namespace keldrix::cli {
 namespace {
@@ -24,15 +25,13 @@ using analysis::Transfer;
 constexpr std::string_view kGainKey = "transferGain", kPhaseKey = "transferPhase";
 
 std::string RightAligned(const std::string& text, std::size_t width) {
-  std::size_t columns = 0;
-  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::size_t columns = Utf8CellCount(text);
   return columns < width ? std::string(width - columns, ' ') + text : text;
 }
 
 // Appends `text` to `row`, right-aligned in `width` columns.
 void AppendRightAligned(std::string& row, const std::string& text, std::size_t width) {
-  std::size_t columns = 0;
-  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::size_t columns = Utf8CellCount(text);
   if (columns < width) row.append(width - columns, ' ');
   row += text;
 }

@@ -9,6 +9,7 @@
 #include "cli/quantity_faults.h"
 #include "cli/report_text.h"
 #include "cli/reported_quantity.h"
+#include "platform/utf8.h"
 
 namespace keldrix::cli {
 namespace {
@@ -63,15 +64,8 @@ std::string TableCell(const Column& column, float value) {
   return EngineeringText(value, column.unit, 4);
 }
 
-// Display cells of UTF-8 text (Ω, ° and µ take two bytes for one cell).
-std::size_t Cells(const std::string& text) {
-  std::size_t cells = 0;
-  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return cells;
-}
-
 std::string RightAligned(const std::string& text, std::size_t width) {
-  const std::size_t cells = Cells(text);
+  const std::size_t cells = Utf8CellCount(text);
   return std::string(width > cells ? width - cells : 0, ' ') + text;
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/engineering_text.h"
 #include "cli/engineering_solve.h"
 #include "cli/report_text.h"
+#include "platform/utf8.h"
 
 namespace keldrix::cli {
 namespace {
@@ -24,8 +25,7 @@ std::optional<double> OrderValue(const QuantitySpread& s, std::size_t k) {
 }
 
 std::string Padded(std::string text, std::size_t width) {
-  std::size_t columns = 0;  // Ω, µ and ° are two bytes but one column
-  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::size_t columns = Utf8CellCount(text);
   if (columns < width) text.append(width - columns, ' ');
   return text;
 }

@@ -53,4 +53,13 @@ constexpr std::size_t Utf8LengthOf(char32_t codePoint) {
   return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
+// The terminal cells `text` fills: one for each character (Ω, µ and ° are
+// two bytes but one cell), counted by the bytes that begin one. The
+// program's texts hold no wide or combining characters.
+constexpr std::size_t Utf8CellCount(std::string_view text) {
+  std::size_t cells = 0;
+  for (const char c : text) cells += !IsUtf8Continuation(static_cast<unsigned char>(c));
+  return cells;
+}
+
 }  // namespace keldrix

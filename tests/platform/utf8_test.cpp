@@ -49,5 +49,14 @@ TEST(DecodeUtf8, RefusesEveryMalformedForm) {
   for (const char* text : malformed) EXPECT_FALSE(DecodeUtf8(text).has_value()) << text;
 }
 
+// The command line pads its columns by this count.
+TEST(Utf8CellCount, CountsCharactersNotBytes) {
+  const struct {
+    const char* text;
+    std::size_t cells;
+  } cases[] = {{"", 0}, {"Hz", 2}, {"4.7 kΩ", 6}, {"-45.0°", 6}, {"1 µF", 4}, {"╔═╗", 3}};
+  for (const auto& c : cases) EXPECT_EQ(Utf8CellCount(c.text), c.cells) << c.text;
+}
+
 }  // namespace
 }  // namespace keldrix
