@@ -147,6 +147,17 @@ TEST(SweepOptions, WhatWouldBeIgnoredIsRefused) {
       std::string::npos);
 }
 
+TEST(SweepOptions, BodeIsPlotsOwnWordWhereverItStands) {
+  const std::string bode = Sweep(With(kLowPass, {"--plot", "bode"})).out;
+  EXPECT_NE(bode.find("VC/V gain (dB)"), std::string::npos) << bode;
+  EXPECT_EQ(Sweep(With(kLowPass, {"--plot=bode"})).out, bode);
+  // Before the kind, --plot takes no word that is not its own.
+  const CommandOutcome first =
+      Sweep({"--plot", "series-rc", "R=1k", "C=1u", "V=1", "--from", "10", "--to", "1k"});
+  EXPECT_EQ(first.status, kAllComputed) << first.err;
+  EXPECT_NE(first.out.find("|Z| impedance (left)"), std::string::npos) << first.out;
+}
+
 TEST(SweepOptions, TheSvgGoesToItsFileAndTheReportToStandardOutput) {
   testing::TemporaryFolder folder;
   const std::string path = folder.Path("low pass.svg");
