@@ -1,6 +1,7 @@
 // `keldrix design KIND TARGET=VALUE... [KNOWN=VALUE...] [--series E12]`:
 // the words read, the design made, the report written.
 #include <string>
+#include <vector>
 
 #include "analysis/design.h"
 #include "analysis/engineering_value.h"
@@ -8,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/design_report.h"
 #include "cli/engineering_inputs.h"
+#include "cli/suggestion.h"
 
 namespace keldrix::cli {
 namespace {
@@ -59,8 +61,15 @@ int DesignCommand(const Invocation& words, CommandIo& io) {
                            ? std::nullopt
                            : analysis::DesignInputOfName(std::string_view(word).substr(0, equals));
     if (!input) {
-      return Refuse(io, words,
-                    "\"" + word + "\" is not NAME=VALUE with NAME one of " + AllInputNames());
+      std::string why = "\"" + word + "\" is not NAME=VALUE with NAME one of " + AllInputNames();
+      std::vector<std::string_view> names;
+      for (const analysis::DesignInputInfo& info : analysis::AllDesignInputs()) {
+        names.push_back(info.name);
+      }
+      if (const auto near = Nearest(std::string_view(word).substr(0, equals), names)) {
+        why += "; did you mean " + *near + "?";
+      }
+      return Refuse(io, words, why);
     }
     const std::string name(analysis::InfoOf(*input).name);
     if (report.given[*input]) return Refuse(io, words, name + " is given twice");

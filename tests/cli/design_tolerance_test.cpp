@@ -105,6 +105,12 @@ TEST(DesignCommand, TextCsvAndUsage) {
   EXPECT_NE(help.out.find("--series E12"), std::string::npos);
 }
 
+TEST(DesignCommand, AMisspeltNameGetsASuggestion) {
+  const CommandOutcome outcome = Command({"design", "series-rl", "Z=100", "PHSE=30", "F=1k"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_NE(outcome.err.find("did you mean PHASE?"), std::string::npos) << outcome.err;
+}
+
 TEST(DesignCommand, RefusesInOneLineWithStatusTwo) {
   const std::vector<std::vector<std::string>> refused = {
       {"design", "series-rlc", "F0=1k", "R=50"},                // under-determined
