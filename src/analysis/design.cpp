@@ -1,4 +1,4 @@
-// The design table and the formulae behind it. A circuit of R with L or C
+// The formulae behind the design table (design_table.cpp). A circuit of R with L or C
 // is a right triangle: its resistive and reactive parts (of the impedance
 // in series, of the admittance in parallel) and their hypotenuse, any two
 // of which fix the third. The reactive part of L and C together is
@@ -18,61 +18,7 @@ namespace {
 
 using In = DesignInput;
 
-constexpr std::array<DesignInputInfo, kDesignInputCount> kInputs = {{
-    {In::F0, "F0", "Hz", "resonant frequency", "resonantFrequency"},
-    {In::Q, "Q", "", "quality factor", "qualityFactor"},
-    {In::BW, "BW", "Hz", "bandwidth", "bandwidth"},
-    {In::FC, "FC", "Hz", "corner frequency", "cornerFrequency"},
-    {In::Z, "Z", "Ω", "impedance", "impedance"},
-    {In::PHASE, "PHASE", "°", "phase angle", "phaseAngle"},
-    {In::F, "F", "Hz", "frequency", "frequency"},
-    {In::R, "R", "Ω", "resistance", "resistance"},
-    {In::L, "L", "H", "inductance", "inductance"},
-    {In::C, "C", "F", "capacitance", "capacitance"},
-}};
-
-constexpr DesignInputSet kF0 = Bit(In::F0), kQ = Bit(In::Q), kBW = Bit(In::BW), kFC = Bit(In::FC),
-                         kZ = Bit(In::Z), kPhase = Bit(In::PHASE), kF = Bit(In::F), kR = Bit(In::R),
-                         kL = Bit(In::L), kC = Bit(In::C);
-constexpr DesignInputSet kAtF = kZ | kPhase | kF;
-constexpr DesignInputSet kTargets = kF0 | kQ | kBW | kFC | kZ | kPhase;
-
-constexpr WellPosedDesign kTable[] = {
-// R with L or C: the corner, or the impedance triangle at F.
-#define KELDRIX_TWO_PART(KIND, P)                                                          \
-  {KIND, kFC | kR, P}, {KIND, kFC | P, kR}, {KIND, kAtF, kR | P}, {KIND, kZ | kF | kR, P}, \
-      {KIND, kZ | kF | P, kR}, {KIND, kPhase | kF | kR, P}, {                              \
-    KIND, kPhase | kF | P, kR                                                              \
-  }
-    KELDRIX_TWO_PART(Kind::SeriesRL, kL),
-    KELDRIX_TWO_PART(Kind::SeriesRC, kC),
-    KELDRIX_TWO_PART(Kind::ParallelRL, kL),
-    KELDRIX_TWO_PART(Kind::ParallelRC, kC),
-#undef KELDRIX_TWO_PART
-// L and C: the resonance, or the reactance at F with one more fact.
-#define KELDRIX_LC(KIND)                                                                      \
-  {KIND, kF0 | kL, kC}, {KIND, kF0 | kC, kL}, {KIND, kAtF | kL, kC}, {KIND, kAtF | kC, kL}, { \
-    KIND, kAtF | kF0, kL | kC                                                                 \
-  }
-    KELDRIX_LC(Kind::SeriesLC),
-    KELDRIX_LC(Kind::ParallelLC),
-#undef KELDRIX_LC
-// R, L and C: two of f0, Q and the bandwidth with one part, the
-// resonance or Q with two parts, or the impedance at F with one more.
-#define KELDRIX_RLC(KIND)                                                                         \
-  {KIND, kF0 | kQ | kR, kL | kC}, {KIND, kF0 | kQ | kL, kR | kC}, {KIND, kF0 | kQ | kC, kR | kL}, \
-      {KIND, kF0 | kBW | kR, kL | kC}, {KIND, kF0 | kBW | kL, kR | kC},                           \
-      {KIND, kF0 | kBW | kC, kR | kL}, {KIND, kQ | kBW | kR, kL | kC},                            \
-      {KIND, kQ | kBW | kL, kR | kC}, {KIND, kQ | kBW | kC, kR | kL}, {KIND, kF0 | kR | kL, kC},  \
-      {KIND, kF0 | kR | kC, kL}, {KIND, kQ | kR | kL, kC}, {KIND, kQ | kR | kC, kL},              \
-      {KIND, kQ | kL | kC, kR}, {KIND, kBW | kL | kC, kR}, {KIND, kAtF | kL, kR | kC},            \
-      {KIND, kAtF | kC, kR | kL}, {                                                               \
-    KIND, kAtF | kF0, kR | kL | kC                                                                \
-  }
-    KELDRIX_RLC(Kind::SeriesRLC),
-    KELDRIX_RLC(Kind::ParallelRLC),
-#undef KELDRIX_RLC
-};
+using namespace design_set;
 
 bool Has(DesignInputSet set, DesignInputSet bits) {
   return (set & bits) == bits;
@@ -112,40 +58,6 @@ std::optional<std::string> OutOfRange(In input, double value) {
   }
 }
 
-// The one line for a combination that is not in the table.
-std::string NotWellPosed(Kind kind, DesignInputSet given) {
-  const std::string kindName(KindName(kind));
-  DesignInputSet known = 0;
-  std::vector<DesignInputSet> larger, smaller, all;
-  for (const WellPosedDesign& row : kTable) {
-    if (row.kind != kind) continue;
-    known |= row.given;
-    all.push_back(row.given);
-    if (Has(row.given, given)) larger.push_back(row.given & ~given);
-    if (Has(given, row.given)) smaller.push_back(given & ~row.given);
-  }
-  auto joined = [](const std::vector<DesignInputSet>& sets) {
-    std::string text;
-    for (std::size_t k = 0; k < sets.size(); ++k) {
-      if (k) text += k + 1 == sets.size() ? " or " : ", ";
-      text += SetText(sets[k]);
-    }
-    return text;
-  };
-  if (DesignInputSet foreign = given & ~known) {
-    return SetText(foreign) +
-           (std::popcount(static_cast<unsigned>(foreign)) > 1 ? " do" : " does") +
-           " not apply to " + kindName + " (it is designed from " + SetText(known) + ")";
-  }
-  if (!larger.empty()) {
-    return kindName + " from " + SetText(given) + " needs one more of: " + joined(larger);
-  }
-  if (!smaller.empty()) {
-    return SetText(given) + " over-determine " + kindName + ": leave out " + joined(smaller);
-  }
-  return kindName + " is designed from " + joined(all);
-}
-
 // The parts of one design as they are found, with the reason for a value
 // that no real part can have.
 struct Draft {
@@ -172,10 +84,10 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
   const char* partName = inductive ? "L" : "C";
   Components& p = d.parts;
   double& reactive = inductive ? p.inductance : p.capacitance;
-  if (Has(given, kFC)) {
+  if (Has(given, FC)) {
     const double omega = kTwoPi * d.Of(In::FC);
     // At the corner the resistance equals the reactance, in either kind.
-    if (Has(given, kR)) {
+    if (Has(given, R)) {
       if (p.resistance == 0) {
         d.Refuse("R = 0 has no corner frequency: give R above zero");
         return;
@@ -190,7 +102,7 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
   // The sign of the reactive part: + for an inductive series circuit.
   const double sign = (inductive == series) ? 1 : -1;
   const std::string inductiveName = inductive ? "inductive" : "capacitive";
-  if (Has(given, kPhase)) {
+  if (Has(given, PHASE)) {
     const double phase = d.Of(In::PHASE);
     const bool wrongSide = inductive ? phase <= 0 : phase >= 0;
     if (wrongSide || (!series && std::abs(phase) == 90)) {
@@ -200,24 +112,24 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
       return;
     }
   }
-  if (!series && Has(given, kR) && p.resistance == 0) {
+  if (!series && Has(given, R) && p.resistance == 0) {
     d.Refuse("a parallel circuit with R = 0 has no impedance to design: give R above zero");
     return;
   }
   // The magnitude and angle of the triangle (|Z| and φ in series, |Y| and
   // −φ in parallel), and its parts where they are known.
-  const double magnitude = Has(given, kZ) ? (series ? d.Of(In::Z) : 1 / d.Of(In::Z)) : 0;
-  const double angle = Has(given, kPhase) ? std::abs(d.Of(In::PHASE)) * kDegree : 0;
+  const double magnitude = Has(given, Z) ? (series ? d.Of(In::Z) : 1 / d.Of(In::Z)) : 0;
+  const double angle = Has(given, PHASE) ? std::abs(d.Of(In::PHASE)) * kDegree : 0;
   double a = 0, b = 0;  // b as a size; its sign is `sign`
   const double partReactance =
       Has(given, Bit(part)) ? (inductive ? omega * p.inductance : 1 / (omega * p.capacitance)) : 0;
-  if (Has(given, kR)) a = series ? p.resistance : 1 / p.resistance;
+  if (Has(given, R)) a = series ? p.resistance : 1 / p.resistance;
   if (Has(given, Bit(part))) b = series ? partReactance : 1 / partReactance;
-  if (Has(given, kZ | kPhase)) {
+  if (Has(given, Z | PHASE)) {
     a = magnitude * std::cos(angle);
     b = magnitude * std::sin(angle);
     if (d.Of(In::PHASE) == (inductive ? 90 : -90)) a = 0;
-  } else if (Has(given, kZ | kR)) {
+  } else if (Has(given, Z | R)) {
     if (magnitude <= a) {
       d.Refuse(Given(In::Z, d.Of(In::Z)) + (series ? " is not above " : " is not below ") +
                Given(In::R, p.resistance) + ": a " + (series ? "series" : "parallel") + " " +
@@ -225,7 +137,7 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
       return;
     }
     b = std::sqrt(magnitude * magnitude - a * a);
-  } else if (Has(given, kZ | Bit(part))) {
+  } else if (Has(given, Z | Bit(part))) {
     if (magnitude < b) {
       d.Refuse(Given(In::Z, d.Of(In::Z)) + (series ? " is below " : " is above ") + "the " +
                Number(partReactance) + " Ω reactance of " + Given(part, d.Of(part)) + " at " +
@@ -233,7 +145,7 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
       return;
     }
     a = std::sqrt(magnitude * magnitude - b * b);
-  } else if (Has(given, kPhase | kR)) {
+  } else if (Has(given, PHASE | R)) {
     if (a == 0) {
       d.Refuse("R = 0 leaves the phase at " + std::string(sign > 0 ? "+" : "-") +
                "90° whatever the " + (inductive ? "inductance" : "capacitance"));
@@ -243,7 +155,7 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
   } else {  // the phase and the reactive part
     a = std::abs(d.Of(In::PHASE)) == 90 ? 0 : b / std::tan(angle);
   }
-  if (!Has(given, kR)) {
+  if (!Has(given, R)) {
     if (!series && a == 0) {
       d.Refuse("no resistance gives that: a parallel circuit's R would be infinite");
       return;
@@ -271,7 +183,7 @@ void DesignReactivePair(Draft& d, DesignInputSet given, double omega, double b) 
   double& secondary = series ? p.capacitance : p.inductance;
   const In primaryInput = series ? In::L : In::C;
   const In secondaryInput = series ? In::C : In::L;
-  if (Has(given, kF0)) {
+  if (Has(given, F0)) {
     const double omega0 = kTwoPi * d.Of(In::F0);
     const double offset = omega * omega - omega0 * omega0;
     if (offset == 0) {
@@ -339,45 +251,44 @@ void DesignResonant(Draft& d, DesignInputSet given) {
   const bool series = IsSeries(d.kind);
   Components& p = d.parts;
   const std::string kindName(KindName(d.kind));
-  if (Has(given, kR) && p.resistance == 0 && (given & (kQ | kBW))) {
+  if (Has(given, R) && p.resistance == 0 && (given & (Q | BW))) {
     d.Refuse(std::string("with R = 0 ") + kindName + " has " +
              (series ? "an unbounded Q and no bandwidth" : "a Q of 0 and no resonance") +
              ": give R above zero");
     return;
   }
-  if (std::popcount(static_cast<unsigned>(given & (kR | kL | kC))) == 2) {
-    if (Has(given, kL | kC)) {
+  if (std::popcount(static_cast<unsigned>(given & (R | L | C))) == 2) {
+    if (Has(given, L | C)) {
       // Q or the bandwidth fixes R; L and C fix f0.
       const double characteristic = std::sqrt(p.inductance / p.capacitance);
-      const double q = Has(given, kQ)
+      const double q = Has(given, Q)
                            ? d.Of(In::Q)
                            : ResonantFrequency(p.inductance, p.capacitance) / d.Of(In::BW);
       p.resistance = series ? characteristic / q : q * characteristic;
-    } else if (Has(given, kF0)) {  // R kept, f0 from L or C
+    } else if (Has(given, F0)) {  // R kept, f0 from L or C
       const double omega0 = kTwoPi * d.Of(In::F0);
-      if (Has(given, kL)) p.capacitance = 1 / (omega0 * omega0 * p.inductance);
-      if (Has(given, kC)) p.inductance = 1 / (omega0 * omega0 * p.capacitance);
+      if (Has(given, L)) p.capacitance = 1 / (omega0 * omega0 * p.inductance);
+      if (Has(given, C)) p.inductance = 1 / (omega0 * omega0 * p.capacitance);
     } else {  // Q with R: √(L/C) is QR in series, R/Q in parallel
       const double characteristic =
           series ? d.Of(In::Q) * p.resistance : p.resistance / d.Of(In::Q);
       const double ratio = characteristic * characteristic;  // L/C
-      if (Has(given, kL)) p.capacitance = p.inductance / ratio;
-      if (Has(given, kC)) p.inductance = p.capacitance * ratio;
+      if (Has(given, L)) p.capacitance = p.inductance / ratio;
+      if (Has(given, C)) p.inductance = p.capacitance * ratio;
     }
     return;
   }
   // Two of f0, Q and the bandwidth (BW = f0/Q), then one part.
-  const double f0 = Has(given, kF0) ? d.Of(In::F0) : d.Of(In::Q) * d.Of(In::BW);
-  const double q = Has(given, kQ) ? d.Of(In::Q) : d.Of(In::F0) / d.Of(In::BW);
+  const double f0 = Has(given, F0) ? d.Of(In::F0) : d.Of(In::Q) * d.Of(In::BW);
+  const double q = Has(given, Q) ? d.Of(In::Q) : d.Of(In::F0) / d.Of(In::BW);
   const double omega0 = kTwoPi * f0;
-  if (Has(given, kR)) {
+  if (Has(given, R)) {
     p.inductance = series ? q * p.resistance / omega0 : p.resistance / (q * omega0);
-  } else if (Has(given, kC)) {
+  } else if (Has(given, C)) {
     p.inductance = 1 / (omega0 * omega0 * p.capacitance);
   }
-  if (!Has(given, kC)) p.capacitance = 1 / (omega0 * omega0 * p.inductance);
-  if (!Has(given, kR))
-    p.resistance = series ? omega0 * p.inductance / q : q * omega0 * p.inductance;
+  if (!Has(given, C)) p.capacitance = 1 / (omega0 * omega0 * p.inductance);
+  if (!Has(given, R)) p.resistance = series ? omega0 * p.inductance / q : q * omega0 * p.inductance;
 }
 
 // The reason a designed part cannot be built, if it cannot.
@@ -386,13 +297,13 @@ std::optional<std::string> Unbuildable(const Components& p, DesignInputSet found
     if (std::isfinite(value) && (value > 0 || (zeroAllowed && value == 0))) return std::nullopt;
     return std::string("no physical answer: ") + name + " would be " + Number(value);
   };
-  if (Has(found, kR)) {
+  if (Has(found, R)) {
     if (auto why = check("R", p.resistance, true)) return why;
   }
-  if (Has(found, kL)) {
+  if (Has(found, L)) {
     if (auto why = check("L", p.inductance, false)) return why;
   }
-  if (Has(found, kC)) {
+  if (Has(found, C)) {
     if (auto why = check("C", p.capacitance, false)) return why;
   }
   return std::nullopt;
@@ -400,53 +311,13 @@ std::optional<std::string> Unbuildable(const Components& p, DesignInputSet found
 
 }  // namespace
 
-const std::array<DesignInputInfo, kDesignInputCount>& AllDesignInputs() {
-  return kInputs;
-}
-
-const DesignInputInfo& InfoOf(DesignInput input) {
-  return kInputs[static_cast<std::size_t>(input)];
-}
-
-std::optional<DesignInput> DesignInputOfName(std::string_view name) {
-  for (const DesignInputInfo& info : kInputs) {
-    bool same = info.name.size() == name.size();
-    for (std::size_t k = 0; same && k < name.size(); ++k) {
-      same = std::toupper(static_cast<unsigned char>(name[k])) == info.name[k];
-    }
-    if (same) return info.input;
-  }
-  return std::nullopt;
-}
-
-std::string SetText(DesignInputSet set) {
-  std::string text;
-  for (const DesignInputInfo& info : kInputs) {
-    if (!(set & Bit(info.input))) continue;
-    if (!text.empty()) text += ' ';
-    text += info.name;
-  }
-  return text;
-}
-
-std::span<const WellPosedDesign> WellPosedDesigns() {
-  return kTable;
-}
-
-DesignInputSet DesignGiven::Set() const {
-  DesignInputSet set = 0;
-  for (std::size_t k = 0; k < kDesignInputCount; ++k) {
-    if (values[k]) set |= Bit(static_cast<DesignInput>(k));
-  }
-  return set;
-}
-
 DesignOutcome DesignCircuit(Kind kind, const DesignGiven& given) {
   const DesignInputSet set = given.Set();
-  const auto row = std::find_if(std::begin(kTable), std::end(kTable),
+  const std::span<const WellPosedDesign> table = WellPosedDesigns();
+  const auto row = std::find_if(table.begin(), table.end(),
                                 [&](const auto& r) { return r.kind == kind && r.given == set; });
-  if (row == std::end(kTable)) return {std::nullopt, NotWellPosed(kind, set)};
-  for (const DesignInputInfo& info : kInputs) {
+  if (row == table.end()) return {std::nullopt, NotWellPosed(kind, set)};
+  for (const DesignInputInfo& info : AllDesignInputs()) {
     if (auto value = given[info.input]) {
       if (auto why = OutOfRange(info.input, *value)) return {std::nullopt, *why};
     }
@@ -457,12 +328,12 @@ DesignOutcome DesignCircuit(Kind kind, const DesignGiven& given) {
   if (given[In::C]) d.parts.capacitance = *given[In::C];
   if (!Resonates(kind)) {
     DesignTwoParts(d, set);
-  } else if (Has(set, kAtF)) {
+  } else if (Has(set, AtF)) {
     DesignAtFrequency(d, set);
   } else if (!IsRlc(kind)) {
     const double omega0 = kTwoPi * d.Of(In::F0);
-    if (Has(set, kL)) d.parts.capacitance = 1 / (omega0 * omega0 * d.parts.inductance);
-    if (Has(set, kC)) d.parts.inductance = 1 / (omega0 * omega0 * d.parts.capacitance);
+    if (Has(set, L)) d.parts.capacitance = 1 / (omega0 * omega0 * d.parts.inductance);
+    if (Has(set, C)) d.parts.inductance = 1 / (omega0 * omega0 * d.parts.capacitance);
   } else {
     DesignResonant(d, set);
   }
@@ -493,9 +364,9 @@ std::vector<AchievedTarget> AchievedTargets(Kind kind, const DesignGiven& given,
     const Quantity& q = analysis[id];
     return analysable && q.HasValue() ? q.value : std::numeric_limits<double>::quiet_NaN();
   };
-  for (const DesignInputInfo& info : kInputs) {
+  for (const DesignInputInfo& info : AllDesignInputs()) {
     const std::optional<double> wanted = given[info.input];
-    if (!wanted || !(Bit(info.input) & kTargets)) continue;
+    if (!wanted || !(Bit(info.input) & Targets)) continue;
     double value = 0;
     switch (info.input) {
       case In::F0:

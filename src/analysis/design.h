@@ -51,6 +51,17 @@ using DesignInputSet = std::uint16_t;
 constexpr DesignInputSet Bit(DesignInput input) {
   return static_cast<DesignInputSet>(1u << static_cast<unsigned>(input));
 }
+// The sets of one input, for writing combinations: F0 | Q | R.
+namespace design_set {
+inline constexpr DesignInputSet F0 = Bit(DesignInput::F0), Q = Bit(DesignInput::Q),
+                                BW = Bit(DesignInput::BW), FC = Bit(DesignInput::FC),
+                                Z = Bit(DesignInput::Z), PHASE = Bit(DesignInput::PHASE),
+                                F = Bit(DesignInput::F), R = Bit(DesignInput::R),
+                                L = Bit(DesignInput::L), C = Bit(DesignInput::C);
+inline constexpr DesignInputSet AtF = Z | PHASE | F;  // an impedance at a frequency
+inline constexpr DesignInputSet Targets = F0 | Q | BW | FC | Z | PHASE;
+}  // namespace design_set
+
 // "F0 Q R", in the order of DesignInput.
 std::string SetText(DesignInputSet set);
 
@@ -93,6 +104,10 @@ struct DesignOutcome {
   std::string refusal;
 };
 DesignOutcome DesignCircuit(Kind kind, const DesignGiven& given);
+
+// The refusal of a set that is not in the table: the names the kind has
+// no use for, or what to add, or what to leave out, or every combination.
+std::string NotWellPosed(Kind kind, DesignInputSet given);
 
 // A target as the parts achieve it.
 struct AchievedTarget {
