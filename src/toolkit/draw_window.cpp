@@ -36,24 +36,22 @@ struct DividerCharacters {
   char line, firstEnd, secondEnd;
 };
 
-// Divider characters by Frame, across and down (character 0 for None).
-constexpr std::array<DividerCharacters, 5> kAcross = {{
-    {0, 0, 0},
-    {'\xCD', '\xCC', '\xB9'},  // a double frame
-    {'\xCD', '\xC6', '\xB5'},  // double horizontals, single sides
-    {'\xC4', '\xC7', '\xB6'},  // single horizontals, double sides
-    {'\xC4', '\xC3', '\xB4'},  // a single frame
-}};
-constexpr std::array<DividerCharacters, 5> kDown = {{
-    {0, 0, 0},
-    {'\xBA', '\xCB', '\xCA'},  // a double frame
-    {'\xB3', '\xD1', '\xCF'},  // double horizontals, single sides
-    {'\xBA', '\xD2', '\xD0'},  // single horizontals, double sides
-    {'\xB3', '\xC2', '\xC1'},  // a single frame
+// Divider characters by Frame, across a window and down it (character 0
+// for None).
+struct DividerRuns {
+  DividerCharacters across, down;
+};
+constexpr std::array<DividerRuns, 5> kDividers = {{
+    {{0, 0, 0}, {0, 0, 0}},
+    {{'\xCD', '\xCC', '\xB9'}, {'\xBA', '\xCB', '\xCA'}},  // a double frame
+    {{'\xCD', '\xC6', '\xB5'}, {'\xB3', '\xD1', '\xCF'}},  // double horizontals, single sides
+    {{'\xC4', '\xC7', '\xB6'}, {'\xBA', '\xD2', '\xD0'}},  // single horizontals, double sides
+    {{'\xC4', '\xC3', '\xB4'}, {'\xB3', '\xC2', '\xC1'}},  // a single frame
 }};
 
 DividerCharacters DividerOf(Frame frame, DividerRun run) {
-  return (run == DividerRun::Across ? kAcross : kDown)[static_cast<std::size_t>(frame)];
+  const DividerRuns& runs = kDividers[static_cast<std::size_t>(frame)];
+  return run == DividerRun::Across ? runs.across : runs.down;
 }
 
 // The window colours: a plain sum, so only the background is reduced.
