@@ -55,7 +55,7 @@ void RunCircuit(ScreenContext& context, CircuitKind kind, CircuitInputs& inputs,
              PcColour::Black, "");
   int titleColumn = box.titleColumn;
   PrintAt(console, kTitleRow, titleColumn, PcColour::Black, PcColour::Cyan, box.title);
-  ShowScreenRegion(console, 11, 4, 22, 37, context.pictures.mainLibrary, look.schematicWord);
+  ShowScreenRegion(console, {11, 4, 22, 37}, context.pictures.mainLibrary, look.schematicWord);
 
   ZeroMissingComponents(kind, inputs);
   EnterCircuitValues(context, kind, inputs);

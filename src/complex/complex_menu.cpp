@@ -50,7 +50,7 @@ ComplexMenuChoice ShowComplexMenu(ScreenContext& context, MenuClock& clock) {
       if (code == kHelpKeyCode) {
         clock.Pause();
         ShowHelpPage(context, HelpPage::ComplexMenuHelp);
-        ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.mainLibrary, kMenuPictureWord);
+        ShowScreenRegion(console, {1, 1, 25, 80}, context.pictures.mainLibrary, kMenuPictureWord);
         redraw = true;
         continue;
       }

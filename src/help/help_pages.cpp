@@ -33,7 +33,7 @@ constexpr std::string_view kKeyHint = "Press any key to continue...     ";
 void ShowHelpPage(ScreenContext& context, HelpPage page) {
   TextConsole& console = context.console;
   console.ClearScreen();
-  ShowScreenRegion(console, 1, 1, 25, 80, context.pictures.helpLibrary, FirstWordOf(page));
+  ShowScreenRegion(console, {1, 1, 25, 80}, context.pictures.helpLibrary, FirstWordOf(page));
   int centre = 40;
   ScrollText(console, kHintRow, centre, kHintColour, PcColour::Black, kKeyHint);
 }

@@ -30,7 +30,7 @@ void PaintMenuBackground(ProgramState& state, MenuEntry entry, const MenuBackgro
       break;
     case MenuEntry::FromHelp:
       state.steps.Run([&] {
-        ShowScreenRegion(console, 1, 1, 25, 80, state.pictures.mainLibrary,
+        ShowScreenRegion(console, {1, 1, 25, 80}, state.pictures.mainLibrary,
                          background.libraryPicture);
       });
       break;

@@ -21,8 +21,8 @@ void PutScreenCell(TextConsole& console, int row, int column, CellWord cell) {
 
 }  // namespace
 
-void ShowScreenRegion(TextConsole& console, int top, int left, int bottom, int right,
-                      const ScreenLibrary& library, int first) {
+void ShowScreenRegion(TextConsole& console, Box region, const ScreenLibrary& library, int first) {
+  const auto [top, left, bottom, right] = region;
   const int width = right - left + 1;
   long position = first;
   for (int row = top; row <= bottom; ++row) {

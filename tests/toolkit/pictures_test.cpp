@@ -61,17 +61,17 @@ constexpr std::uint16_t W(char c, int attribute) {
 
 TEST_F(RegionTest, LiteralsAndRuns) {
   Place(2, {W('A', 31), kRunMarker, 3, W(' ', 31), W('B', 30)});
-  ShowScreenRegion(console, 3, 10, 3, 14, library, 2);
+  ShowScreenRegion(console, {3, 10, 3, 14}, library, 2);
   ExpectScreen(3, 10, 3, 14, {W('A', 31), W(' ', 31), W(' ', 31), W(' ', 31), W('B', 30)});
 
   SetUp();  // only the low byte of the count counts
   Place(100, {kRunMarker, 0x0105, W('=', 0x4E)});
-  ShowScreenRegion(console, 25, 76, 25, 80, library, 100);
+  ShowScreenRegion(console, {25, 76, 25, 80}, library, 100);
   ExpectScreen(25, 76, 25, 80, std::vector<std::optional<CellWord>>(5, W('=', 0x4E)));
 
   SetUp();  // cell word 26 can only be a run of one
   Place(200, {kRunMarker, 1, 26, W('k', 7)});
-  ShowScreenRegion(console, 1, 1, 1, 2, library, 200);
+  ShowScreenRegion(console, {1, 1, 1, 2}, library, 200);
   ExpectScreen(1, 1, 1, 2, {CellWord{26}, W('k', 7)});
 }
 
@@ -80,7 +80,7 @@ TEST_F(RegionTest, EndItemStopsAtOnce) {
     SCOPED_TRACE("count word " + std::to_string(count));
     SetUp();
     Place(50, {W('a', 7), kRunMarker, count, W('z', 7), W('z', 7), W('z', 7), W('z', 7)});
-    ShowScreenRegion(console, 5, 5, 6, 7, library, 50);
+    ShowScreenRegion(console, {5, 5, 6, 7}, library, 50);
     ExpectScreen(5, 5, 6, 7, {W('a', 7)});
   }
 }
@@ -100,12 +100,12 @@ TEST_F(RegionTest, SchematicFillsItsRectangleRowByRow) {
     }
   }
   Place(728, words);
-  ShowScreenRegion(console, 11, 4, 22, 37, library, 728);
+  ShowScreenRegion(console, {11, 4, 22, 37}, library, 728);
   ExpectScreen(11, 4, 22, 37, cells);
 
   SetUp();  // the same words in another width wrap differently: the second
             // run gets the 3 cells left of the first row, the rest is cut
-  ShowScreenRegion(console, 11, 4, 22, 40, library, 728);
+  ShowScreenRegion(console, {11, 4, 22, 40}, library, 728);
   EXPECT_EQ(console.CellAt(11, 38), W('b', 0x17));
   EXPECT_EQ(console.CellAt(11, 40), W('b', 0x17));
   EXPECT_EQ(console.CellAt(11, 41), kMark);
@@ -115,7 +115,7 @@ TEST_F(RegionTest, SchematicFillsItsRectangleRowByRow) {
 
 TEST_F(RegionTest, RunLongerThanTheRowIsCutAtTheRowEnd) {
   Place(10, {kRunMarker, 6, W('x', 2), W('a', 3), W('b', 3), W('c', 3), W('d', 3)});
-  ShowScreenRegion(console, 7, 77, 8, 80, library, 10);
+  ShowScreenRegion(console, {7, 77, 8, 80}, library, 10);
   ExpectScreen(
       7, 77, 8, 80,
       {W('x', 2), W('x', 2), W('x', 2), W('x', 2), W('a', 3), W('b', 3), W('c', 3), W('d', 3)});
@@ -138,7 +138,7 @@ TEST_F(RegionTest, DataPastTheLastWordReadsAsZero) {
     SetUp();
     library = {};
     if (!c.tail.empty()) Place(c.first, c.tail);
-    ShowScreenRegion(console, 1, 1, 1, 4, library, c.first);
+    ShowScreenRegion(console, {1, 1, 1, 4}, library, c.first);
     ExpectScreen(1, 1, 1, 4, c.drawn);
   }
 }
@@ -298,7 +298,7 @@ TEST_F(PictureFileTest, EmptyLibraryDrawsBlackCells) {
   LoadScreenLibrary(platform, dir.Path("KELDRIX"), library);
   TextConsole console(platform);
   for (int k = 0; k < kScreenCellCount; ++k) console.PutCell(k, kMark);
-  ShowScreenRegion(console, 1, 1, 25, 80, library, 2132);
+  ShowScreenRegion(console, {1, 1, 25, 80}, library, 2132);
   for (CellWord cell : console.screen().cells) ASSERT_EQ(cell, 0);
 }
 

@@ -102,7 +102,7 @@ TEST(RunLengthCode, ShowScreenRegionDrawsTheCodedPictureBack) {
   TextConsole console(platform);
   const CellWord mark = MakeCellWord('#', 0x47);
   for (int k = 0; k < kScreenCellCount; ++k) console.PutCell(k, mark);
-  ShowScreenRegion(console, 11, 4, 22, 37, library, 244);
+  ShowScreenRegion(console, {11, 4, 22, 37}, library, 244);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const bool inside = row >= 11 && row <= 22 && column >= 4 && column <= 37;
@@ -133,8 +133,8 @@ TEST(RunLengthCode, CommittedLibrariesDrawTheirSources) {
     VirtualPlatform platform;
     TextConsole console(platform);
     const int top = source.rows == 12 ? 11 : 1, left = source.rows == 12 ? 4 : 1;
-    ShowScreenRegion(console, top, left, top + source.rows - 1, left + source.columns - 1, library,
-                     c.first);
+    ShowScreenRegion(console, {top, left, top + source.rows - 1, left + source.columns - 1},
+                     library, c.first);
     int wrong = 0;
     for (int row = 1; row <= source.rows; ++row) {
       for (int column = 1; column <= source.columns; ++column) {
