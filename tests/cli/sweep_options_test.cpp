@@ -158,6 +158,16 @@ TEST(SweepOptions, BodeIsPlotsOwnWordWhereverItStands) {
   EXPECT_NE(first.out.find("|Z| impedance (left)"), std::string::npos) << first.out;
 }
 
+TEST(SweepOptions, TheScreensChartMarksTheirOwnResonance) {
+  const CommandOutcome chart = Sweep({"series-rlc", "R=100", "L=10m", "C=.47u", "V=120", "--from",
+                                      "100", "--to", "100k", "--plot", "--screen"});
+  EXPECT_EQ(chart.status, kAllComputed) << chart.err;
+  EXPECT_EQ(LinesOf(chart.out).back(), "┊ f1 1.658kHz   ┊ FR 2.322kHz   ┊ f2 3.250kHz");
+  EXPECT_NE(chart.out.find("* |Z| impedance (left)   + I total current (right)   series-rlc"),
+            std::string::npos)
+      << chart.out;
+}
+
 TEST(SweepOptions, TheSvgGoesToItsFileAndTheReportToStandardOutput) {
   testing::TemporaryFolder folder;
   const std::string path = folder.Path("low pass.svg");
