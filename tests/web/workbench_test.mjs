@@ -102,8 +102,9 @@ async function ChooseKind(page, kind) {
 }
 
 // Types a value into a field as a person would: select what is there, type.
+// A letter names a field of the circuit; anything longer, a field's id.
 async function TypeInto(page, letter, text) {
-  await page.click(`#field-${letter}`, {clickCount: 3});
+  await page.click(letter.length === 1 ? `#field-${letter}` : `#${letter}`, {clickCount: 3});
   await page.keyboard.press("Backspace");
   await page.keyboard.type(text);
 }
@@ -307,6 +308,87 @@ describe("the workbench's form", () => {
   });
 });
 
+// The command line's text report as rows: the symbol, then the columns
+// (two spaces or more apart).
+function TextRows(text) {
+  const rows = {};
+  for (const line of text.split("\n")) {
+    const columns = line.trim().split(/\s{2,}/);
+    if (columns.length >= 2) rows[columns.find((c) => /^[A-Z][A-Z0-9]*$/.test(c)) ?? columns[0]] = columns;
+  }
+  return rows;
+}
+
+function Run(words) {
+  try {
+    return execFileSync(PROGRAM, words, {encoding: "utf8"});
+  } catch (failure) {
+    if (failure.status === 1) return failure.stdout;
+    throw failure;
+  }
+}
+
+describe("the workbench's design and tolerance", () => {
+  test("a parallel RLC designed from F0 and Q gives the command line's parts, and they solve back",
+       async () => {
+    const {page, close} = await Open("?kind=parallel-rlc&R=1k&L=1m&C=1n&V=1&F=10k");
+    await TypeInto(page, "target-F0", "10k");
+    await TypeInto(page, "target-Q", "5");
+    const words = ["design", "parallel-rlc", "F0=10k", "Q=5", "R=1k", "--series", "E12"];
+    const text = TextRows(Run(words));
+    const shown = await page.$$eval("#design-results table", (tables) => tables.map((table) =>
+        [...table.querySelectorAll("tbody tr")].map((row) => [...row.children].map((c) => c.textContent))));
+    // Exact parts, the E12 parts, and the targets those reach, as the command line writes them.
+    const exact = Object.fromEntries(shown[0].map(([name, value]) => [name.split(" ").pop(), value]));
+    const report = Run(words);
+    const [exactPart, standardPart] = report.split("E12 values");
+    for (const letter of ["L", "C"]) {
+      assert.ok(exactPart.includes(`  ${exact[letter]}\n`), `${letter} ${exact[letter]} in\n${exactPart}`);
+    }
+    const standard = Object.fromEntries(shown[1].map(([name, value]) => [name.split(" ").pop(), value]));
+    assert.ok(standardPart.includes(standard.L) && standardPart.includes(standard.C), standardPart);
+    assert.match(shown[2][0][2], /^wanted 10\.00 kHz: −3\.25%$/);
+    assert.ok(text.F0 && text.F0.join(" ").includes("-3.25%"));
+    // The exact parts put back into the circuit give F0 and Q again.
+    await page.click("#design-use");
+    const json = JSON.parse(Run(["design", "parallel-rlc", "F0=10k", "Q=5", "R=1k", "--json"]));
+    assert.equal(await page.$eval("#field-L", (field) => field.value), String(json.parts.inductance));
+    const values = await ShownValues(page);
+    assert.ok(Math.abs(values.resonantFrequency / 10000 - 1) < 1e-9, String(values.resonantFrequency));
+    assert.ok(Math.abs(values.qualityFactor / 5 - 1) < 1e-9, String(values.qualityFactor));
+    // A set that says too little is refused with the command line's reason.
+    await TypeInto(page, "target-Q", "");
+    await page.click("#known-R");
+    assert.match(await page.$eval("#design-refusal", (node) => node.textContent), /needs/);
+    await close();
+  });
+
+  test("a tolerance run gives the command line's percentiles, corners and histogram", async () => {
+    const {page, close} = await Open("?kind=series-rlc&R=100&L=10m&C=1u&V=1&F=1k");
+    await page.click("#tab-tolerance");
+    await page.waitForSelector("#tolerance-histogram");
+    const rows = await page.$$eval("#tolerance-results tbody tr", (nodes) =>
+        nodes.map((row) => [...row.children].map((cell) => cell.textContent)));
+    // The page runs on one thread, the command line on all the machine's cores.
+    const text = TextRows(Run(["tolerance", "series-rlc", "R=100", "L=10m", "C=1u", "V=1", "F=1k",
+                               "--tol", "R=5", "--tol", "C=10", "--runs", "10000", "--seed", "1"]));
+    assert.ok(rows.length >= 20, `${rows.length} rows`);
+    for (const [name, ...cells] of rows) {
+      const symbol = name.split(" ").pop();
+      const expected = text[symbol];
+      assert.ok(expected, `${symbol} in the command line's table`);
+      // Wide values may leave one space between the report's columns.
+      assert.equal([...cells.slice(0, 8), cells[8], "to", cells[9]].join(" "),
+                   expected.slice(1).join(" ").replace(/\s+/g, " "), symbol);
+    }
+    const picture = await page.$eval("#tolerance-histogram", (image) => [image.alt, image.src]);
+    assert.match(picture[0], /impedance over 10000 runs/);
+    const svg = decodeURIComponent(picture[1].replace(/^data:image\/svg\+xml;charset=utf-8,/, ""));
+    assert.match(svg, /^<\?xml[^>]*>\s*<svg/);
+    await close();
+  });
+});
+
 describe("the workbench as a web citizen", () => {
   test("every field is named in the accessibility tree and the impedance is read", async () => {
     const {page, close} = await Open();
@@ -318,9 +400,9 @@ describe("the workbench as a web citizen", () => {
     };
     walk(tree);
     const fields = nodes.filter((node) => node.role === "textbox");
-    assert.equal(fields.length, 5);
     for (const field of fields) assert.ok(field.name, `a field without a name: ${JSON.stringify(field)}`);
-    assert.deepEqual(fields.map((field) => field.name),
+    // The circuit's five come first; the design's targets follow.
+    assert.deepEqual(fields.slice(0, 5).map((field) => field.name),
                      ["Resistance R", "Inductance L", "Capacitance C", "Source voltage V (RMS)",
                       "Frequency F"]);
     for (const control of nodes.filter((node) => ["radio", "combobox", "button"].includes(node.role))) {
@@ -403,7 +485,8 @@ describe("the workbench as a web citizen", () => {
       assert.ok(overflow <= 0, `${viewport.width} px: ${overflow} px wider than the screen`);
       // Everything one taps is at least 44 px tall.
       const small = await page.$$eval("input[type=text], button, select, fieldset label", (nodes) =>
-          nodes.filter((node) => node.getBoundingClientRect().height < 44).map((node) => node.id || node.textContent));
+          nodes.filter((node) => node.getClientRects().length > 0 &&  // shown at all
+                                 node.getBoundingClientRect().height < 44).map((node) => node.id || node.textContent));
       assert.deepEqual(small, [], `${viewport.width} px`);
       await close();
     }
