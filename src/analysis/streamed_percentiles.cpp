@@ -128,6 +128,11 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
     t.kept.resize(tasks.size());
     for (std::size_t k = 0; k < tasks.size(); ++k) {
       if (tasks[k].mode == Mode::Count) t.bins[k].assign(kBins, 0);
+      // Each thread's share of what the task should keep, and a little
+      // more, so that the vectors do not double past it.
+      if (tasks[k].mode == Mode::Keep) {
+        t.kept[k].reserve(static_cast<std::size_t>(tasks[k].expected * 1.1 / threads) + 256);
+      }
     }
   }
   KeptBudget budget(tasks.size());
@@ -261,6 +266,7 @@ void Narrow(Task& task, const ColumnTally& column, std::size_t perTaskCap) {
   } else if (task.bins[bin] <= perTaskCap) {
     task.mode = Mode::Keep;
     task.cap = perTaskCap;
+    task.expected = static_cast<double>(task.bins[bin]);
     task.low = from;
     task.high = to;
   } else {
@@ -370,6 +376,7 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
       task.CountIn(low, high);
     }
   }
+  std::vector<std::vector<double>>().swap(sorted);  // the brackets hold what it said
   std::vector<ColumnTally> columns;
   while (
       std::any_of(tasks.begin(), tasks.end(), [](const Task& t) { return t.mode != Mode::Done; })) {

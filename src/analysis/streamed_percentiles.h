@@ -39,7 +39,7 @@ struct PercentileStudy {
   unsigned threads = 1;
   // The most values kept at once across all columns and percentiles (the
   // pilot apart); 8 bytes each.
-  std::size_t keptValues = std::size_t{4} << 20;
+  std::size_t keptValues = std::size_t{3} << 20;
 };
 
 struct ColumnOrder {
