@@ -391,7 +391,7 @@ std::vector<AchievedTarget> AchievedTargets(Kind kind, const DesignGiven& given,
     }
     AchievedTarget target{info.input, *wanted, value, std::nullopt};
     if (*wanted != 0 && std::isfinite(value))
-      target.errorPercent = (value - *wanted) / *wanted * 100;
+      target.errorPercent = (value - *wanted) / *wanted * 100 + 0.0;  // + 0.0: no "-0"
     achieved.push_back(target);
   }
   return achieved;
