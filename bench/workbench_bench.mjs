@@ -7,8 +7,8 @@
 //         chart's update it caused (the page's own timings), median and
 //         worst over characters typed into the fields
 //   size: the bytes the page loads (workbench.html and what it names)
-// With --screenshots DIR it also saves the page at a phone's and at a
-// desktop's size as PNG files there.
+// With --screenshots DIR it also saves the page at a phone's size (as it
+// opens, and its chart after a tap) and at a desktop's as PNG files there.
 //
 //   node bench/workbench_bench.mjs build-web/page [--screenshots doc]
 import {statSync} from "node:fs";
@@ -75,15 +75,23 @@ console.log(`keystroke: median ${ms(median(keystrokes))}, worst ${ms(Math.max(..
 console.log(`size: ${bytes} bytes in ${[...loaded].sort().join(", ")} (bar 1 MB)`);
 
 if (shots) {
-  const query = process.env.SHOT_QUERY ?? "?kind=series-rlc&R=22&L=10mH&C=1uF&V=10&F=1.5kHz";
-  for (const [name, viewport] of [["workbench-phone.png", {width: 390, height: 844}],
-                                  ["workbench-desktop.png", {width: 1280, height: 900}]]) {
-    const shot = await Open(viewport, query);
-    const box = await (await shot.$("#chart")).boundingBox();
-    await shot.mouse.move(box.x + box.width * 0.55, box.y + box.height / 2);
-    await shot.screenshot({path: path.join(shots, name), fullPage: true});
-    await shot.close();
-  }
+  const query = process.env.SHOT_QUERY ?? "?kind=series-rlc&R=22&L=10mH&C=1uF&V=10&F=1.5kHz&chart=VC";
+  // A phone: the form as it opens, and the chart after a tap on it.
+  const phone = await Open({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
+                            hasTouch: true}, query);
+  await phone.screenshot({path: path.join(shots, "workbench-phone.png")});
+  const chart = await phone.$("#response");
+  await chart.scrollIntoView();
+  const box = await (await phone.$("#chart")).boundingBox();
+  await phone.touchscreen.tap(box.x + box.width * 0.55, box.y + box.height * 0.3);
+  await phone.screenshot({path: path.join(shots, "workbench-phone-chart.png")});
+  await phone.close();
+  // A desktop, the whole page, the pointer over the chart.
+  const desktop = await Open({width: 1280, height: 900}, query);
+  const over = await (await desktop.$("#chart")).boundingBox();
+  await desktop.mouse.move(over.x + over.width * 0.55, over.y + over.height * 0.3);
+  await desktop.screenshot({path: path.join(shots, "workbench-desktop.png"), fullPage: true});
+  await desktop.close();
   console.log(`screenshots in ${shots}`);
 }
 

@@ -49,7 +49,8 @@ function SolveWords(kind, texts) {
 
 // ---- Numbers for people ------------------------------------------------------
 
-const MINUS = "\u2212";
+// The minus sign as the command line writes it.
+const MINUS = "-";
 
 // The engine, once it has started: the page's numbers are written by it.
 let ENGINE = null;
@@ -255,7 +256,7 @@ class ResultsTable {
 // The plot's frame in the chart's own units, which are the pixels it is
 // shown at, so that its text keeps one size from a phone to a desktop.
 // A Bode plot has two panels, one above the other.
-function PlotFrame(width, panels) {
+function PlotFrame(width, panels, rightAxis) {
   const panelHeight = Math.round(Math.min(300, Math.max(200, width * 0.45)));
   const gap = 30;
   const height = 24 + panels * panelHeight + (panels - 1) * gap + 40;
@@ -264,7 +265,7 @@ function PlotFrame(width, panels) {
     const top = 24 + k * (panelHeight + gap);
     frames.push({top, bottom: top + panelHeight});
   }
-  return {left: 66, right: width - 66, width, height, panels: frames};
+  return {left: 66, right: width - (rightAxis ? 66 : 16), width, height, panels: frames};
 }
 
 const COLOURS = {ink: "#1b1f24", grid: "#d5dbe0", axis: "#5a6570", first: "#0b4f8a",
@@ -383,7 +384,8 @@ class Chart {
     // The width the resize observer last saw: reading it from the layout
     // here would make the browser lay out the page in the middle of a keystroke.
     if (!this.width) this.width = Math.round(svg.clientWidth || 640);
-    const frame = PlotFrame(Math.max(300, this.width), plan.length);
+    const frame = PlotFrame(Math.max(300, this.width), plan.length,
+                            plan.flat().some((curve) => curve.side === "right"));
     this.frame = frame;
     svg.replaceChildren();
     svg.setAttribute("xmlns", SVG_NS);
@@ -869,7 +871,15 @@ class Studies {
       plot.value = [...plot.options].some((option) => option.value === chosen) ? chosen : "Z";
       this.tolerated = false;
     }
-    if (!$("design").hidden) this.Design();
+    // After the results and the chart are shown: the design waits for the
+    // browser's next idle moment, so that a keystroke is answered first.
+    if (!$("design").hidden && !this.designPending) {
+      this.designPending = true;
+      (window.requestIdleCallback ?? setTimeout)(() => {
+        this.designPending = false;
+        this.Design();
+      });
+    }
   }
 
   Named(key) {

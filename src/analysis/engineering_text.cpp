@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace keldrix::analysis {
 namespace {
@@ -124,35 +126,62 @@ std::string ShortestText(double value) {
 #endif
 }
 
+namespace {
+
+// The `count`-digit decimal that reads back to `magnitude`, as its digits
+// and the power of ten of its last one: printf's nearest, or where that
+// misses (just above a power of two, where the doubles below lie closer)
+// the one next to it; nothing when no `count`-digit decimal reads back.
+std::optional<std::pair<unsigned long long, int>> DigitsThatReadBack(double magnitude, int count) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+  const char* e = std::strchr(text, 'e');
+  std::string nearest(text, static_cast<std::size_t>(e - text));
+  nearest.erase(std::remove(nearest.begin(), nearest.end(), '.'), nearest.end());
+  const int scale = std::atoi(e + 1) - (count - 1);
+  const unsigned long long middle = std::strtoull(nearest.c_str(), nullptr, 10);
+  for (const long long step : {0LL, -1LL, 1LL}) {
+    const unsigned long long candidate = middle + static_cast<unsigned long long>(step);
+    if (candidate == 0) continue;
+    std::snprintf(text, sizeof text, "%llue%d", candidate, scale);
+    if (std::strtod(text, nullptr) == magnitude) return std::make_pair(candidate, scale);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string ShortestTextByPrintf(double value) {
-  // The fewest significant digits d1 d2 ... dn with value = d1.d2...dn × 10^exponent
-  // that read back: printf's nearest n-digit decimal, or where that misses
-  // (just above a power of two, where the doubles below lie closer) the one
-  // next to it.
+  // The fewest significant digits d1 d2 ... dn, value = d1.d2...dn × 10^exponent,
+  // that read back. A count that reads back stays enough with one digit
+  // more (a zero appended), so the fewest is found by halving; a computed
+  // value mostly needs 16 or 17, which are tried first.
   constexpr int kMostSignificant = 17;  // always enough for a double
   const double magnitude = std::fabs(value);
   std::string digits = "0";
   int exponent = 0;
   char text[48];
-  for (int count = 1; magnitude != 0 && count <= kMostSignificant; ++count) {
-    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-    const char* e = std::strchr(text, 'e');
-    std::string nearest(text, static_cast<std::size_t>(e - text));
-    nearest.erase(std::remove(nearest.begin(), nearest.end(), '.'), nearest.end());
-    const int scale = std::atoi(e + 1) - (count - 1);  // of the last digit
-    const unsigned long long middle = std::strtoull(nearest.c_str(), nullptr, 10);
-    bool found = false;
-    for (const long long step : {0LL, -1LL, 1LL}) {
-      const unsigned long long candidate = middle + static_cast<unsigned long long>(step);
-      if (candidate == 0) continue;
-      std::snprintf(text, sizeof text, "%llue%d", candidate, scale);
-      if (std::strtod(text, nullptr) != magnitude) continue;
-      digits = std::to_string(candidate);
-      exponent = scale + static_cast<int>(digits.size()) - 1;
-      found = true;
-      break;
+  if (magnitude != 0) {
+    std::optional<std::pair<unsigned long long, int>> found;
+    int fewest = 1, most = kMostSignificant;
+    if (auto sixteen = DigitsThatReadBack(magnitude, kMostSignificant - 1)) {
+      found = sixteen;
+      most = kMostSignificant - 1;
+    } else {
+      fewest = kMostSignificant;
     }
-    if (found || count == kMostSignificant) break;
+    while (fewest < most) {
+      const int middle = (fewest + most) / 2;
+      if (auto fits = DigitsThatReadBack(magnitude, middle)) {
+        found = fits;
+        most = middle;
+      } else {
+        fewest = middle + 1;
+      }
+    }
+    if (!found) found = DigitsThatReadBack(magnitude, kMostSignificant);
+    digits = std::to_string(found->first);
+    exponent = found->second + static_cast<int>(digits.size()) - 1;
   }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 

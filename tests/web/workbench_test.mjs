@@ -295,13 +295,13 @@ describe("the workbench's form", () => {
       bench.chart.Select(f);
       return document.getElementById("chart-reading").textContent;
     }, f0);
-    const decibels = Number(gain.match(/VC\/V ([−\d.]+) dB/)[1].replace("−", "-"));
+    const decibels = Number(gain.match(/VC\/V (-?[\d.]+) dB/)[1]);
     assert.ok(Math.abs(decibels - 20 * Math.log10(q)) < 0.01, `${gain} against Q ${q}`);
     // Keyboard: focus the chart and step along it.
     await page.evaluate(() => document.getElementById("chart").focus());
     await page.keyboard.press("Home");
     const low = await page.$eval("#chart-reading", (node) => node.textContent);
-    assert.match(low, /VC\/V −?0\.0\d* dB/);
+    assert.match(low, /VC\/V -?0\.0\d* dB/);
     await page.keyboard.press("ArrowRight");
     assert.notEqual(await page.$eval("#chart-reading", (node) => node.textContent), low);
     await close();
@@ -347,7 +347,7 @@ describe("the workbench's design and tolerance", () => {
     }
     const standard = Object.fromEntries(shown[1].map(([name, value]) => [name.split(" ").pop(), value]));
     assert.ok(standardPart.includes(standard.L) && standardPart.includes(standard.C), standardPart);
-    assert.match(shown[2][0][2], /^wanted 10\.00 kHz: −3\.25%$/);
+    assert.match(shown[2][0][2], /^wanted 10\.00 kHz: -3\.25%$/);
     assert.ok(text.F0 && text.F0.join(" ").includes("-3.25%"));
     // The exact parts put back into the circuit give F0 and Q again.
     await page.click("#design-use");
