@@ -42,6 +42,7 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b) {
 ScreenWriter::ScreenWriter(OutputCapabilities capabilities, GlyphEncoding encoding)
     : caps_(std::move(capabilities)), encoding_(std::move(encoding)), moves_(caps_) {
   pending_.reserve(kScreenCellCount);
+  journal_.reserve(kScreenCellCount);
 }
 
 void ScreenWriter::SetTerminalSize(int rows, int columns) {
@@ -121,6 +122,7 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
   // it shows, or a cell it cannot show exactly would be sent every time.
   TerminalCells& cells = wanted_;
   renditions_.clear();
+  journal_.clear();
   // A cell asked for as last time shows as it should: only the others are
   // looked at again.
   const bool sameAsLastTime = askedKnown_ && shownKnown_;
@@ -156,23 +158,28 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
   } else {
     // The cheapest-first order is a guess that can lose to plain row
     // order on a dense update; both are made and the shorter is sent.
-    const std::vector<int> changed = pending_;
     const Known before = Save();
     std::string inRows;
+    journal_.clear();
     markToWrite();
     WriteInRowOrder(inRows, cells);
     const Known afterRows = Save();
+    std::vector<ShownChange> rowChanges;
+    rowChanges.swap(journal_);
+    Undo(rowChanges);
     Restore(before);
-    pending_ = changed;
     std::string cheapest;
     markToWrite();
     WriteInCheapestOrder(cheapest, cells);
     if (inRows.size() < cheapest.size()) {
+      Undo(journal_);
+      for (const ShownChange& change : rowChanges) shown_[change.index] = change.after;
       Restore(afterRows);
       out += inRows;
     } else {
       out += cheapest;
     }
+    journal_.clear();
   }
   shownKnown_ = true;
   if (cursor.shape != CursorShape::Hidden) {
@@ -192,12 +199,24 @@ std::string ScreenWriter::Release() {
 }
 
 ScreenWriter::Known ScreenWriter::Save() const {
-  return {shown_, shownKnown_, rendition_, renditionKnown_, cursor_};
+  return {shownKnown_, rendition_, renditionKnown_, cursor_, alternateOn_, charsetKnown_};
+}
+
+void ScreenWriter::SetShown(int index, const TerminalCell& cell) {
+  journal_.push_back({index, shown_[index], cell});
+  shown_[index] = cell;
+}
+
+void ScreenWriter::Undo(const std::vector<ShownChange>& changes) {
+  for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+    shown_[change->index] = change->before;
+  }
 }
 
 void ScreenWriter::Restore(const Known& known) {
-  shown_ = known.shown;
   shownKnown_ = known.shownKnown;
+  alternateOn_ = known.alternateOn;
+  charsetKnown_ = known.charsetKnown;
   rendition_ = known.rendition;
   renditionKnown_ = known.renditionKnown;
   cursor_ = known.cursor;
@@ -301,7 +320,7 @@ int ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells) 
   out += run.bytes;
   for (int at = index; at < index + run.count; ++at) {
     toWrite_[at] = false;
-    shown_[at] = {U' ', rendition_};
+    SetShown(at, {U' ', rendition_});
   }
   // Erasing leaves the cursor where it was.
   return run.count;
@@ -384,7 +403,7 @@ std::size_t ScreenWriter::GlyphLength(char32_t glyph) const {
 
 void ScreenWriter::WriteCell(std::string& out, int index, const TerminalCell& cell) {
   AppendGlyph(out, cell.glyph);
-  shown_[index] = {cell.glyph, rendition_};
+  SetShown(index, {cell.glyph, rendition_});
   const int column = index % kScreenColumnCount;
   if (column + 1 < terminalColumns_) {
     cursor_.column = column + 1;
@@ -403,7 +422,7 @@ void ScreenWriter::MoveTo(std::string& out, int row, int column, const TerminalC
     for (int c = cursor_.column; c < column; ++c) {
       const int index = row * kScreenColumnCount + c;
       AppendGlyph(out, cells[index].glyph);
-      shown_[index] = {cells[index].glyph, rendition_};
+      SetShown(index, {cells[index].glyph, rendition_});
     }
   } else {
     out += moves_.Bytes(cursor_, row, column);

@@ -107,15 +107,25 @@ class ScreenWriter {
 
  private:
   // What is known of the terminal, to try one order of cells and go back.
+  // The cells shown are not copied: each write to them is journalled, and
+  // an order tried is taken back by undoing its journal.
   struct Known {
-    TerminalCells shown;
     bool shownKnown;
     Rendition rendition;
     bool renditionKnown;
     CursorPosition cursor;
+    bool alternateOn;
+    bool charsetKnown;
+  };
+  struct ShownChange {
+    int index;
+    TerminalCell before, after;
   };
   Known Save() const;
   void Restore(const Known& known);
+  void SetShown(int index, const TerminalCell& cell);
+  // Takes the journalled changes back, newest first.
+  void Undo(const std::vector<ShownChange>& changes);
   void WriteInRowOrder(std::string& out, const TerminalCells& cells);
   void WriteInCheapestOrder(std::string& out, const TerminalCells& cells);
   // Bytes of reaching cell `index` and putting it in its rendition.
@@ -167,6 +177,7 @@ class ScreenWriter {
   TerminalCells wanted_{};                        // those cells as the terminal can show them
   std::vector<int> pending_;                      // cells to write in this update, in row order
   std::array<bool, kScreenCellCount> toWrite_{};  // those not yet written
+  std::vector<ShownChange> journal_;              // of the order being tried
   // The columns still to write in each row, in order, for the cheapest order.
   std::array<std::vector<int>, kScreenRowCount> pendingOfRow_;
   // Each cell's rendition as a number into renditions_, and the bytes of
