@@ -12,6 +12,7 @@
 
 #include "circuits/circuit_types.h"
 #include "toolkit/box.h"
+#include "toolkit/pc_colour.h"
 
 namespace keldrix {
 
@@ -21,7 +22,7 @@ enum class CircuitValue { Resistance, Inductance, Capacitance, Voltage, Frequenc
 // The framed box holding the circuit's name (frame style 3, on black).
 struct TitleBox {
   Box frame;
-  int frameColour;
+  PcColour frameColour;
   int titleColumn;  // the title text stands on row 11 from here
   std::string_view title;
 };

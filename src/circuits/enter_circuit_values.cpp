@@ -17,13 +17,14 @@ namespace {
 
 constexpr int kWindowTop = 13, kWindowLeft = 42, kWindowRight = 78;
 constexpr Frame kFrameStyle = Frame::SingleLines;
-constexpr int kFrameColour = PcColour::LightGreen;
-constexpr int kPromptColumn = 44, kPromptColour = PcColour::LightGrey;
-constexpr int kFieldColour = PcColour::Yellow;
-constexpr TextAttr kEchoAttribute = TextAttrOf(PcColour::White, PcColour::Black);
+constexpr PcColour kFrameColour = PcColour::LightGreen;
+constexpr int kPromptColumn = 44;
+constexpr PcColour kPromptColour = PcColour::LightGrey;
+constexpr PcColour kFieldColour = PcColour::Yellow;
+constexpr TextAttr kEchoAttribute = TextAttrOf({PcColour::White, PcColour::Black});
 
 void PrintPrompt(TextConsole& console, int row, std::string_view prompt) {
-  console.SetTextColours(kPromptColour, PcColour::Black);
+  console.SetTextColours({kPromptColour, PcColour::Black});
   console.MoveCursor(row, kPromptColumn);
   console.WriteText(prompt, true);
 }
@@ -36,10 +37,10 @@ void EnterOnce(ScreenContext& context, const ValueEntry& entry, int row, std::st
   context.steps.Run([&] {
     if (entry.submultiple) {
       EnterSubmultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
-                            kFieldColour, PcColour::Black, number);
+                            {kFieldColour, PcColour::Black}, number);
     } else {
       EnterMultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
-                         kFieldColour, PcColour::Black, number);
+                         {kFieldColour, PcColour::Black}, number);
     }
   });
 }
@@ -51,7 +52,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
   const CircuitPresentation& look = PresentationOf(kind);
 
   DrawWindow(console, {kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight}, kFrameStyle,
-             Shadow::Without, kFrameColour, PcColour::Black, "[ Data Entry ]");
+             Shadow::Without, {kFrameColour, PcColour::Black}, "[ Data Entry ]");
   DrawHelpPanel(console);
 
   for (std::size_t k = 0; k < look.slots.size(); ++k) {
@@ -70,7 +71,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
     if (k + 1 < look.slots.size()) {
       const int dividerRow = slot.promptRow + 1;
       DrawDivider(console, {dividerRow, kWindowLeft, dividerRow, kWindowRight}, kFrameStyle,
-                  DividerRun::Across, kFrameColour, PcColour::Black);
+                  DividerRun::Across, {kFrameColour, PcColour::Black});
     }
   }
 

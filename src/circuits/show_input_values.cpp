@@ -11,18 +11,18 @@
 namespace keldrix {
 namespace {
 
-constexpr int kLabelColour = PcColour::LightGrey;
-constexpr TextAttr kValueAttribute = TextAttrOf(PcColour::Yellow, PcColour::Black);
+constexpr PcColour kLabelColour = PcColour::LightGrey;
+constexpr TextAttr kValueAttribute = TextAttrOf({PcColour::Yellow, PcColour::Black});
 
 }  // namespace
 
 void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
   TextConsole& console = context.console;
-  DrawWindow(console, {2, 2, 8, 38}, Frame::SingleLines, Shadow::Without, PcColour::LightGreen,
-             PcColour::Black, "[ Input Values ]");
+  DrawWindow(console, {2, 2, 8, 38}, Frame::SingleLines, Shadow::Without,
+             {PcColour::LightGreen, PcColour::Black}, "[ Input Values ]");
 
   for (const ValueRow& row : InputValueRows(inputs)) {
-    console.SetTextColours(kLabelColour, PcColour::Black);
+    console.SetTextColours({kLabelColour, PcColour::Black});
     console.MoveCursor(row.row, row.labelColumn);
     console.WriteText(row.label, true);
     if (row.print != ValuePrint::None) {
@@ -30,7 +30,7 @@ void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
     }
   }
 
-  PrintAt(console, 25, 26, PcColour::Blinking(PcColour::LightCyan), PcColour::Black,
+  PrintAt(console, 25, 26, Blinking({PcColour::LightCyan, PcColour::Black}),
           "Press any key to continue ...");
   WaitForKeyPress(console);
 }

@@ -11,17 +11,17 @@
 namespace keldrix {
 namespace {
 
-constexpr int kLabelColour = PcColour::LightGrey;
-constexpr int kValueColour = PcColour::LightRed;
+constexpr PcColour kLabelColour = PcColour::LightGrey;
+constexpr PcColour kValueColour = PcColour::LightRed;
 
 }  // namespace
 
 void ShowOutputValues(ScreenContext& context, const CircuitResults& results, bool series) {
   TextConsole& console = context.console;
-  DrawWindow(console, {10, 42, 23, 78}, Frame::DoubleHorizontals, Shadow::Without, kValueColour,
-             PcColour::Black, "[ Output Values ]");
+  DrawWindow(console, {10, 42, 23, 78}, Frame::DoubleHorizontals, Shadow::Without,
+             {kValueColour, PcColour::Black}, "[ Output Values ]");
   for (const ValueRow& row : OutputValueRows(results, series)) {
-    console.SetTextColours(kLabelColour, PcColour::Black);
+    console.SetTextColours({kLabelColour, PcColour::Black});
     console.MoveCursor(row.row, row.labelColumn);
     console.WriteText(row.label, true);
     // Printing a value is one step: a fault inside it leaves the row as far
@@ -31,14 +31,14 @@ void ShowOutputValues(ScreenContext& context, const CircuitResults& results, boo
         case ValuePrint::None:
           break;
         case ValuePrint::LineEnd:
-          console.SetTextColours(kValueColour, PcColour::Black);
+          console.SetTextColours({kValueColour, PcColour::Black});
           console.MoveCursor(row.row, row.valueColumn);
           console.WriteText(row.value, true);
           break;
         case ValuePrint::AtColumn:
         case ValuePrint::Cells: {
           int column = row.valueColumn;
-          PrintAt(console, row.row, column, kValueColour, PcColour::Black, row.value);
+          PrintAt(console, row.row, column, {kValueColour, PcColour::Black}, row.value);
           break;
         }
       }

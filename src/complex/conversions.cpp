@@ -27,7 +27,8 @@ constexpr int kSecondResultRow = kConversionSecondResultRow;
 constexpr int kResultColumn = kConversionOhmsColumn;
 
 struct Hint {
-  int row, column, colour;
+  int row, column;
+  PcColour colour;
   std::string_view text;
 };
 
@@ -36,18 +37,19 @@ void DrawConversionScreen(ScreenContext& context, std::string_view title, const 
   TextConsole& console = context.console;
   PatternWipeImage(console, WipeStyle::Every10th, 2, context.pictures.complexScreenImage);
   DrawWindow(console, {5, 25, 10, 55}, Frame::DoubleHorizontals, Shadow::Without,
-             PcColour::LightGreen, PcColour::Black, title);
+             {PcColour::LightGreen, PcColour::Black}, title);
   DrawWindow(console, {12, 25, 17, 55}, Frame::DoubleHorizontals, Shadow::Without,
-             PcColour::LightGreen, PcColour::Black, "");
+             {PcColour::LightGreen, PcColour::Black}, "");
   for (const Hint& hint : hints) {
     int column = hint.column;
-    PrintAt(console, hint.row, column, hint.colour, PcColour::Black, Cp437FromUtf8(hint.text));
+    PrintAt(console, hint.row, column, {hint.colour, PcColour::Black}, Cp437FromUtf8(hint.text));
   }
 }
 
 // Sets the colours, writes at (row, column) and ends the line.
-void PrintLine(TextConsole& console, int row, int column, int foreground, std::string_view text) {
-  console.SetTextColours(foreground, PcColour::Black);
+void PrintLine(TextConsole& console, int row, int column, PcColour foreground,
+               std::string_view text) {
+  console.SetTextColours({foreground, PcColour::Black});
   console.MoveCursor(row, column);
   console.WriteText(Cp437FromUtf8(text), true);
 }
@@ -56,18 +58,18 @@ void PrintLine(TextConsole& console, int row, int column, int foreground, std::s
 void EnterValue(ScreenContext& context, int row, int column, int width, float& value) {
   std::string text;
   context.steps.Run([&] {
-    EnterMultipleValue(context.console, text, row, column, width, PcColour::White, PcColour::Black,
-                       value);
+    EnterMultipleValue(context.console, text, row, column, width,
+                       {PcColour::White, PcColour::Black}, value);
   });
 }
 
 void PrintFormulaBar(TextConsole& console, std::string_view bar) {
-  PrintAt(console, 22, 3, PcColour::Black, PcColour::LightGrey, Cp437FromUtf8(bar));
+  PrintAt(console, 22, 3, {PcColour::Black, PcColour::LightGrey}, Cp437FromUtf8(bar));
 }
 
 void PrintResultOhms(ScreenContext& context, int row, float value) {
   context.steps.Run([&] {
-    PrintOhms(context.console, row, kResultColumn, PcColour::LightRed, PcColour::Black, value);
+    PrintOhms(context.console, row, kResultColumn, {PcColour::LightRed, PcColour::Black}, value);
   });
 }
 
@@ -83,7 +85,8 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
                           {15, 27, PcColour::LightGrey, "Enter Reactance:"},
                           {15, 44, PcColour::White, "1, 4.7, 56"},
                           {16, 27, PcColour::White, "680, 2k, 6.8k, 390k, 2.2M"}});
-    FastPrint(console, "Resistance (R)  ", kFirstRow, kTextColumn, PcColour::LightGrey);
+    FastPrint(console, "Resistance (R)  ", kFirstRow, kTextColumn,
+              TextAttrOf({PcColour::LightGrey, PcColour::Black}));
   }
 
   float resistance = 0, reactance = 0, impedance = 0, angle = 0;
@@ -102,7 +105,7 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
   PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, kAngleLabel);
   context.steps.Run([&] {
     const std::string shown = ConversionAngleText(angle);
-    console.SetTextColours(PcColour::LightRed, PcColour::Black);
+    console.SetTextColours({PcColour::LightRed, PcColour::Black});
     console.MoveCursor(kSecondResultRow, kConversionAngleColumn);
     console.WriteText(shown, true);
   });

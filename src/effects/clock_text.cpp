@@ -34,13 +34,13 @@ std::string ClockTimeText(int hours, int minutes, int seconds) {
   return " " + std::to_string(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) + suffix;
 }
 
-void ShowClockTime(TextConsole& console, int row, int column, int foreground, int background) {
+void ShowClockTime(TextConsole& console, int row, int column, Colours colours) {
   const std::int64_t secondOfDay = console.ReadClock().nanosSinceMidnight / kNanosPerSecond;
   const std::string text =
       ClockTimeText(static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                     static_cast<int>(secondOfDay % 60));
   console.MoveCursor(row, column);
-  FastPrint(console, text, row, column, background * 16 + foreground);
+  FastPrint(console, text, row, column, PlainAttributeOf(colours));
 }
 
 std::string DateText(int year, int month, int day) {
@@ -50,15 +50,13 @@ std::string DateText(int year, int month, int day) {
   return kMonthNames[month - 1] + std::to_string(day) + ", " + std::to_string(year) + " ";
 }
 
-void ShowDate(TextConsole& console, int textForeground, int textBackground, int frameForeground,
-              int frameBackground, int row, int column) {
-  console.SetTextColours(textForeground, textBackground);
+void ShowDate(TextConsole& console, Colours text, Colours frame, int row, int column) {
+  console.SetTextColours(text);
   const ClockReading today = console.ReadClock();
-  const std::string text = DateText(today.year, today.month, today.day);
-  FastPrint(console, text, row, column, textBackground * 16 + textForeground);
-  PrintAt(console, row, column - 1, frameForeground, frameBackground, kLeftTee);
-  PrintAt(console, row, column + static_cast<int>(text.size()), frameForeground, frameBackground,
-          kRightTee);
+  const std::string date = DateText(today.year, today.month, today.day);
+  FastPrint(console, date, row, column, PlainAttributeOf(text));
+  PrintAt(console, row, column - 1, frame, kLeftTee);
+  PrintAt(console, row, column + static_cast<int>(date.size()), frame, kRightTee);
 }
 
 }  // namespace keldrix

@@ -11,13 +11,12 @@ namespace keldrix {
 std::string ClockTimeText(int hours, int minutes, int seconds);
 // FastPrints the time of day at (row, column), attribute background * 16 +
 // foreground.
-void ShowClockTime(TextConsole& console, int row, int column, int foreground, int background);
+void ShowClockTime(TextConsole& console, int row, int column, Colours colours);
 
 // " December 10, 1995 ": the month name with its blanks, then the tail.
 // A month outside 1-12 throws the illegal-argument Fault.
 std::string DateText(int year, int month, int day);
 // The date in the text colours with a tee on either side in the frame colours.
-void ShowDate(TextConsole& console, int textForeground, int textBackground, int frameForeground,
-              int frameBackground, int row, int column);
+void ShowDate(TextConsole& console, Colours text, Colours frame, int row, int column);
 
 }  // namespace keldrix

@@ -28,9 +28,9 @@ constexpr int kRightTeeColumn = 47;
 void DrawTick(TextConsole& console) {
   static const std::string leftTee = Cp437FromUtf8("╡");
   static const std::string rightTee = Cp437FromUtf8("╞");
-  PrintAt(console, kClockRow, int{kLeftTeeColumn}, PcColour::Red, PcColour::Black, leftTee);
-  PrintAt(console, kClockRow, int{kRightTeeColumn}, PcColour::Red, PcColour::Black, rightTee);
-  ShowClockTime(console, kClockRow, kTimeColumn, PcColour::LightGreen, PcColour::Black);
+  PrintAt(console, kClockRow, int{kLeftTeeColumn}, {PcColour::Red, PcColour::Black}, leftTee);
+  PrintAt(console, kClockRow, int{kRightTeeColumn}, {PcColour::Red, PcColour::Black}, rightTee);
+  ShowClockTime(console, kClockRow, kTimeColumn, {PcColour::LightGreen, PcColour::Black});
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ constexpr double kClickTicks = 0.05;
 constexpr int kQuiet = 1;
 }  // namespace
 
-void SpreadText(TextConsole& console, int row, int column, int foreground, int background,
+void SpreadText(TextConsole& console, int row, int column, Colours colours,
                 std::string_view leftText, std::string_view rightText, int ticks, int frequency,
                 int quiet) {
-  console.SetTextColours(foreground, background);
+  console.SetTextColours(colours);
   const bool clicks = quiet != kQuiet;
   for (std::size_t k = 1; k <= leftText.size(); ++k) {
     if (clicks) PlayTone(console, 0, kClickTicks);

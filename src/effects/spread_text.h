@@ -9,7 +9,7 @@
 
 namespace keldrix {
 
-void SpreadText(TextConsole& console, int row, int column, int foreground, int background,
+void SpreadText(TextConsole& console, int row, int column, Colours colours,
                 std::string_view leftText, std::string_view rightText, int ticks, int frequency,
                 int quiet);
 

@@ -16,18 +16,18 @@ namespace {
 // EditField stores a computed column and width back; the caller's field
 // must stay where it asked for it on every round.
 void EditOnce(TextConsole& console, std::string& text, int row, int column, int width,
-              int foreground, int background) {
+              Colours colours) {
   int fieldColumn = column;
   int fieldWidth = width;
-  EditField(console, row, fieldColumn, fieldWidth, foreground, background, "", text);
+  EditField(console, row, fieldColumn, fieldWidth, colours, "", text);
 }
 
 }  // namespace
 
 void EnterMultipleValue(TextConsole& console, std::string& text, int row, int column, int width,
-                        int foreground, int background, float& value) {
+                        Colours colours, float& value) {
   for (;;) {
-    EditOnce(console, text, row, column, width, foreground, background);
+    EditOnce(console, text, row, column, width, colours);
     if (const auto accepted = MultipleEntryValue(text)) {
       value = *accepted;
       return;
@@ -36,9 +36,9 @@ void EnterMultipleValue(TextConsole& console, std::string& text, int row, int co
 }
 
 void EnterSubmultipleValue(TextConsole& console, std::string& text, int row, int column, int width,
-                           int foreground, int background, float& value) {
+                           Colours colours, float& value) {
   for (;;) {
-    EditOnce(console, text, row, column, width, foreground, background);
+    EditOnce(console, text, row, column, width, colours);
     if (const auto accepted = SubmultipleEntryValue(text)) {
       value = *accepted;
       return;

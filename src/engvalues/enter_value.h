@@ -15,8 +15,8 @@
 namespace keldrix {
 
 void EnterMultipleValue(TextConsole& console, std::string& text, int row, int column, int width,
-                        int foreground, int background, float& value);
+                        Colours colours, float& value);
 void EnterSubmultipleValue(TextConsole& console, std::string& text, int row, int column, int width,
-                           int foreground, int background, float& value);
+                           Colours colours, float& value);
 
 }  // namespace keldrix

@@ -5,11 +5,10 @@
 
 namespace keldrix {
 
-void PrintOhms(TextConsole& console, int row, int column, int foreground, int background,
-               float value) {
+void PrintOhms(TextConsole& console, int row, int column, Colours colours, float value) {
   if (const auto text = OhmsText(value)) {
     int textColumn = column;
-    PrintAt(console, row, textColumn, foreground, background, *text);
+    PrintAt(console, row, textColumn, colours, *text);
   }
 }
 

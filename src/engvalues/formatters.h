@@ -8,7 +8,6 @@
 
 namespace keldrix {
 
-void PrintOhms(TextConsole& console, int row, int column, int foreground, int background,
-               float value);
+void PrintOhms(TextConsole& console, int row, int column, Colours colours, float value);
 
 }  // namespace keldrix

@@ -9,7 +9,8 @@
 namespace keldrix {
 namespace {
 
-constexpr int kHintRow = 24, kHintColour = PcColour::Yellow;
+constexpr int kHintRow = 24;
+constexpr Colours kHintColours{PcColour::Yellow, PcColour::Black};
 
 // First word of each page's picture in the help library.
 int FirstWordOf(HelpPage page) {
@@ -35,7 +36,7 @@ void ShowHelpPage(ScreenContext& context, HelpPage page) {
   console.ClearScreen();
   ShowScreenRegion(console, {1, 1, 25, 80}, context.pictures.helpLibrary, FirstWordOf(page));
   int centre = 40;
-  ScrollText(console, kHintRow, centre, kHintColour, PcColour::Black, kKeyHint);
+  ScrollText(console, kHintRow, centre, kHintColours, kKeyHint);
 }
 
 }  // namespace keldrix

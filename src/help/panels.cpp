@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kTop = 2, kLeft = 42, kBottom = 9, kRight = 78;
 constexpr Frame kFrameStyle = Frame::SingleLines;
-constexpr int kFrameColour = PcColour::LightGreen;
-constexpr TextAttr kLabelAttribute = TextAttrOf(PcColour::LightGrey, PcColour::Black);
-constexpr TextAttr kExampleAttribute = TextAttrOf(PcColour::Yellow, PcColour::Black);
-constexpr int kFormulaColumn = 44, kFormulaColour = PcColour::Black;
+constexpr PcColour kFrameColour = PcColour::LightGreen;
+constexpr TextAttr kLabelAttribute = TextAttrOf({PcColour::LightGrey, PcColour::Black});
+constexpr TextAttr kExampleAttribute = TextAttrOf({PcColour::Yellow, PcColour::Black});
+constexpr int kFormulaColumn = 44;
 
 // Read row by row the examples form one paragraph; "Enter" at the end of
 // row 5 belongs to "Capacitance:" on row 6.
@@ -55,8 +55,8 @@ constexpr FormulaLines kParallelLines = {
 };
 
 void DrawPanelFrame(TextConsole& console, std::string_view title) {
-  DrawWindow(console, {kTop, kLeft, kBottom, kRight}, kFrameStyle, Shadow::Without, kFrameColour,
-             PcColour::Black, title);
+  DrawWindow(console, {kTop, kLeft, kBottom, kRight}, kFrameStyle, Shadow::Without,
+             {kFrameColour, PcColour::Black}, title);
 }
 
 void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_view title,
@@ -65,7 +65,7 @@ void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_
   int row = kTop + 1;
   for (std::string_view line : lines) {
     int column = kFormulaColumn;
-    PrintAt(console, row++, column, kFormulaColour, scheme.formulaBackground, Cp437FromUtf8(line));
+    PrintAt(console, row++, column, scheme.formulaLine, Cp437FromUtf8(line));
   }
 }
 

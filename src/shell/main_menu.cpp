@@ -26,7 +26,7 @@ constexpr std::array<MenuText, 5> kMenuTexts = {{
 void DrawMenu(ProgramState& state) {
   TextConsole& console = state.console;
   state.steps.Run([&] {
-    ShowDate(console, PcColour::White, PcColour::Black, PcColour::Red, PcColour::Black, 22, 4);
+    ShowDate(console, {PcColour::White, PcColour::Black}, {PcColour::Red, PcColour::Black}, 22, 4);
   });
   DrawMenuWindow(state, {.frame = {5, 27, 13, 53},
                          .firstDividerRow = 7,

@@ -12,9 +12,9 @@ namespace keldrix {
 namespace {
 
 constexpr Frame kFrame = Frame::DoubleHorizontals;
-constexpr int kFrameColour = PcColour::Yellow;
-constexpr int kBackground = PcColour::Cyan;
-constexpr TextAttr kTextAttr = TextAttrOf(PcColour::Red, PcColour::Cyan);
+constexpr PcColour kFrameColour = PcColour::Yellow;
+constexpr PcColour kBackground = PcColour::Cyan;
+constexpr TextAttr kTextAttr = TextAttrOf({PcColour::Red, PcColour::Cyan});
 constexpr int kHintRow = 24, kHintColumn = 28;
 
 }  // namespace
@@ -54,12 +54,12 @@ std::optional<int> ReadMenuKeyOrHelp(ProgramState& state, HelpPage help) {
 void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
   TextConsole& console = state.console;
   state.steps.Run([&] {
-    DrawWindow(console, window.frame, kFrame, Shadow::Without, kFrameColour, kBackground, "");
+    DrawWindow(console, window.frame, kFrame, Shadow::Without, {kFrameColour, kBackground}, "");
   });
   for (const int row : {window.firstDividerRow, window.secondDividerRow}) {
     state.steps.Run([&] {
       DrawDivider(console, {row, window.frame.left, row, window.frame.right}, kFrame,
-                  DividerRun::Across, kFrameColour, kBackground);
+                  DividerRun::Across, {kFrameColour, kBackground});
     });
   }
   // Each text goes straight into the screen.
@@ -67,11 +67,11 @@ void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
     state.steps.Run([&] { FastPrint(console, line.text, line.row, line.column, kTextAttr); });
   }
   state.steps.Run([&] {
-    PrintAt(console, window.cursorRow, int{window.cursorColumn}, PcColour::Blinking(PcColour::Red),
-            kBackground, "_");
+    PrintAt(console, window.cursorRow, int{window.cursorColumn},
+            Blinking({PcColour::Red, kBackground}), "_");
   });
   state.steps.Run([&] {
-    PrintAt(console, kHintRow, int{kHintColumn}, window.hintForeground, PcColour::Black,
+    PrintAt(console, kHintRow, int{kHintColumn}, {window.hintForeground, PcColour::Black},
             window.hint);
   });
 }

@@ -45,7 +45,7 @@ struct MenuWindow {
   int firstDividerRow, secondDividerRow;
   std::span<const MenuText> texts;
   int cursorRow, cursorColumn;  // the blinking "_" of "Select Response [ ]"
-  int hintForeground;           // the hint stands on black at row 24, column 28
+  PcColour hintForeground;      // the hint stands on black at row 24, column 28
   std::string_view hint;
 };
 

@@ -31,7 +31,7 @@ NextScreen Repeat(ProgramState& state) {
   TextConsole& console = state.console;
   state.steps.Run([&] {
     FastPrint(console, std::string(80, ' '), 25, 1,
-              TextAttrOf(PcColour::LightGrey, PcColour::Black));
+              TextAttrOf({PcColour::LightGrey, PcColour::Black}));
   });
   const float activity = state.lastActivity;
   if (activity == kActivityRectangularToPolar) {
@@ -46,7 +46,7 @@ NextScreen Repeat(ProgramState& state) {
       activity == static_cast<float>(menuKey) + kActivityBeforeFirstCircuit) {
     // Row 24 holds the results' key hint; the run redraws the rest itself.
     state.steps.Run([&] {
-      PrintAt(console, 24, 1, PcColour::LightGrey, PcColour::Black, std::string(79, ' '));
+      PrintAt(console, 24, 1, {PcColour::LightGrey, PcColour::Black}, std::string(79, ' '));
     });
     return ToCircuitRun(static_cast<CircuitKind>(menuKey));
   }
@@ -65,11 +65,13 @@ NextScreen LastMenu(const ProgramState& state) {
 
 NextScreen NavigationPrompt(ProgramState& state) {
   TextConsole& console = state.console;
-  state.steps.Run(
-      [&] { PrintAt(console, 25, 3, PcColour::Black, PcColour::LightGrey, kNavigationBar); });
+  state.steps.Run([&] {
+    PrintAt(console, 25, 3, {PcColour::Black, PcColour::LightGrey}, kNavigationBar);
+  });
   for (const HotLetter& hot : kHotLetters) {
-    state.steps.Run(
-        [&] { FastPrint(console, hot.letter, 25, hot.column, state.scheme.hotLetterAttr); });
+    state.steps.Run([&] {
+      FastPrint(console, hot.letter, 25, hot.column, TextAttrOf(state.scheme.navigationKeyLetter));
+    });
   }
   for (;;) {
     const std::string key = UpperCased(WaitForKeyPress(console));

@@ -11,7 +11,7 @@ namespace keldrix {
 void RecoverFromError(TextConsole& console) {
   // PrintAt leaves the current colours white on black, as the screens that
   // go on after a fault expect.
-  PrintAt(console, 25, 14, PcColour::White, PcColour::Black, kErrorMessage);
+  PrintAt(console, 25, 14, {PcColour::White, PcColour::Black}, kErrorMessage);
   WaitSeconds(console, 1);
 }
 

@@ -1,4 +1,4 @@
-// The two colours that differ between a colour and a monochrome display.
+// The colours that differ between a colour and a monochrome display.
 #pragma once
 
 #include "toolkit/pc_colour.h"
@@ -6,18 +6,21 @@
 
 namespace keldrix {
 
+// The colours of the screen elements that differ between a colour and a
+// monochrome display, by element.
 struct ColourScheme {
-  int formulaBackground = PcColour::Red;  // background of every formula line
-  // The key letters of the navigation bar.
-  TextAttr hotLetterAttr = TextAttrOf(PcColour::LightRed, PcColour::LightGrey);
+  // Every formula line of the panels beside data entry.
+  Colours formulaLine{PcColour::Black, PcColour::Red};
+  // The key letters of the navigation bar ([R]epeat, [L]ast menu, ...).
+  Colours navigationKeyLetter{PcColour::LightRed, PcColour::LightGrey};
 };
 
 // Colour: black on red formula lines, light red on light grey letters.
 // Monochrome: black on light grey lines, bright white on black letters.
 constexpr ColourScheme ChooseColourScheme(bool monochrome) {
-  return monochrome
-             ? ColourScheme{PcColour::LightGrey, TextAttrOf(PcColour::White, PcColour::Black)}
-             : ColourScheme{};
+  return monochrome ? ColourScheme{{PcColour::Black, PcColour::LightGrey},
+                                   {PcColour::White, PcColour::Black}}
+                    : ColourScheme{};
 }
 
 }  // namespace keldrix

@@ -11,6 +11,7 @@
 
 #include "toolkit/fast_print.h"
 #include "toolkit/fault.h"
+#include "toolkit/text_attr.h"
 
 namespace keldrix {
 namespace {
@@ -55,8 +56,9 @@ DividerCharacters DividerOf(Frame frame, DividerRun run) {
 }
 
 // The window colours: a plain sum, so only the background is reduced.
-int WindowAttribute(int foreground, int background) {
-  return (background & 7) * 16 + foreground;
+int WindowAttribute(Colours colours) {
+  colours.background = static_cast<PcColour>(NumberOf(colours.background) & 7);
+  return PlainAttributeOf(colours);
 }
 
 // `count` copies of `c`; a negative count is the illegal argument.
@@ -67,10 +69,10 @@ std::string Repeat(char c, int count) {
 
 }  // namespace
 
-void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, int foreground,
-                int background, std::string_view title) {
+void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, Colours colours,
+                std::string_view title) {
   const auto [top, left, bottom, right] = window;
-  const int attribute = WindowAttribute(foreground, background);
+  const int attribute = WindowAttribute(colours);
   if (frame == Frame::None) {
     const std::string blanks = Repeat(' ', right - left + 1);
     for (int row = top; row <= bottom; ++row) FastPrint(console, blanks, row, left, attribute);
@@ -98,9 +100,8 @@ void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, in
   if (!title.empty()) FastPrint(console, title, top, left + 3, attribute);
 }
 
-void DrawDivider(TextConsole& console, Box ends, Frame frame, DividerRun run, int foreground,
-                 int background) {
-  const int attribute = WindowAttribute(foreground, background);
+void DrawDivider(TextConsole& console, Box ends, Frame frame, DividerRun run, Colours colours) {
+  const int attribute = WindowAttribute(colours);
   const DividerCharacters divider = DividerOf(frame, run);
   if (run == DividerRun::Across) {
     FastPrint(console, Repeat(divider.line, ends.right - ends.left), ends.top, ends.left,

@@ -228,9 +228,9 @@ class FieldEditor {
 
 }  // namespace
 
-void EditField(TextConsole& console, int row, int& column, int& width, int foreground,
-               int background, std::string_view prompt, std::string& text) {
-  console.SetTextColours(foreground, background);
+void EditField(TextConsole& console, int row, int& column, int& width, Colours colours,
+               std::string_view prompt, std::string& text) {
+  console.SetTextColours(colours);
   std::string initial;
   if (width < 0) {
     width = -width;

@@ -14,7 +14,7 @@ namespace keldrix {
 // a negative width takes `text` as the initial content (width stored back
 // positive). Returns only when Enter is pressed; `text` then holds what was
 // typed.
-void EditField(TextConsole& console, int row, int& column, int& width, int foreground,
-               int background, std::string_view prompt, std::string& text);
+void EditField(TextConsole& console, int row, int& column, int& width, Colours colours,
+               std::string_view prompt, std::string& text);
 
 }  // namespace keldrix

@@ -84,13 +84,12 @@ struct Drawing {
 }  // namespace
 
 void ExplodeWindow(TextConsole& console, Box interior, std::string_view title, Frame frame,
-                   Growth growth, Shadow shadow, int foreground, int background) {
-  foreground &= 0xFF, background &= 0xFF;
+                   Growth growth, Shadow shadow, Colours colours) {
   const Drawing drawing{console,
                         BoxFrameOf(frame),
                         title,
-                        TextAttrOf(foreground, background),
-                        static_cast<TextAttr>(foreground & 15),
+                        TextAttrOf(colours),
+                        static_cast<TextAttr>(colours.foreground),
                         shadow == Shadow::With};
   if (growth == Growth::AtOnce) {
     drawing.Draw(AsBytes(interior));

@@ -17,7 +17,7 @@ namespace keldrix {
 enum class Growth { AtOnce, FromCentre };
 
 void ExplodeWindow(TextConsole& console, Box interior, std::string_view title, Frame frame,
-                   Growth growth, Shadow shadow, int foreground, int background);
+                   Growth growth, Shadow shadow, Colours colours);
 
 // The interiors a growing box is drawn with, in order, the last being the
 // one asked for: from the centre, three columns and one row more on each

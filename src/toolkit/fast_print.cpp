@@ -17,9 +17,8 @@ void FastPrint(TextConsole& console, std::string_view text, int row, int column,
   for (char c : text) console.PutCell(index++, MakeCellWord(static_cast<std::uint8_t>(c), attr));
 }
 
-void PrintAt(TextConsole& console, int row, int& column, int foreground, int background,
-             std::string_view text) {
-  console.SetTextColours(foreground, background);
+void PrintAt(TextConsole& console, int row, int& column, Colours colours, std::string_view text) {
+  console.SetTextColours(colours);
   const int halfLength = static_cast<int>(text.size() / 2);
   // Column 0 centres on column 40: the middle character (odd length) or the
   // right one of the two middle characters (even length) lands on 40.

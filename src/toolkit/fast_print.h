@@ -20,12 +20,11 @@ void FastPrint(TextConsole& console, std::string_view text, int row, int column,
 // Column 0 centres the text on column 40; a negative column centres it on
 // |column|; the start column is stored back. A text that cannot be placed
 // raises the illegal-argument Fault (after the column is stored).
-void PrintAt(TextConsole& console, int row, int& column, int foreground, int background,
-             std::string_view text);
+void PrintAt(TextConsole& console, int row, int& column, Colours colours, std::string_view text);
 // The same for a column the caller does not keep.
-inline void PrintAt(TextConsole& console, int row, int&& column, int foreground, int background,
+inline void PrintAt(TextConsole& console, int row, int&& column, Colours colours,
                     std::string_view text) {
-  PrintAt(console, row, column, foreground, background, text);
+  PrintAt(console, row, column, colours, text);
 }
 
 }  // namespace keldrix

@@ -1,36 +1,51 @@
-// The sixteen colours of the PC text screen, by name.
+// The sixteen colours of the PC text screen, by name, and the pair of them
+// a text is written in.
 //
-// Every colour argument of the toolkit is one of these numbers: 0-15 as a
-// foreground, 0-7 as a background, and a foreground plus 16 blinks.
+// All sixteen serve as a foreground; a background shows only as its dark
+// form (the low three bits: light blue on screen is blue behind the text).
 // TextAttrOf (text_attr.h) packs a pair into an attribute byte.
 #pragma once
 
+#include <cstdint>
+
 namespace keldrix {
 
-namespace PcColour {
-enum : int {
-  Black = 0,
-  Blue = 1,
-  Green = 2,
-  Cyan = 3,
-  Red = 4,
-  Magenta = 5,
-  Brown = 6,
-  LightGrey = 7,
-  DarkGrey = 8,
-  LightBlue = 9,
-  LightGreen = 10,
-  LightCyan = 11,
-  LightRed = 12,
-  LightMagenta = 13,
-  Yellow = 14,
-  White = 15,
+enum class PcColour : std::uint8_t {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
 };
 
-// The same colour as a blinking foreground.
-constexpr int Blinking(int colour) {
-  return colour + 16;
+// The colour's number on the PC, 0-15.
+constexpr int NumberOf(PcColour colour) {
+  return static_cast<int>(colour);
 }
-}  // namespace PcColour
+
+// A foreground on a background; a blinking foreground blinks.
+struct Colours {
+  PcColour foreground = PcColour::LightGrey;
+  PcColour background = PcColour::Black;
+  bool blinking = false;
+  bool operator==(const Colours&) const = default;
+};
+
+// The same colours with the foreground blinking.
+constexpr Colours Blinking(Colours colours) {
+  colours.blinking = true;
+  return colours;
+}
 
 }  // namespace keldrix

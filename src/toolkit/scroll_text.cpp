@@ -52,7 +52,7 @@ void WaitOneStep(TextConsole& console) {
 
 }  // namespace
 
-void ScrollText(TextConsole& console, int row, int& centre, int foreground, int background,
+void ScrollText(TextConsole& console, int row, int& centre, Colours colours,
                 std::string_view text) {
   if (centre == 0) centre = kDefaultCentre;
   const std::size_t length = text.size();
@@ -62,7 +62,7 @@ void ScrollText(TextConsole& console, int row, int& centre, int foreground, int 
     int start = StartColumn(centre, static_cast<int>(length));
     std::string shown(text.substr(position - 1));
     shown.append(text.substr(0, position - 1));
-    PrintAt(console, row, start, foreground, background, shown);
+    PrintAt(console, row, start, colours, shown);
     WaitOneStep(console);
     if (!console.PollKey().empty()) return;
   }

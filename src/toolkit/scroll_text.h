@@ -9,7 +9,6 @@ namespace keldrix {
 
 // centre 0 becomes 40 (stored back). Rotates one character every 0.1 s;
 // returns when a key has been pressed, the key used up.
-void ScrollText(TextConsole& console, int row, int& centre, int foreground, int background,
-                std::string_view text);
+void ScrollText(TextConsole& console, int row, int& centre, Colours colours, std::string_view text);
 
 }  // namespace keldrix

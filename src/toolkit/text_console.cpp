@@ -21,8 +21,8 @@ void TextConsole::ClearScreen() {
   screen_.cursorColumn = 1;
 }
 
-void TextConsole::SetTextColours(int foreground, int background) {
-  attribute_ = TextAttrOf(foreground, background);
+void TextConsole::SetTextColours(Colours colours) {
+  attribute_ = TextAttrOf(colours);
 }
 
 void TextConsole::MoveCursor(int row, int column) {

@@ -33,8 +33,7 @@ class TextConsole {
   // Rows 1-24 become blanks in the current colours; row 25 keeps its
   // content; the cursor goes to row 1, column 1.
   void ClearScreen();
-  // foreground 0-31 (16 and up blink), background 0-7.
-  void SetTextColours(int foreground, int background);
+  void SetTextColours(Colours colours);
   // Row 1-25, column 1-80; anything else changes nothing and throws the
   // illegal-argument Fault.
   void MoveCursor(int row, int column);
@@ -70,7 +69,7 @@ class TextConsole {
  private:
   Platform& platform_;
   ScreenState screen_;
-  TextAttr attribute_ = TextAttrOf(PcColour::LightGrey, PcColour::Black);
+  TextAttr attribute_ = TextAttrOf({PcColour::LightGrey, PcColour::Black});
   ToneMode toneMode_ = ToneMode::Foreground;
   std::uint8_t pauseTickByte_ = 0;
 };

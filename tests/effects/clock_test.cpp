@@ -6,6 +6,7 @@
 #include "effects/clock_text.h"
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "support/screen_text.h"
 #include "toolkit/fault.h"
 
@@ -31,10 +32,10 @@ TEST(ClockTimeText, TwelveHourClockIsAlwaysThirteenCharacters) {
 TEST(ShowClockTime, WritesTheTimeOfDayAndFollowsItPastMidnight) {
   VirtualPlatform platform({2025, 12, 31, 23, 59, 59});
   TextConsole console(platform);
-  console.SetTextColours(7, 1);
+  console.SetTextColours(testing::ColoursOf(7, 1));
   platform.Advance(999'000'000);  // still 23:59:59
 
-  ShowClockTime(console, 22, 34, 10, 0);
+  ShowClockTime(console, 22, 34, testing::ColoursOf(10, 0));
   EXPECT_EQ(testing::TextOf(console.screen(), 22, 34, 13), " 11:59:59 PM ");
   for (int column = 34; column < 47; ++column) {
     EXPECT_EQ(AttributeOf(console.CellAt(22, column)), 10) << column;
@@ -43,10 +44,10 @@ TEST(ShowClockTime, WritesTheTimeOfDayAndFollowsItPastMidnight) {
   // The cursor is left at the clock's place; the console colours are not used.
   EXPECT_EQ(console.cursorRow(), 22);
   EXPECT_EQ(console.cursorColumn(), 34);
-  EXPECT_EQ(console.currentAttribute(), TextAttrOf(7, 1));
+  EXPECT_EQ(console.currentAttribute(), TextAttrOf(testing::ColoursOf(7, 1)));
 
   platform.Advance(1'000'000);
-  ShowClockTime(console, 22, 34, 14, 1);
+  ShowClockTime(console, 22, 34, testing::ColoursOf(14, 1));
   EXPECT_EQ(testing::TextOf(console.screen(), 22, 34, 13), " 12:00:00 AM ");
   EXPECT_EQ(AttributeOf(console.CellAt(22, 34)), 1 * 16 + 14);
 }
@@ -63,12 +64,12 @@ TEST(DateText, MonthNameWithBlanksThenDayAndYear) {
 TEST(ShowDate, DateBetweenTeesInTheFrameColours) {
   VirtualPlatform platform({1995, 12, 10, 8, 0, 0});
   TextConsole console(platform);
-  ShowDate(console, 15, 0, 4, 0, 22, 4);
+  ShowDate(console, testing::ColoursOf(15, 0), testing::ColoursOf(4, 0), 22, 4);
   const std::string date = " December 10, 1995 ";
   EXPECT_EQ(testing::TextOf(console.screen(), 22, 3, 21),
             Cp437FromUtf8("╡") + date + Cp437FromUtf8("╞"));
-  EXPECT_EQ(AttributeOf(console.CellAt(22, 3)), TextAttrOf(4, 0));
-  EXPECT_EQ(AttributeOf(console.CellAt(22, 23)), TextAttrOf(4, 0));
+  EXPECT_EQ(AttributeOf(console.CellAt(22, 3)), TextAttrOf(testing::ColoursOf(4, 0)));
+  EXPECT_EQ(AttributeOf(console.CellAt(22, 23)), TextAttrOf(testing::ColoursOf(4, 0)));
   for (int column = 4; column < 23; ++column) {
     EXPECT_EQ(AttributeOf(console.CellAt(22, column)), 15) << column;
   }
@@ -76,14 +77,14 @@ TEST(ShowDate, DateBetweenTeesInTheFrameColours) {
   // The tees are console writes: the cursor stands after the right one, in
   // the frame colours.
   EXPECT_EQ(console.cursorColumn(), 24);
-  EXPECT_EQ(console.currentAttribute(), TextAttrOf(4, 0));
+  EXPECT_EQ(console.currentAttribute(), TextAttrOf(testing::ColoursOf(4, 0)));
 }
 
 TEST(ShowDate, ShowsTheNewDayAfterMidnight) {
   VirtualPlatform platform({1995, 12, 31, 23, 59, 59});
   TextConsole console(platform);
   platform.Advance(1'000'000'000);
-  ShowDate(console, 15, 1, 4, 1, 1, 2);
+  ShowDate(console, testing::ColoursOf(15, 1), testing::ColoursOf(4, 1), 1, 2);
   EXPECT_EQ(testing::TextOf(console.screen(), 1, 1, 19),
             Cp437FromUtf8("╡") + " January 1, 1996 " + Cp437FromUtf8("╞"));
 }

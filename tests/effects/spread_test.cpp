@@ -12,6 +12,7 @@
 #include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "support/screen_text.h"
 
 namespace keldrix {
@@ -58,7 +59,7 @@ TEST(SpreadText, TitleBannerClicksOncePerStepInTheForeground) {
   ClickRecorder platform(inner);
   TextConsole console(platform);
   console.SleepUntil(TickBoundaryDeadline(console.ReadClock(), 1));  // start on a tick
-  SpreadText(console, kRow, 40, 14, 0, "ABCD", "WXYZ", 1, 600, 0);
+  SpreadText(console, kRow, 40, testing::ColoursOf(14, 0), "ABCD", "WXYZ", 1, 600, 0);
 
   const std::vector<std::string> expectedRows = {
       Spread("", ""),       Spread("A", ""),        // step 1: silence, tone
@@ -69,7 +70,8 @@ TEST(SpreadText, TitleBannerClicksOncePerStepInTheForeground) {
   EXPECT_EQ(platform.rowAtTone, expectedRows);
   EXPECT_EQ(RowText(console.screen(), kRow), Spread("ABCD", "WXYZ"));
   for (int column = 37; column <= 44; ++column) {
-    EXPECT_EQ(AttributeOf(console.CellAt(kRow, column)), TextAttrOf(14, 0)) << column;
+    EXPECT_EQ(AttributeOf(console.CellAt(kRow, column)), TextAttrOf(testing::ColoursOf(14, 0)))
+        << column;
   }
   EXPECT_EQ(console.cursorRow(), kRow + 1);  // each half is written with a line end
   EXPECT_EQ(console.cursorColumn(), 1);
@@ -115,7 +117,7 @@ TEST(SpreadText, ShowsAsManyRightCharactersAsTheLeftHasAndHonoursQuiet) {
     SCOPED_TRACE(c.left + "|" + c.right);
     VirtualPlatform platform;
     TextConsole console(platform);
-    SpreadText(console, kRow, 40, 14, 0, c.left, c.right, 1, 600, c.quiet);
+    SpreadText(console, kRow, 40, testing::ColoursOf(14, 0), c.left, c.right, 1, 600, c.quiet);
     EXPECT_EQ(RowText(console.screen(), kRow), c.finalRow);
     EXPECT_EQ(platform.Tones().size(), c.toneCount);
   }
@@ -125,7 +127,7 @@ TEST(SpreadText, EmptyLeftTextPrintsNothingAndIsSilent) {
   VirtualPlatform platform;
   TextConsole console(platform);
   console.MoveCursor(3, 9);
-  SpreadText(console, kRow, 40, 14, 0, "", "WXYZ", 1, 600, 0);
+  SpreadText(console, kRow, 40, testing::ColoursOf(14, 0), "", "WXYZ", 1, 600, 0);
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(RowText(console.screen(), row), std::string(80, '.')) << row;
   }

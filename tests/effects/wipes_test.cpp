@@ -16,6 +16,7 @@
 #include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 
 namespace keldrix {
 namespace {
@@ -68,7 +69,7 @@ WipeRun RunWipe(Wipe wipe) {
   PauseRecorder platform(inner);
   TextConsole console(platform);
   console.MoveCursor(5, 7);
-  console.SetTextColours(3, 1);
+  console.SetTextColours(testing::ColoursOf(3, 1));
   // The pause byte already holds the current tick, so every pause sleeps
   // exactly once, to the next tick boundary.
   WipeRun run;
@@ -81,7 +82,7 @@ WipeRun RunWipe(Wipe wipe) {
   run.endTick = TickCount(platform.ReadClock());
   EXPECT_EQ(console.cursorRow(), 5);
   EXPECT_EQ(console.cursorColumn(), 7);
-  EXPECT_EQ(console.currentAttribute(), TextAttrOf(3, 1));
+  EXPECT_EQ(console.currentAttribute(), TextAttrOf(testing::ColoursOf(3, 1)));
   for (int c = 0; c < kScreenCellCount; ++c) {
     EXPECT_EQ(console.screen().cells[c], MarkOf(c)) << "cell " << c << " at the end";
     int s = 0;
@@ -129,7 +130,7 @@ TEST(PatternWipe, EveryStyleAndDirectionPaintsPassesInOrderAndPausesByItsRule) {
     }
     ASSERT_EQ(pausePasses.size(), style.pauseCount);
     for (int direction : {1, -1, 3, 0, 2, -2}) {
-      SCOPED_TRACE(testing::Message() << "style " << style.style << " direction " << direction);
+      SCOPED_TRACE(::testing::Message() << "style " << style.style << " direction " << direction);
       const bool ascending = direction % 2 != 0;
       const WipeRun run = RunWipe([&](TextConsole& console, const ScreenImage& image) {
         PatternWipeImage(console, static_cast<WipeStyle>(style.style), direction, image);
@@ -195,7 +196,7 @@ TEST(PatternWipe, StyleZeroSweepsOneWayAndPausesAtTheSameFiveCells) {
   };
   for (const Case& c :
        {Case{0, 0, 239}, Case{2, 0, 239}, Case{1, 1676, 1999}, Case{-1, 1676, 1999}}) {
-    SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+    SCOPED_TRACE(::testing::Message() << "direction " << c.direction);
     const WipeRun run = RunWipe([&](TextConsole& console, const ScreenImage& image) {
       PatternWipeImage(console, WipeStyle::Sweep, c.direction, image);
     });
@@ -232,7 +233,7 @@ TEST(CentreWipe, OpensFromColumnFortyOneAndClosesOnColumnForty) {
     bool opening;
   };
   for (const Case& c : {Case{0, true}, Case{2, true}, Case{1, false}, Case{-1, false}}) {
-    SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+    SCOPED_TRACE(::testing::Message() << "direction " << c.direction);
     const WipeRun run = RunWipe([&](TextConsole& console, const ScreenImage& image) {
       CentreWipeImage(console, c.direction, image);
     });

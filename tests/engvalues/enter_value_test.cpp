@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "toolkit/fault.h"
 
 namespace keldrix {
@@ -32,7 +33,8 @@ class EnterValueTest : public ::testing::Test {
 
 TEST_F(EnterValueTest, MultipleReopensTheFieldUntilTheTextIsAcceptable) {
   platform.AppendKeys("\r0\r2.2M\r");
-  EnterMultipleValue(console, text, kRow, kColumn, kWidth, kYellow, kBlack, value);
+  EnterMultipleValue(console, text, kRow, kColumn, kWidth, testing::ColoursOf(kYellow, kBlack),
+                     value);
   EXPECT_EQ(value, 2200000);
   EXPECT_EQ(text, "2.2M");
   EXPECT_TRUE(platform.ScriptDone());
@@ -42,7 +44,8 @@ TEST_F(EnterValueTest, MultipleReopensTheFieldUntilTheTextIsAcceptable) {
 
 TEST_F(EnterValueTest, SubmultipleTrimsAndRefusesTextsNotStartingWithADigit) {
   platform.AppendKeys("x1\r  \r 47n\r");
-  EnterSubmultipleValue(console, text, kRow, kColumn, kWidth, kYellow, kBlack, value);
+  EnterSubmultipleValue(console, text, kRow, kColumn, kWidth, testing::ColoursOf(kYellow, kBlack),
+                        value);
   EXPECT_EQ(value, 4.7e-8f);
   EXPECT_EQ(text, "47n");
   EXPECT_TRUE(platform.ScriptDone());
@@ -51,7 +54,7 @@ TEST_F(EnterValueTest, SubmultipleTrimsAndRefusesTextsNotStartingWithADigit) {
 TEST_F(EnterValueTest, OverflowLeavesTheRoutineWithTheValueUnchanged) {
   platform.AppendKeys("1E38k\r");
   try {
-    EnterMultipleValue(console, text, kRow, 60, 6, kYellow, kBlack, value);
+    EnterMultipleValue(console, text, kRow, 60, 6, testing::ColoursOf(kYellow, kBlack), value);
     ADD_FAILURE() << "no overflow";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.kind(), FaultKind::Overflow);

@@ -8,6 +8,7 @@
 #include "engvalues/formatters.h"
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "support/screen_text.h"
 
 namespace keldrix {
@@ -29,7 +30,8 @@ class FormatterPrintTest : public ::testing::Test {
       const CellWord cell = console.CellAt(row, column);
       if (cell == kMark) continue;
       if (text.empty() && first) *first = column;
-      EXPECT_EQ(AttributeOf(cell), TextAttrOf(kLightRed, kBlack)) << "column " << column;
+      EXPECT_EQ(AttributeOf(cell), TextAttrOf(testing::ColoursOf(kLightRed, kBlack)))
+          << "column " << column;
       text += static_cast<char>(CharacterOf(cell));
     }
     return text;
@@ -40,7 +42,7 @@ class FormatterPrintTest : public ::testing::Test {
 };
 
 TEST_F(FormatterPrintTest, OhmsPrintAtTheirColumn) {
-  PrintOhms(console, 11, 68, kLightRed, kBlack, 4700);
+  PrintOhms(console, 11, 68, testing::ColoursOf(kLightRed, kBlack), 4700);
   int first = 0;
   EXPECT_EQ(Changed(11, &first), Cp437FromUtf8("  4.700kΩ"));
   EXPECT_EQ(first, 68);
@@ -53,7 +55,7 @@ TEST_F(FormatterPrintTest, ValuesOutsideTheDigitTablePrintNothing) {
   const float values[] = {.5f, 123456789.0f, std::numeric_limits<float>::quiet_NaN(),
                           std::numeric_limits<float>::infinity()};
   for (float value : values) {
-    PrintOhms(console, 21, 68, kLightRed, kBlack, value);
+    PrintOhms(console, 21, 68, testing::ColoursOf(kLightRed, kBlack), value);
   }
   EXPECT_EQ(ChangedCells(), 0);
 }

@@ -7,6 +7,7 @@
 #include "shell/exit_program.h"
 #include "shell/navigation_prompt.h"
 #include "shell/recover_from_error.h"
+#include "support/pc_colours.h"
 #include "toolkit/fast_print.h"
 
 namespace keldrix::testing {
@@ -113,7 +114,7 @@ TEST(ExitProgram, ClearsRowsOneToTwentyFourAndKeepsRowTwentyFive) {
   ShellFixture fixture;
   ProgramState& state = *fixture.state;
   FastPrint(state.console, std::string(2000, 'z'), 1, 1, 0x4E);
-  state.console.SetTextColours(14, 1);
+  state.console.SetTextColours(testing::ColoursOf(14, 1));
   state.clock.Start(state.console);
   const int presents = fixture.platform.PresentCount();
   ExitProgram(state);

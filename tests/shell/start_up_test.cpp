@@ -46,8 +46,8 @@ TEST(PrepareProgram, ChoosesTheSchemeOfTheDisplayAndHidesTheCursor) {
     ProgramState state(platform);
     state.console.SetCursorShape(true, 6, 7);
     PrepareProgram(state);
-    EXPECT_EQ(state.scheme.formulaBackground, monochrome ? 7 : 4);
-    EXPECT_EQ(state.scheme.hotLetterAttr, monochrome ? 15 : 124);
+    EXPECT_EQ(TextAttrOf(state.scheme.formulaLine), monochrome ? 0x70 : 0x40);
+    EXPECT_EQ(TextAttrOf(state.scheme.navigationKeyLetter), monochrome ? 15 : 124);
     EXPECT_FALSE(state.console.screen().cursorVisible);
     EXPECT_EQ(state.screenRows, 25);
     EXPECT_EQ(state.screenCells, 2000);

@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "support/screen_text.h"
 #include "toolkit/fast_print.h"
 #include "toolkit/screen_context.h"
@@ -69,7 +70,7 @@ struct ScreenFixture {
     }
     steps.InstallRecovery([this](const Fault&) {
       ++faults;
-      PrintAt(console, 25, 14, 15, 0, kErrorLine);
+      PrintAt(console, 25, 14, testing::ColoursOf(15, 0), kErrorLine);
       WaitSeconds(console, 1);
     });
   }

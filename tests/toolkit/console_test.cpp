@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "toolkit/fault.h"
 #include "toolkit/text_console.h"
 
@@ -29,7 +30,7 @@ TEST(TextAttrTest, ColourNumbersBecomeAttributes) {
       {16, 0, 0x80}, {31, 7, 0xFF}, {12, 7, 124}, {14, 8, 0x0E},  // background 8 is black
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TextAttrOf(c.foreground, c.background), c.attribute)
+    EXPECT_EQ(TextAttrOf(testing::ColoursOf(c.foreground, c.background)), c.attribute)
         << c.foreground << " on " << c.background;
   }
 }
@@ -37,7 +38,7 @@ TEST(TextAttrTest, ColourNumbersBecomeAttributes) {
 TEST_F(ConsoleTest, ClearScreenBlanksRowsOneToTwentyFourInTheCurrentColours) {
   FillScreen(kMark);
   console.MoveCursor(12, 30);
-  console.SetTextColours(14, 1);
+  console.SetTextColours(testing::ColoursOf(14, 1));
   console.ClearScreen();
   for (int column = 1; column <= 80; ++column) {
     for (int row = 1; row <= 24; ++row)
@@ -81,7 +82,7 @@ TEST_F(ConsoleTest, CursorShapeKeepsThePosition) {
 }
 
 TEST_F(ConsoleTest, WriteTextWrapsAfterColumnEightyAndEndsLines) {
-  console.SetTextColours(10, 0);
+  console.SetTextColours(testing::ColoursOf(10, 0));
   console.MoveCursor(4, 79);
   console.WriteText("abc", false);
   EXPECT_EQ(console.CellAt(4, 79), MakeCellWord('a', 10));
@@ -97,7 +98,7 @@ TEST_F(ConsoleTest, WriteTextWrapsAfterColumnEightyAndEndsLines) {
 
 TEST_F(ConsoleTest, WritesPastTheLastCellAreDropped) {
   FillScreen(kMark);
-  console.SetTextColours(7, 0);
+  console.SetTextColours(testing::ColoursOf(7, 0));
   console.MoveCursor(25, 79);
   console.WriteText("xyz", true);
   console.WriteText("more text", true);

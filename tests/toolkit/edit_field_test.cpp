@@ -7,6 +7,7 @@
 
 #include "platform/replay_script.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "toolkit/fault.h"
 
 namespace keldrix {
@@ -45,7 +46,8 @@ struct Session {
   Outcome Run(Field field, std::string_view keys) {
     Script(keys);
     std::string text = field.initial;
-    EditField(console, kRow, field.column, field.width, 14, 0, field.prompt, text);
+    EditField(console, kRow, field.column, field.width, testing::ColoursOf(14, 0), field.prompt,
+              text);
     Outcome outcome{text, console.cursorColumn(), 0, ""};
     const auto& tones = platform.Tones();
     EXPECT_EQ(tones.size() % 3, 0u);
@@ -158,7 +160,7 @@ TEST(EditField, DrawsMarkersAndShowsTheUnderlineWhileWaiting) {
   session.Script("<snap><Enter>");
   int column = 71, width = 4;
   std::string text = "ignored";
-  EditField(session.console, kRow, column, width, 14, 0, "", text);
+  EditField(session.console, kRow, column, width, testing::ColoursOf(14, 0), "", text);
   EXPECT_EQ(text, "");
   const int base = (kRow - 1) * kScreenColumnCount - 1;  // + column gives the cell
   EXPECT_EQ(seen.cells[base + 70], MakeCellWord(16, 14));
@@ -175,7 +177,7 @@ TEST(EditField, PromptLeavesOneCellBeforeTheMarker) {
   session.Script("1<Enter>");
   int column = 10, width = 4;
   std::string text;
-  EditField(session.console, kRow, column, width, 14, 0, "Ab:=", text);
+  EditField(session.console, kRow, column, width, testing::ColoursOf(14, 0), "Ab:=", text);
   EXPECT_EQ(session.Cells(kRow, 10, 11),
             "Ab:=#\x10"
             "1   \x11");
@@ -189,7 +191,7 @@ TEST(EditField, CentresOnColumnZeroAndStoresColumnAndWidthBack) {
   session.Script("<Enter>");
   int column = 0, width = -4;
   std::string text = "2.2k";
-  EditField(session.console, kRow, column, width, 14, 0, "Ab:=", text);
+  EditField(session.console, kRow, column, width, testing::ColoursOf(14, 0), "Ab:=", text);
   EXPECT_EQ(column, 35);  // 40 - (4 + 6) / 2
   EXPECT_EQ(width, 4);
   EXPECT_EQ(session.Cells(kRow, 35, 11),
@@ -217,7 +219,8 @@ TEST(EditField, InitialContentLongerThanTheFieldFaultsOnRedraw) {
   session.Script("<Home><Del><Enter>");
   int column = 71, width = -2;
   std::string text = "abcd";
-  EXPECT_THROW(EditField(session.console, kRow, column, width, 14, 0, "", text), Fault);
+  EXPECT_THROW(EditField(session.console, kRow, column, width, testing::ColoursOf(14, 0), "", text),
+               Fault);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "support/screen_text.h"
 #include "toolkit/fault.h"
 
@@ -29,7 +30,7 @@ class PrintTest : public ::testing::Test {
 };
 
 TEST_F(PrintTest, FastPrintWritesCellsAndLeavesCursorAndColours) {
-  console.SetTextColours(2, 0);
+  console.SetTextColours(testing::ColoursOf(2, 0));
   console.MoveCursor(10, 10);
   FastPrint(console, "", 3, 3, 0x4F);
   EXPECT_EQ(ChangedCells(), 0);
@@ -64,7 +65,7 @@ TEST_F(PrintTest, PrintAtCentresAndStoresTheColumn) {
     SetUp();
     const std::string text(static_cast<std::size_t>(c.length), 'm');
     int column = c.column;
-    PrintAt(console, 6, column, 15, 1, text);
+    PrintAt(console, 6, column, testing::ColoursOf(15, 1), text);
     EXPECT_EQ(column, c.start) << c.column << "/" << c.length;
     EXPECT_EQ(Text(6, c.start, c.length), text);
     EXPECT_EQ(ChangedCells(), c.length);
@@ -82,7 +83,8 @@ TEST_F(PrintTest, PrintAtFaultsOnTextsThatCannotBePlacedAfterStoringTheColumn) {
     SetUp();
     int column = c.column;
     try {
-      PrintAt(console, 3, column, 7, 0, std::string(static_cast<std::size_t>(c.length), 'q'));
+      PrintAt(console, 3, column, testing::ColoursOf(7, 0),
+              std::string(static_cast<std::size_t>(c.length), 'q'));
       ADD_FAILURE() << "no fault for " << c.column << "/" << c.length;
     } catch (const Fault& fault) {
       EXPECT_EQ(fault.kind(), FaultKind::IllegalArgument);
@@ -94,15 +96,15 @@ TEST_F(PrintTest, PrintAtFaultsOnTextsThatCannotBePlacedAfterStoringTheColumn) {
 
 TEST_F(PrintTest, PrintAtReusesTheStoredColumn) {
   int column = 0;
-  PrintAt(console, 2, column, 7, 0, "abcde");
+  PrintAt(console, 2, column, testing::ColoursOf(7, 0), "abcde");
   ASSERT_EQ(column, 38);
-  PrintAt(console, 3, column, 7, 0, "xy");  // centred would start at 39
+  PrintAt(console, 3, column, testing::ColoursOf(7, 0), "xy");  // centred would start at 39
   EXPECT_EQ(Text(3, 38, 2), "xy");
   EXPECT_EQ(column, 38);
 }
 
 TEST_F(PrintTest, PrintAtColoursStayForLaterConsoleWrites) {
-  PrintAt(console, 4, 10, 20, 3, "hi");
+  PrintAt(console, 4, 10, testing::ColoursOf(20, 3), "hi");
   EXPECT_EQ(console.CellAt(4, 10), MakeCellWord('h', 180));
   console.WriteText("!", false);
   EXPECT_EQ(console.CellAt(4, 12), MakeCellWord('!', 180));

@@ -9,6 +9,7 @@
 #include "platform/posix_asset_file.h"
 #include "platform/virtual_platform.h"
 #include "support/asset_fixture.h"
+#include "support/pc_colours.h"
 #include "toolkit/screen_image.h"
 #include "toolkit/screen_library.h"
 #include "toolkit/show_screen_region.h"
@@ -24,7 +25,7 @@ class RegionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int k = 0; k < kScreenCellCount; ++k) console.PutCell(k, kMark);
-    console.SetTextColours(3, 0);
+    console.SetTextColours(testing::ColoursOf(3, 0));
     console.MoveCursor(2, 2);
   }
   // Puts `words` into the library from word `first` on.

@@ -8,6 +8,7 @@
 #include "platform/platform_wrapper.h"
 #include "platform/tick_clock.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 
 namespace keldrix {
 namespace {
@@ -75,7 +76,7 @@ MarqueeRun Scroll(MarqueeRecorder& platform, int& centre, std::string_view text,
   const std::int64_t start = platform.inner.NowNanos();
   platform.inner.AppendWait(keyAfterTicks);
   platform.inner.AppendKeys("x");
-  ScrollText(console, 24, centre, 14, 0, text);
+  ScrollText(console, 24, centre, testing::ColoursOf(14, 0), text);
   EXPECT_TRUE(platform.inner.ScriptDone());  // the key was used up
   MarqueeRun run{std::vector<Frame>(platform.frames.begin() + 1, platform.frames.end()),
                  (platform.inner.NowNanos() - start) / kNanosPerTick};

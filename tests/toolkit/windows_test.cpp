@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/virtual_platform.h"
+#include "support/pc_colours.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/explode_window.h"
 #include "toolkit/fault.h"
@@ -26,7 +27,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int k = 0; k < kScreenCellCount; ++k) console.PutCell(k, kMark);
-    console.SetTextColours(2, 0);
+    console.SetTextColours(testing::ColoursOf(2, 0));
     console.MoveCursor(20, 20);
     expected.clear();
   }
@@ -96,7 +97,8 @@ TEST_F(WindowTest, EveryWindowStyleDrawsItsFrameShadowAndBlankInterior) {
     SCOPED_TRACE("frame " + std::to_string(static_cast<int>(c.frame)) + " shadow " +
                  std::to_string(static_cast<int>(c.shadow)));
     SetUp();
-    DrawWindow(console, {top, left, bottom, right}, c.frame, c.shadow, 12, 1, "");
+    DrawWindow(console, {top, left, bottom, right}, c.frame, c.shadow, testing::ColoursOf(12, 1),
+               "");
     const std::string corners = Cp437FromUtf8(c.glyphs->corners);
     const std::uint8_t across = Code(c.glyphs->horizontal);
     const std::uint8_t down = Code(c.glyphs->vertical);
@@ -121,7 +123,8 @@ TEST_F(WindowTest, EveryWindowStyleDrawsItsFrameShadowAndBlankInterior) {
 }
 
 TEST_F(WindowTest, YellowOnCyanWindowWithTitleAtLeftPlusThree) {
-  DrawWindow(console, {5, 27, 13, 53}, Frame::DoubleHorizontals, Shadow::Without, 14, 3, "");
+  DrawWindow(console, {5, 27, 13, 53}, Frame::DoubleHorizontals, Shadow::Without,
+             testing::ColoursOf(14, 3), "");
   Expect(5, 27, Code("╒"), 62);
   ExpectRun(5, 28, 25, Code("═"), 62);
   Expect(5, 53, Code("╕"), 62);
@@ -136,7 +139,8 @@ TEST_F(WindowTest, YellowOnCyanWindowWithTitleAtLeftPlusThree) {
   Verify();
 
   SetUp();
-  DrawWindow(console, {3, 51, 20, 78}, Frame::DoubleLines, Shadow::Without, 15, 8,
+  DrawWindow(console, {3, 51, 20, 78}, Frame::DoubleLines, Shadow::Without,
+             testing::ColoursOf(15, 8),
              "[ Data Entry ]");  // background 8 is black
   const std::string title = "[ Data Entry ]";
   Expect(3, 51, Code("╔"), 15);
@@ -155,17 +159,19 @@ TEST_F(WindowTest, YellowOnCyanWindowWithTitleAtLeftPlusThree) {
 }
 
 TEST_F(WindowTest, NoFrameIsAPlainRectangle) {
-  DrawWindow(console, {10, 42, 23, 78}, Frame::None, Shadow::With, 7, 0, "[ ignored ]");
+  DrawWindow(console, {10, 42, 23, 78}, Frame::None, Shadow::With, testing::ColoursOf(7, 0),
+             "[ ignored ]");
   for (int row = 10; row <= 23; ++row) ExpectRun(row, 42, 37, ' ', 7);
   Verify();
   SetUp();
-  DrawWindow(console, {10, 42, 23, 41}, Frame::None, Shadow::Without, 7, 0,
+  DrawWindow(console, {10, 42, 23, 41}, Frame::None, Shadow::Without, testing::ColoursOf(7, 0),
              "");  // zero wide: nothing
   Verify();
 }
 
 TEST_F(WindowTest, NarrowWindowsFaultAfterTheShadow) {
-  DrawWindow(console, {2, 5, 4, 6}, Frame::DoubleLines, Shadow::With, 7, 0, "");  // corners only
+  DrawWindow(console, {2, 5, 4, 6}, Frame::DoubleLines, Shadow::With, testing::ColoursOf(7, 0),
+             "");  // corners only
   Expect(3, 4, ' ', 0);
   Expect(4, 4, ' ', 0);
   Expect(5, 4, ' ', 0);  // a shadow row of one cell
@@ -180,20 +186,24 @@ TEST_F(WindowTest, NarrowWindowsFaultAfterTheShadow) {
 
   SetUp();
   ExpectFault([&] {
-    DrawWindow(console, {2, 5, 4, 5}, Frame::SingleLines, Shadow::Without, 7, 0, "");
+    DrawWindow(console, {2, 5, 4, 5}, Frame::SingleLines, Shadow::Without, testing::ColoursOf(7, 0),
+               "");
   });
   Verify();  // nothing drawn
 
   SetUp();
   ExpectFault([&] {
-    DrawWindow(console, {2, 5, 4, 5}, Frame::SingleLines, Shadow::With, 7, 0, "");
+    DrawWindow(console, {2, 5, 4, 5}, Frame::SingleLines, Shadow::With, testing::ColoursOf(7, 0),
+               "");
   });
   Expect(3, 4, ' ', 0);  // the shadow column is already down
   Expect(4, 4, ' ', 0);
   Verify();
 
   SetUp();
-  ExpectFault([&] { DrawWindow(console, {2, 5, 4, 3}, Frame::None, Shadow::Without, 7, 0, ""); });
+  ExpectFault([&] {
+    DrawWindow(console, {2, 5, 4, 3}, Frame::None, Shadow::Without, testing::ColoursOf(7, 0), "");
+  });
   Verify();
 }
 
@@ -222,12 +232,12 @@ TEST_F(WindowTest, EveryDividerStyle) {
     SetUp();
     const std::string glyphs = *c.glyphs ? Cp437FromUtf8(c.glyphs) : std::string(3, '\0');
     if (c.run == Down) {
-      DrawDivider(console, {5, 30, 12, 30}, c.frame, c.run, 10, 0);
+      DrawDivider(console, {5, 30, 12, 30}, c.frame, c.run, testing::ColoursOf(10, 0));
       Expect(5, 30, glyphs[1], 10);
       for (int row = 6; row <= 11; ++row) Expect(row, 30, glyphs[0], 10);
       Expect(12, 30, glyphs[2], 10);
     } else {
-      DrawDivider(console, {17, 42, 17, 78}, c.frame, c.run, 10, 0);
+      DrawDivider(console, {17, 42, 17, 78}, c.frame, c.run, testing::ColoursOf(10, 0));
       Expect(17, 42, glyphs[1], 10);
       ExpectRun(17, 43, 35, glyphs[0], 10);
       Expect(17, 78, glyphs[2], 10);
@@ -238,10 +248,12 @@ TEST_F(WindowTest, EveryDividerStyle) {
 
 TEST_F(WindowTest, BackwardsHorizontalDividerFaultsButAVerticalOneDoesNot) {
   ExpectFault([&] {
-    DrawDivider(console, {17, 50, 17, 49}, Frame::SingleLines, DividerRun::Across, 10, 0);
+    DrawDivider(console, {17, 50, 17, 49}, Frame::SingleLines, DividerRun::Across,
+                testing::ColoursOf(10, 0));
   });
   Verify();
-  DrawDivider(console, {5, 30, 5, 20}, Frame::SingleLines, DividerRun::Down, 10, 8);
+  DrawDivider(console, {5, 30, 5, 20}, Frame::SingleLines, DividerRun::Down,
+              testing::ColoursOf(10, 8));
   Expect(5, 30, Code("┬"), 10);
   Expect(5, 20, Code("┴"), 10);
   Verify();
@@ -273,7 +285,8 @@ TEST_F(WindowTest, ExplodeWindowDrawsTheSameBoxAtOnceOrGrowingWithOrWithoutShado
       SCOPED_TRACE("growth " + std::to_string(static_cast<int>(growth)) + " shadow " +
                    std::to_string(static_cast<int>(shadow)));
       SetUp();
-      ExplodeWindow(console, {9, 27, 15, 54}, "", Frame::SingleLines, growth, shadow, 4, 0);
+      ExplodeWindow(console, {9, 27, 15, 54}, "", Frame::SingleLines, growth, shadow,
+                    testing::ColoursOf(4, 0));
       Expect(8, 26, Code("┌"), 4);
       ExpectRun(8, 27, 28, Code("─"), 4);
       Expect(8, 55, Code("┐"), 4);
@@ -310,7 +323,8 @@ TEST_F(WindowTest, ExplodeWindowStylesAndColours) {
     SCOPED_TRACE("frame " + std::to_string(static_cast<int>(c.frame)));
     SetUp();
     // Blinking red on cyan; the shadow keeps the foreground on black.
-    ExplodeWindow(console, {5, 10, 6, 13}, "", c.frame, Growth::AtOnce, Shadow::With, 20, 3);
+    ExplodeWindow(console, {5, 10, 6, 13}, "", c.frame, Growth::AtOnce, Shadow::With,
+                  testing::ColoursOf(20, 3));
     const std::string g = Cp437FromUtf8(c.glyphs);
     const std::uint8_t a = 180;
     Expect(4, 9, g[0], a);
@@ -337,7 +351,7 @@ TEST_F(WindowTest, ExplodeWindowTitleOnlyWhenItFitsWithBrackets) {
     SetUp();
     const std::string title(length, 'T');
     ExplodeWindow(console, {9, 27, 15, 54}, title, Frame::DoubleLines, Growth::FromCentre,
-                  Shadow::Without, 14, 1);
+                  Shadow::Without, testing::ColoursOf(14, 1));
     const bool shown = length <= 25;
     for (int column = 27; column <= 54; ++column) {
       const int k = column - 27;  // position in "[" + title + "]"
