@@ -15,6 +15,7 @@ const keldrixBoot = (() => {
                     "KELDRIX.PSL", "ACHELP.PSL"];
   const FONT = "KeldrixGlyphs";
   const TITLE_SEEN = "keldrix-title-seen";
+  const ADDRESS_PERIOD_MS = 200;
 
   const boot = {
     pendingWait: null,
@@ -65,9 +66,26 @@ const keldrixBoot = (() => {
       return keys !== "" || seen ? keys : null;
     },
 
+    // The address follows the keys at once, then at most five times a
+    // second while they come faster (a browser ignores an address that
+    // changes hundreds of times in a few seconds, as a held key would make
+    // it), and once more as the page is left.
     keyTaken(scriptText) {
       this.keys += scriptText;
       keldrixText.keyTaken();
+      if (this.addressTimer) {
+        this.addressStale = true;
+        return;
+      }
+      this.writeAddress();
+      this.addressTimer = setTimeout(() => {
+        this.addressTimer = null;
+        if (this.addressStale) this.writeAddress();
+      }, ADDRESS_PERIOD_MS);
+    },
+
+    writeAddress() {
+      this.addressStale = false;
       history.replaceState(null, "", `#${encodeURIComponent(this.keys)}`);
     },
 
@@ -76,6 +94,7 @@ const keldrixBoot = (() => {
       this.endedShown = true;
       this.pendingWait = null;
       this.keys = "";
+      this.addressStale = false;
       history.replaceState(null, "", location.pathname + location.search);
       document.getElementById("ended").hidden = false;
     },
@@ -124,6 +143,9 @@ const keldrixBoot = (() => {
                            deliver: (answer) => this.deliver(answer)});
       keldrixInput.deliverEnded = (event) => this.onEndedInput(event);
       document.getElementById("ended").addEventListener("click", () => location.reload());
+      window.addEventListener("pagehide", () => {
+        if (this.addressStale) this.writeAddress();
+      });
       const loading = () => {
         this.status("");
         keldrixRenderer.listeners.splice(keldrixRenderer.listeners.indexOf(loading), 1);

@@ -81,6 +81,8 @@ describe("the page among web pages", {concurrency: 3}, () => {
     return withPage(pathToFileURL(ONE_FILE).href, {offline: true, titleSeen: true}, async (page) => {
       await waitFor(page, MAIN_MENU);
       await sameAsReplay(page, "", "the main menu of the one file");
+      // "Loading…" went with the first frame.
+      assert.equal(await page.$eval("#status", (line) => line.hidden), true);
     });
   });
 
