@@ -100,6 +100,9 @@ class ProbeView:
         return None
 
     def expect_key(self, test, send, expected, what):
+        # The count is read off the probe's screen, which is missing while
+        # the probe redraws it (after a continue or a resize): wait for it.
+        self.pane.wait_for(lambda _: self.seen() >= 0, what="the probe's key count")
         before = self.seen()
         send()
         self.pane.wait_for(lambda _: self.seen() > before, what=f"the key {what}")
@@ -475,6 +478,10 @@ class OneWriter(unittest.TestCase):
         controller, terminal = pty.openpty()
         fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = dict(os.environ, TERM="xterm-256color", SDL_AUDIODRIVER="no-such-driver")
+        # The leak checker of a sanitizer build cannot run under a tracer
+        # and aborts the traced program at its exit; the other checks stay.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                                      "detect_leaks=0"]))
         trace = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"keldrix-writes-{os.getpid()}")
         probe = subprocess.Popen(
             ["strace", "-f", "-qq", "-k", "-s", "0", "-e", "trace=write", "-e", "signal=none",
@@ -515,16 +522,15 @@ class OneWriter(unittest.TestCase):
             os.write(controller, b"\x1b[24~")  # F12: the probe ends
             read_until(b"\x1b[?1049l", len(output) - 1 if output else 0, "hand-back")
             self.assertEqual(probe.wait(timeout=20), 0)
+            with open(trace) as f:
+                lines = f.read().splitlines()
         finally:
             if probe.poll() is None:
                 probe.kill()
                 probe.wait()
             os.close(controller)
-        try:
-            with open(trace) as f:
-                lines = f.read().splitlines()
-        finally:
-            os.remove(trace)
+            if os.path.exists(trace):
+                os.remove(trace)
         writes = []  # (to standard output, from the curses library)
         for line in lines:
             if " write(" in line:
