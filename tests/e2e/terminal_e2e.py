@@ -110,7 +110,8 @@ class ProbeView:
         test.assertEqual(self.last_key(), expected, what)
 
     def ended(self, test, status):
-        test.assertEqual(self.pane.status(), status)
+        # A sanitizer's report on standard error says why a status is wrong.
+        test.assertEqual(self.pane.status(), status, self.pane.errors())
         before, after = self.pane.modes()
         test.assertEqual(before, after, "stty -g changed")
         lines = self.pane.wait_for_text(DONE_MARK)
