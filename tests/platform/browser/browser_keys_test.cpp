@@ -26,6 +26,9 @@ TEST(BrowserKeys, EventsBecomeTheTerminalsPcKeys) {
       {"glyph of the code page", {"µ", "KeyM"}, OrdinaryKey(230)},
       {"Omega", {"Ω", "KeyZ"}, OrdinaryKey(234)},
       {"character outside the code page", {"€", "KeyE"}, ExtendedKey(0)},
+      // Text no keyboard types: an overlong slash, a lone surrogate.
+      {"overlong encoding", {"\xC0\xAF", "Slash"}, ""},
+      {"surrogate", {"\xED\xA0\x80", "KeyA"}, ""},
       {"Enter", {"Enter", "Enter"}, OrdinaryKey(13)},
       {"keypad Enter", {"Enter", "NumpadEnter"}, OrdinaryKey(13)},
       {"Esc", {"Escape", "Escape"}, OrdinaryKey(27)},
