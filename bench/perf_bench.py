@@ -338,6 +338,7 @@ def first_bytes(args):
     print()
     print("main '1' to the first byte, %d presses: median %.2f ms, p99 %.2f ms, worst %.2f ms"
           % (len(times), statistics.median(times), p99, times[-1]))
+    print("the slowest five: " + ", ".join("%.2f" % t for t in times[-5:]))
 
 
 def compile_driver(build):

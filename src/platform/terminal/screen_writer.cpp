@@ -263,7 +263,12 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
       for (int column : pendingOfRow_[row]) {
         const int index = first + column;
         if (chosenCost == 0 || (floor == chosenCost && index > chosen)) break;
-        const std::size_t cost = CostOf(index, cells);
+        // The move alone rules most cells out before their colours are
+        // looked at: a colour costs nothing or more.
+        const std::size_t move = MoveCostOf(index, cells);
+        if (move == kNoMove || move > chosenCost || (move == chosenCost && index > chosen))
+          continue;
+        const std::size_t cost = move + ColourCostOf(index, cells);
         if (cost < chosenCost || (cost == chosenCost && index < chosen)) {
           chosen = index;
           chosenCost = cost;
@@ -281,15 +286,14 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
   }
 }
 
-std::size_t ScreenWriter::CostOf(int index, const TerminalCells& cells) {
+std::size_t ScreenWriter::MoveCostOf(int index, const TerminalCells& cells) const {
   const int row = index / kScreenColumnCount;
   const int column = index % kScreenColumnCount;
   std::size_t move = moves_.Cost(cursor_, row, column);
   if (cursor_.row == row && cursor_.column >= 0 && column > cursor_.column) {
     move = std::min(move, RewriteCost(row, cursor_.column, column, cells));
   }
-  if (move == kNoMove) return kNoMove;
-  return move + ColourCostOf(index, cells);
+  return move;
 }
 
 std::size_t ScreenWriter::ColourCostOf(int index, const TerminalCells& cells) {

@@ -128,8 +128,8 @@ class ScreenWriter {
   void Undo(const std::vector<ShownChange>& changes);
   void WriteInRowOrder(std::string& out, const TerminalCells& cells);
   void WriteInCheapestOrder(std::string& out, const TerminalCells& cells);
-  // Bytes of reaching cell `index` and putting it in its rendition.
-  std::size_t CostOf(int index, const TerminalCells& cells);
+  // Bytes of reaching cell `index`, by a move or by writing cells again.
+  std::size_t MoveCostOf(int index, const TerminalCells& cells) const;
   // Bytes of going from the current rendition to the one `index` needs.
   std::size_t ColourCostOf(int index, const TerminalCells& cells);
   // Writes cell `index`, or erases a run of blanks from it; returns the
