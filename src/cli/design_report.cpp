@@ -61,7 +61,7 @@ std::string Number(double value) {
 }  // namespace
 
 std::string DesignCombinationsText() {
-  constexpr std::size_t kIndent = 16, kWidth = 79;
+  constexpr std::size_t kIndent = 16, kWidth = 80;
   std::string text = "\nCombinations (TARGET and KNOWN names, in any order):\n";
   for (analysis::Kind kind : analysis::kAllKinds) {
     std::string line = "  " + std::string(analysis::KindName(kind));
@@ -71,7 +71,7 @@ std::string DesignCombinationsText() {
       if (row.kind != kind) continue;
       const std::string combination = analysis::SetText(row.given);
       const std::string piece = (first ? "" : " | ") + combination;
-      if (line.size() + piece.size() > kWidth) {
+      if (line.size() + piece.size() + 2 > kWidth) {  // room for a closing " |"
         text += line + " |\n";
         line = std::string(kIndent, ' ') + combination;
       } else {

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/design_report.h"
 #include "cli/suggestion.h"
+#include "platform/utf8.h"
 
 namespace keldrix::cli {
 namespace {
@@ -109,7 +110,7 @@ constexpr CommandSpec kCommands[] = {
      "and the lowest and highest value over the corners of the tolerance box. Run i\n"
      "draws its numbers from the seed and i alone: the same seed gives the same\n"
      "result, to the bit, on any number of threads.\n"
-     "  keldrix tolerance series-rlc R=100±5% L=10m C=1u --tol L=10 --tol C=10 V=1 F=1k\n",
+     "  keldrix tolerance series-rlc R=100±5% L=10m±10% C=1u V=1 F=1k --tol C=10\n",
      ToleranceCommand},
 };
 
@@ -158,6 +159,36 @@ bool IsValueWord(const OptionSpec& option, std::string_view word) {
     list.remove_prefix(space + 1);
   }
   return false;
+}
+
+// `text` broken into lines of at most kUsageWidth cells at its spaces, the
+// first beginning at cell `column` of a line already started, the others
+// indented to `indent`.
+constexpr std::size_t kUsageWidth = 80;
+
+std::string Wrapped(std::string_view text, std::size_t column, std::size_t indent) {
+  std::string out;
+  std::size_t at = column;
+  bool lineEmpty = true;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    const std::size_t cells = Utf8CellCount(word);
+    if (!lineEmpty && at + 1 + cells > kUsageWidth) {
+      out += "\n" + std::string(indent, ' ');
+      at = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      out += ' ';
+      ++at;
+    }
+    out += word;
+    at += cells;
+    lineEmpty = false;
+  }
+  return out + "\n";
 }
 
 }  // namespace
@@ -282,17 +313,20 @@ bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& 
 
 std::string ProgramUsage() {
   std::string usage =
-      "Usage: keldrix                     the full-screen calculator (needs an "
-      "80x25 terminal)\n";
+      "Usage: keldrix                     the full-screen calculator (80x25 terminal)\n";
   for (const CommandSpec& command : kCommands) {
     usage += "       keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
              " [OPTION...]\n";
   }
   usage += "       keldrix COMMAND --help\n       keldrix --help | -h | --version\n\nCommands:\n";
+  std::size_t nameWidth = 0;
+  for (const CommandSpec& command : kCommands) {
+    nameWidth = std::max(nameWidth, command.name.size() + 2);
+  }
   for (const CommandSpec& command : kCommands) {
     std::string name(command.name);
-    name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
-    usage += "  " + name + std::string(command.summary) + "\n";
+    name.resize(nameWidth, ' ');
+    usage += "  " + name + Wrapped(command.summary, 2 + nameWidth, 2 + nameWidth);
   }
   return usage;
 }
@@ -304,12 +338,20 @@ std::string CommandUsage(const CommandSpec& command) {
       (command.moreDetails ? command.moreDetails() : std::string()) + "\nOptions:\n";
   for (const OptionSpec& option : kOptions) {
     if (!TakesOption(command, option)) continue;
-    std::string words = OptionWords(option);
-    words.resize(std::max<std::size_t>(words.size() + 2, 16), ' ');
-    usage += "  " + words + std::string(option.help) + "\n";
+    // The help beside the option's words, or below them when they are
+    // too long for its column; wrapped lines keep to that column.
+    constexpr std::size_t kHelpColumn = 18;
+    std::string words = "  " + OptionWords(option);
+    if (Utf8CellCount(words) + 2 > kHelpColumn) {
+      words += "\n";
+      words.append(kHelpColumn, ' ');
+    } else {
+      words.resize(kHelpColumn, ' ');
+    }
+    usage += words + Wrapped(option.help, kHelpColumn, kHelpColumn);
   }
   usage +=
-      "An option's value may follow it as the next word or after \"=\" (--points=101);\n"
+      "\nAn option's value may follow it as the next word or after \"=\" (--points=101);\n"
       "\"--\" ends the options.\n";
   return usage;
 }

@@ -1,9 +1,14 @@
 // The edit distance with swaps of neighbours counted as one edit, since
-// "sereis" is one slip of the fingers, not two.
+// "sereis" is one slip of the fingers, not two. Of names equally near, one
+// with the same letters in another order wins, then the one nearer in
+// length: "series-rcl" is series-rlc with two letters swapped rather than
+// series-rl with one added, "series-lr" series-rl rather than series-lc.
 #include "cli/suggestion.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace keldrix::cli {
@@ -29,6 +34,17 @@ std::size_t Edits(std::string_view a, std::string_view b) {
   return at(rows - 1, columns - 1);
 }
 
+// Whether the two hold the same letters, ignoring case, in any order.
+bool SameLetters(std::string_view a, std::string_view b) {
+  auto letters = [](std::string_view text) {
+    std::string lowered;
+    for (char c : text) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::sort(lowered.begin(), lowered.end());
+    return lowered;
+  };
+  return letters(a) == letters(b);
+}
+
 }  // namespace
 
 std::optional<std::string> Nearest(std::string_view word, std::span<const std::string_view> known) {
@@ -37,12 +53,16 @@ std::optional<std::string> Nearest(std::string_view word, std::span<const std::s
   const std::size_t letters = word.size() - std::min(word.find_first_not_of('-'), word.size());
   const std::size_t allowed = letters > 6 ? 2 : letters > 2 ? 1 : 0;
   std::optional<std::string> best;
-  std::size_t bestEdits = allowed + 1;
   if (allowed == 0) return best;
+  std::tuple<std::size_t, bool, std::size_t> bestRank{allowed + 1, true, 0};
   for (std::string_view candidate : known) {
     const std::size_t edits = Edits(word, candidate);
-    if (edits < bestEdits) {
-      bestEdits = edits;
+    const std::size_t lengthGap =
+        std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size());
+    const std::tuple<std::size_t, bool, std::size_t> rank{edits, !SameLetters(word, candidate),
+                                                          lengthGap};
+    if (rank < bestRank) {
+      bestRank = rank;
       best = std::string(candidate);
     }
   }

@@ -9,6 +9,8 @@
 
 #include "cli/escaped_text.h"
 #include "cli/suggestion.h"
+#include "cli/usage.h"
+#include "platform/utf8.h"
 
 namespace keldrix::cli {
 namespace {
@@ -95,6 +97,19 @@ TEST(OptionTable, EveryCommandsUsageListsItsOptionsAndNoOthers) {
   }
 }
 
+TEST(OptionTable, EveryUsageLineFitsEightyColumns) {
+  std::vector<std::pair<std::string, std::string>> texts = {{"keldrix --help", UsageText()}};
+  for (const CommandSpec& command : AllCommands()) {
+    texts.emplace_back(std::string(command.name) + " --help", CommandUsage(command));
+  }
+  for (const auto& [name, text] : texts) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Utf8CellCount(line), 80u) << name << ": " << line;
+    }
+  }
+}
+
 // The manual page writes "--from" as "\-\-from".
 TEST(OptionTable, TheManualPageNamesEveryOptionAndCommand) {
   std::ifstream file(KELDRIX_SOURCE_DIR "/doc/keldrix.1");
@@ -119,6 +134,12 @@ TEST(Suggestion, OffersOnlyANearSlip) {
   EXPECT_EQ(Nearest("rlc", kinds), std::nullopt);
   const std::string_view options[] = {"--to", "--json"};
   EXPECT_EQ(Nearest("--no", options), std::nullopt);
+  // Equally near by edits: the same letters swapped win over one added,
+  // removed or changed, whichever comes first in the list.
+  const std::string_view series[] = {"series-rl", "series-rc", "series-lc", "series-rlc"};
+  EXPECT_EQ(Nearest("series-rcl", series), "series-rlc");
+  EXPECT_EQ(Nearest("series-lr", series), "series-rl");
+  EXPECT_EQ(Nearest("series-rlcc", series), "series-rlc");
 }
 
 TEST(EscapedText, ShowsControlsAndBrokenBytesAndKeepsText) {
