@@ -216,7 +216,8 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
   } else if (spread) {
     io.out.Write(HistogramText(study, *spread, io.where.terminalWidth, io.where.colours));
   } else {
-    WriteToleranceText(study, result, digits, io.out);
+    WriteToleranceText(study, result, digits, static_cast<std::size_t>(io.where.terminalWidth),
+                       io.out);
   }
   if (svg) svg->WriteAll(HistogramSvg(study, *spread));
   return AnyRunFaulted(study, result) ? kSomeStepFaulted : kAllComputed;

@@ -2,8 +2,10 @@
 // of the quantity table.
 #include "cli/tolerance_report.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/engineering_text.h"
 #include "cli/engineering_solve.h"
@@ -17,7 +19,6 @@ using analysis::QuantitySpread;
 
 constexpr std::array<const char*, 7> kOrderKeys = {"min", "p1", "p5", "p50", "p95", "p99", "max"};
 constexpr std::array<const char*, 7> kOrderHeads = {"min", "1%", "5%", "50%", "95%", "99%", "max"};
-constexpr std::size_t kColumnWidth = 12;
 
 std::optional<double> OrderValue(const QuantitySpread& s, std::size_t k) {
   if (s.withValue == 0) return std::nullopt;
@@ -58,37 +59,75 @@ bool AnyRunFaulted(const analysis::ToleranceStudy& study, const analysis::Tolera
 }
 
 void WriteToleranceText(const analysis::ToleranceStudy& study,
-                        const analysis::ToleranceResult& result, int digits, OutputSink& out) {
+                        const analysis::ToleranceResult& result, int digits, std::size_t width,
+                        OutputSink& out) {
   out.Write(std::string(analysis::KindName(study.kind)) + ", " + std::to_string(study.runs) +
             (study.runs == 1 ? " run" : " runs") + ", " + LawName(study.law) + ", seed " +
-            std::to_string(study.seed) + "\n ");
-  const char* separator = " ";
+            std::to_string(study.seed) + "\n");
+  // The inputs on as many lines as the width needs, broken after a comma.
+  std::string inputs = "  ";
+  bool firstInput = true;
   for (const InputEntry& input : InputsOf(study.kind, study.nominal, true)) {
     std::string text = std::string(input.symbol) + " = " +
                        analysis::FormatEngineering(input.value, digits, input.unit);
     const double t = ToleranceOf(study, input.symbol);
     if (t != 0) text += " ±" + Percent(t) + "%";
-    out.Write(separator + text);
-    separator = ", ";
+    if (!firstInput && Utf8CellCount(inputs) + 2 + Utf8CellCount(text) > width) {
+      out.Write(inputs + ",\n");
+      inputs = "  " + text;
+    } else {
+      inputs += (firstInput ? "" : ", ") + text;
+    }
+    firstInput = false;
   }
-  std::string head = "\n\n  " + Padded("", 7) + Padded("nominal", kColumnWidth);
-  for (const char* h : kOrderHeads) head += Padded(h, kColumnWidth);
-  out.Write(head + "corners\n");
+  out.Write(inputs + "\n");
+  // A cell per figure; each column as wide as its widest cell. Columns
+  // that do not fit beside the quantities' names go into a further block
+  // below, which names the quantities again.
+  std::vector<std::string> heads = {"nominal"};
+  heads.insert(heads.end(), kOrderHeads.begin(), kOrderHeads.end());
+  heads.push_back("corners");
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> names, notes;
   for (const QuantitySpread& s : result.quantities) {
     const analysis::QuantityInfo& info = analysis::InfoOf(s.id);
     auto shown = [&](std::optional<double> value) {
       return value ? analysis::FormatEngineering(*value, digits, info.unit) : std::string("-");
     };
-    std::string line =
-        "  " + Padded(std::string(info.symbol), 7) + Padded(shown(s.nominal), kColumnWidth);
-    for (std::size_t k = 0; k < kOrderKeys.size(); ++k) {
-      line += Padded(shown(OrderValue(s, k)), kColumnWidth);
+    std::vector<std::string> row = {shown(s.nominal)};
+    for (std::size_t k = 0; k < kOrderKeys.size(); ++k) row.push_back(shown(OrderValue(s, k)));
+    row.push_back(s.cornerLowest ? shown(s.cornerLowest) + " to " + shown(s.cornerHighest) : "-");
+    rows.push_back(std::move(row));
+    names.emplace_back(info.symbol);
+    notes.push_back(s.withValue < study.runs ? "  (" + std::to_string(study.runs - s.withValue) +
+                                                   " runs without a value)"
+                                             : "");
+  }
+  std::size_t nameWidth = 0;
+  for (const std::string& name : names) nameWidth = std::max(nameWidth, Utf8CellCount(name));
+  nameWidth += 2;
+  std::vector<std::size_t> widths;
+  for (std::size_t c = 0; c < heads.size(); ++c) {
+    std::size_t w = Utf8CellCount(heads[c]);
+    for (const auto& row : rows) w = std::max(w, Utf8CellCount(row[c]));
+    widths.push_back(w + 2);
+  }
+  for (std::size_t first = 0; first < heads.size();) {
+    std::size_t last = first + 1, used = 2 + nameWidth + widths[first];
+    while (last < heads.size() && used + widths[last] - 2 <= width) used += widths[last++];
+    const bool final = last == heads.size();
+    auto line = [&](const std::string& name, const std::vector<std::string>& cells) {
+      std::string text = "  " + Padded(name, nameWidth);
+      for (std::size_t c = first; c < last; ++c) {
+        text += c + 1 < last ? Padded(cells[c], widths[c]) : cells[c];
+      }
+      return text;
+    };
+    out.Write("\n" + line("", heads) + "\n");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      out.Write(line(names[r], rows[r]) + (final ? notes[r] : "") + "\n");
     }
-    line += s.cornerLowest ? shown(s.cornerLowest) + " to " + shown(s.cornerHighest) : "-";
-    if (s.withValue < study.runs) {
-      line += "  (" + std::to_string(study.runs - s.withValue) + " runs without a value)";
-    }
-    out.Write(line + "\n");
+    first = last;
   }
 }
 

@@ -26,8 +26,11 @@ namespace keldrix::cli {
 // Whether some quantity lacked a value in a run, at nominal or at a corner.
 bool AnyRunFaulted(const analysis::ToleranceStudy& study, const analysis::ToleranceResult& result);
 
+// The table fits `width` columns where it can: the figures that do not fit
+// beside the quantities' names follow in a further block.
 void WriteToleranceText(const analysis::ToleranceStudy& study,
-                        const analysis::ToleranceResult& result, int digits, OutputSink& out);
+                        const analysis::ToleranceResult& result, int digits, std::size_t width,
+                        OutputSink& out);
 void WriteToleranceJson(const analysis::ToleranceStudy& study,
                         const analysis::ToleranceResult& result, OutputSink& out);
 void WriteToleranceCsv(const analysis::ToleranceStudy& study,

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/standard_series.h"
 #include "cli/command_line.h"
+#include "platform/utf8.h"
 #include "support/json_value.h"
 #include "support/temporary_folder.h"
 
@@ -175,6 +177,52 @@ TEST(ToleranceCommand, ReportsEveryQuantityOfTheKind) {
   EXPECT_NE(text.out.find("R = 100.0 Ω ±5%, L = 10.00 mH ±10%, C = 1.000 µF ±10%"),
             std::string::npos)
       << text.out;
+}
+
+// The table at each width: no line wider than the terminal where the
+// columns allow it, and the same figures under the same heads whatever
+// blocks the width splits them into.
+TEST(ToleranceCommand, TheTableFitsTheTerminalAndKeepsEveryFigure) {
+  using Cells = std::map<std::string, std::vector<std::string>>;  // a row's name, its cells
+  auto read = [](const std::string& out) {
+    Cells cells;
+    std::istringstream lines(out.substr(out.find("\n\n")));
+    std::string head;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      std::vector<std::string> row;  // cells apart by two spaces or more
+      const bool heads = line.find_first_not_of(' ') > 2;
+      for (std::size_t at = line.find_first_not_of(' '); at < line.size();) {
+        std::size_t end = line.find("  ", at);
+        if (end == std::string::npos) end = line.size();
+        row.push_back(line.substr(at, end - at));
+        at = line.find_first_not_of(' ', end);
+        if (at == std::string::npos) break;
+      }
+      std::vector<std::string>& into = cells[heads ? std::string("heads") : row.front()];
+      into.insert(into.end(), row.begin() + (heads ? 0 : 1), row.end());
+    }
+    return cells;
+  };
+  Surroundings wide;
+  wide.terminalWidth = 200;
+  const CommandOutcome one = RunCommandLine(kStudy, wide);
+  ASSERT_EQ(one.status, 0) << one.err;
+  const Cells whole = read(one.out);
+  EXPECT_EQ(whole.at("heads").size(), 9u);
+  EXPECT_EQ(whole.at("heads").back(), "corners");
+  for (int width : {80, 50}) {
+    SCOPED_TRACE(width);
+    Surroundings narrow;
+    narrow.terminalWidth = width;
+    const CommandOutcome split = RunCommandLine(kStudy, narrow);
+    ASSERT_EQ(split.status, 0) << split.err;
+    std::istringstream lines(split.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Utf8CellCount(line), static_cast<std::size_t>(width)) << line;
+    }
+    EXPECT_EQ(read(split.out), whole);
+  }
 }
 
 TEST(ToleranceCommand, HistogramInTheTerminalAndAsSvg) {
