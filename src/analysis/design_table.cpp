@@ -132,6 +132,7 @@ std::string NotWellPosed(Kind kind, DesignInputSet given) {
            " not apply to " + kindName + " (it is designed from " + SetText(known) + ")";
   }
   if (!larger.empty()) {
+    if (given == 0) return kindName + " needs one of: " + joined(larger);
     return kindName + " from " + SetText(given) + " needs one more of: " + joined(larger);
   }
   if (!smaller.empty()) {

@@ -38,8 +38,13 @@ int RunWords(const std::vector<std::string>& arguments, const Surroundings& surr
   }
   const CommandSpec* command = CommandNamed(first);
   if (!command) {
+    // A word with a dash is held against the program's own options.
     std::vector<std::string_view> names;
-    for (const CommandSpec& known : AllCommands()) names.push_back(known.name);
+    if (first.starts_with('-')) {
+      names = {"--help", "--version"};
+    } else {
+      for (const CommandSpec& known : AllCommands()) names.push_back(known.name);
+    }
     std::string line = "keldrix: unknown " +
                        std::string(first.starts_with('-') ? "option" : "command") + " \"" + first +
                        "\"";

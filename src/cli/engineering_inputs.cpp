@@ -81,6 +81,7 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
   NamedCircuit circuit{*kind, {}};
   const std::string kindName(analysis::KindName(*kind));
   bool given[std::size(kValueNames)] = {};
+  std::string words[std::size(kValueNames)];
   for (std::size_t k = 1; k < operands.size(); ++k) {
     const std::string& word = operands[k];
     const std::size_t equals = word.find('=');
@@ -112,6 +113,7 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
       return std::nullopt;
     }
     given[index] = true;
+    words[index] = word;
     const analysis::EngineeringValue read =
         analysis::ParseEngineeringValue(std::string_view(word).substr(2), named->unit);
     if (!read.Read()) {
@@ -133,7 +135,14 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
     if (named.letter == swept) checked.*(named.part) = 1;  // each point is checked by the sweep
   }
   if (const auto refusal = analysis::RefusalOf(*kind, checked)) {
+    // Led by the argument refused, as the other refusals of a value are.
     error = *refusal;
+    for (std::size_t index = 0; index < std::size(kValueNames); ++index) {
+      const std::string part = "the " + std::string(kValueNames[index].name) + " ";
+      if (!words[index].empty() && refusal->rfind(part, 0) == 0) {
+        error = words[index] + ": " + *refusal;
+      }
+    }
     return std::nullopt;
   }
   return circuit;

@@ -81,6 +81,27 @@ TEST(CommandLine, BadUsageIsOneLineOnStandardErrorAndStatusTwo) {
   }
 }
 
+// A refusal names the argument refused and what would be taken instead.
+TEST(CommandLine, ARefusalSaysWhatItRefusesAndWhatItExpects) {
+  const struct {
+    std::vector<std::string> words;
+    const char* said;
+  } cases[] = {
+      {{"solve", "series-rlc", "R=-1", "L=1", "C=1", "V=1", "F=1"},
+       "solve: R=-1: the resistance must be finite and at least zero"},
+      {{"sweep", "series-rc", "R=1", "C=0u", "V=1", "--from", "1", "--to", "2"},
+       "sweep: C=0u: the capacitance must be finite and above zero"},
+      {{"solve", "series-rcl", "R=1", "L=1", "C=1", "V=1", "F=1"}, "did you mean series-rlc?"},
+      {{"--hlep"}, "unknown option \"--hlep\"; did you mean --help?"},
+      {{"design", "series-rlc"}, "design: series-rlc needs one of: F0 Q R, F0 Q L,"},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome outcome = Outcome(c.words);
+    EXPECT_EQ(outcome.status, kBadUsage) << c.said;
+    EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+  }
+}
+
 TEST(CommandLine, OnTheScreensAFaultedStepIsBlankOnTheRowNullInJsonAndStatusOne) {
   // No resistance: the phase angle's arctangent divides by zero.
   const std::vector<std::string> circuit = {"solve", "series-rl", "R=0.0",   "L=10m",
