@@ -66,7 +66,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
       EnterOnce(context, entry, slot.promptRow, text, number);
     } while (slot.value == CircuitValue::Voltage && number > kMaximumVoltage);
 
-    FastPrint(console, text + Cp437FromUtf8(entry.unit), slot.echoRow, slot.echoColumn,
+    FastPrint(console, text + Cp437FromUtf8(entry.unit), {slot.echoRow, slot.echoColumn},
               kEchoAttribute);
     if (k + 1 < look.slots.size()) {
       const int dividerRow = slot.promptRow + 1;

@@ -26,7 +26,7 @@ void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
     console.MoveCursor(row.row, row.labelColumn);
     console.WriteText(row.label, true);
     if (row.print != ValuePrint::None) {
-      FastPrint(console, row.value, row.row, row.valueColumn, kValueAttribute);
+      FastPrint(console, row.value, {row.row, row.valueColumn}, kValueAttribute);
     }
   }
 

@@ -23,15 +23,15 @@ constexpr int kMenuPictureWord = 3772;
 void DrawMenu(TextConsole& console) {
   DrawWindow(console, {6, 25, 14, 56}, Frame::DoubleHorizontals, Shadow::Without,
              {PcColour::Yellow, PcColour::Cyan}, "");
-  FastPrint(console, "COMPLEX NUMBERS", 7, 33, kMenuAttribute);
+  FastPrint(console, "COMPLEX NUMBERS", {7, 33}, kMenuAttribute);
   DrawDivider(console, {8, 25, 8, 56}, Frame::DoubleHorizontals, DividerRun::Across,
               {PcColour::Yellow, PcColour::Cyan});
-  FastPrint(console, Cp437FromUtf8("[1] Solve for R --► P"), 9, kChoiceColumn, kMenuAttribute);
-  FastPrint(console, Cp437FromUtf8("[2] Solve for P --► R"), 10, kChoiceColumn, kMenuAttribute);
-  FastPrint(console, "[3] Go To Main Menu", 11, kChoiceColumn, kMenuAttribute);
+  FastPrint(console, Cp437FromUtf8("[1] Solve for R --► P"), {9, kChoiceColumn}, kMenuAttribute);
+  FastPrint(console, Cp437FromUtf8("[2] Solve for P --► R"), {10, kChoiceColumn}, kMenuAttribute);
+  FastPrint(console, "[3] Go To Main Menu", {11, kChoiceColumn}, kMenuAttribute);
   DrawDivider(console, {12, 25, 12, 56}, Frame::DoubleHorizontals, DividerRun::Across,
               {PcColour::Yellow, PcColour::Cyan});
-  FastPrint(console, "Select Response   [ ]", 13, 32, kMenuAttribute);
+  FastPrint(console, "Select Response   [ ]", {13, 32}, kMenuAttribute);
   PrintAt(console, 13, 51, Blinking({PcColour::Red, PcColour::Cyan}), "_");
   PrintAt(console, 24, 28, {PcColour::Red, PcColour::Black},
           Cp437FromUtf8("╡  Press <F1> for Help  ╞"));

@@ -85,7 +85,7 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
                           {15, 27, PcColour::LightGrey, "Enter Reactance:"},
                           {15, 44, PcColour::White, "1, 4.7, 56"},
                           {16, 27, PcColour::White, "680, 2k, 6.8k, 390k, 2.2M"}});
-    FastPrint(console, "Resistance (R)  ", kFirstRow, kTextColumn,
+    FastPrint(console, "Resistance (R)  ", {kFirstRow, kTextColumn},
               TextAttrOf({PcColour::LightGrey, PcColour::Black}));
   }
 

@@ -40,7 +40,7 @@ void ShowClockTime(TextConsole& console, int row, int column, Colours colours) {
       ClockTimeText(static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                     static_cast<int>(secondOfDay % 60));
   console.MoveCursor(row, column);
-  FastPrint(console, text, row, column, PlainAttributeOf(colours));
+  FastPrint(console, text, {row, column}, PlainAttributeOf(colours));
 }
 
 std::string DateText(int year, int month, int day) {
@@ -54,7 +54,7 @@ void ShowDate(TextConsole& console, Colours text, Colours frame, int row, int co
   console.SetTextColours(text);
   const ClockReading today = console.ReadClock();
   const std::string date = DateText(today.year, today.month, today.day);
-  FastPrint(console, date, row, column, PlainAttributeOf(text));
+  FastPrint(console, date, {row, column}, PlainAttributeOf(text));
   PrintAt(console, row, column - 1, frame, kLeftTee);
   PrintAt(console, row, column + static_cast<int>(date.size()), frame, kRightTee);
 }

@@ -74,7 +74,7 @@ void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_
 void DrawHelpPanel(TextConsole& console) {
   DrawPanelFrame(console, "[ Help Screen ]");
   for (const PanelText& text : kHelpTexts) {
-    FastPrint(console, text.text, text.row, text.column, text.attribute);
+    FastPrint(console, text.text, {text.row, text.column}, text.attribute);
   }
 }
 

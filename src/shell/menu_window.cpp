@@ -64,7 +64,7 @@ void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
   }
   // Each text goes straight into the screen.
   for (const MenuText& line : window.texts) {
-    state.steps.Run([&] { FastPrint(console, line.text, line.row, line.column, kTextAttr); });
+    state.steps.Run([&] { FastPrint(console, line.text, {line.row, line.column}, kTextAttr); });
   }
   state.steps.Run([&] {
     PrintAt(console, window.cursorRow, int{window.cursorColumn},

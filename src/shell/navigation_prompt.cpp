@@ -30,7 +30,7 @@ std::string UpperCased(std::string key) {
 NextScreen Repeat(ProgramState& state) {
   TextConsole& console = state.console;
   state.steps.Run([&] {
-    FastPrint(console, std::string(80, ' '), 25, 1,
+    FastPrint(console, std::string(80, ' '), {25, 1},
               TextAttrOf({PcColour::LightGrey, PcColour::Black}));
   });
   const float activity = state.lastActivity;
@@ -70,7 +70,8 @@ NextScreen NavigationPrompt(ProgramState& state) {
   });
   for (const HotLetter& hot : kHotLetters) {
     state.steps.Run([&] {
-      FastPrint(console, hot.letter, 25, hot.column, TextAttrOf(state.scheme.navigationKeyLetter));
+      FastPrint(console, hot.letter, {25, hot.column},
+                TextAttrOf(state.scheme.navigationKeyLetter));
     });
   }
   for (;;) {

@@ -17,7 +17,7 @@ void PrepareProgram(ProgramState& state) {
   Pictures& pictures = state.pictures;
 
   const ScreenState& screen = console.screen();
-  console.SetCursorShape(false, screen.cursorFirstLine, screen.cursorLastLine);
+  console.SetCursorShape(false, {screen.cursorFirstLine, screen.cursorLastLine});
 
   // Every file is read once, here; later screens paint from memory.
   Platform& platform = console.platform();

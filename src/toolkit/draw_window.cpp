@@ -75,16 +75,16 @@ void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, Co
   const int attribute = WindowAttribute(colours);
   if (frame == Frame::None) {
     const std::string blanks = Repeat(' ', right - left + 1);
-    for (int row = top; row <= bottom; ++row) FastPrint(console, blanks, row, left, attribute);
+    for (int row = top; row <= bottom; ++row) FastPrint(console, blanks, {row, left}, attribute);
     return;
   }
   if (shadow == Shadow::With) {
     // One black column on the left, one black row below, ending one column
     // short of the right edge.
-    for (int row = top + 1; row <= bottom; ++row) FastPrint(console, " ", row, left - 1, 0);
+    for (int row = top + 1; row <= bottom; ++row) FastPrint(console, " ", {row, left - 1}, 0);
     if (right - left > 0) {
-      FastPrint(console, std::string(static_cast<std::size_t>(right - left), ' '), bottom + 1,
-                left - 1, 0);
+      FastPrint(console, std::string(static_cast<std::size_t>(right - left), ' '),
+                {bottom + 1, left - 1}, 0);
     }
   }
   const FrameCharacters lines = FrameOf(frame);
@@ -92,27 +92,27 @@ void DrawWindow(TextConsole& console, Box window, Frame frame, Shadow shadow, Co
   const std::string across = Repeat(lines.horizontal, inner);
   const std::string middle =
       lines.vertical + std::string(static_cast<std::size_t>(inner), ' ') + lines.vertical;
-  FastPrint(console, lines.topLeft + across + lines.topRight, top, left, attribute);
+  FastPrint(console, lines.topLeft + across + lines.topRight, {top, left}, attribute);
   for (int row = top + 1; row <= bottom - 1; ++row)
-    FastPrint(console, middle, row, left, attribute);
-  FastPrint(console, lines.bottomLeft + across + lines.bottomRight, bottom, left, attribute);
+    FastPrint(console, middle, {row, left}, attribute);
+  FastPrint(console, lines.bottomLeft + across + lines.bottomRight, {bottom, left}, attribute);
   // The caller's title, brackets included, over the top border.
-  if (!title.empty()) FastPrint(console, title, top, left + 3, attribute);
+  if (!title.empty()) FastPrint(console, title, {top, left + 3}, attribute);
 }
 
 void DrawDivider(TextConsole& console, Box ends, Frame frame, DividerRun run, Colours colours) {
   const int attribute = WindowAttribute(colours);
   const DividerCharacters divider = DividerOf(frame, run);
   if (run == DividerRun::Across) {
-    FastPrint(console, Repeat(divider.line, ends.right - ends.left), ends.top, ends.left,
+    FastPrint(console, Repeat(divider.line, ends.right - ends.left), {ends.top, ends.left},
               attribute);
   } else {
     const std::string line(1, divider.line);
     for (int row = ends.top + 1; row <= ends.bottom - 1; ++row)
-      FastPrint(console, line, row, ends.left, attribute);
+      FastPrint(console, line, {row, ends.left}, attribute);
   }
-  FastPrint(console, std::string(1, divider.firstEnd), ends.top, ends.left, attribute);
-  FastPrint(console, std::string(1, divider.secondEnd), ends.bottom, ends.right, attribute);
+  FastPrint(console, std::string(1, divider.firstEnd), {ends.top, ends.left}, attribute);
+  FastPrint(console, std::string(1, divider.secondEnd), {ends.bottom, ends.right}, attribute);
 }
 
 }  // namespace keldrix

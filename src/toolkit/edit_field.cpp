@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/pc_scan_codes.h"
+#include "toolkit/cell_position.h"
 #include "toolkit/error_beep.h"
 #include "toolkit/fault.h"
 #include "toolkit/wait_key.h"
@@ -20,22 +21,21 @@
 namespace keldrix {
 namespace {
 
-constexpr char kLeftMarker = '\x10';   // ► before the field
-constexpr char kRightMarker = '\x11';  // ◄ after it
-constexpr int kInsertTopLine = 6;      // thin underline
-constexpr int kOvertypeTopLine = 1;    // nearly full block
-constexpr int kCursorLastLine = 7;
+constexpr char kLeftMarker = '\x10';          // ► before the field
+constexpr char kRightMarker = '\x11';         // ◄ after it
+constexpr CursorLines kInsertCursor{6, 7};    // thin underline
+constexpr CursorLines kOvertypeCursor{1, 7};  // nearly full block
 constexpr int kLastScreenColumn = 80;
 
 class FieldEditor {
  public:
-  FieldEditor(TextConsole& console, int row, int firstColumn, int width)
+  FieldEditor(TextConsole& console, CellPosition start, int width)
       : console_(console),
-        row_(row),
-        firstColumn_(firstColumn),
-        lastColumn_(firstColumn + width - 1),
+        row_(start.row),
+        firstColumn_(start.column),
+        lastColumn_(start.column + width - 1),
         width_(width),
-        cursorColumn_(firstColumn) {}
+        cursorColumn_(start.column) {}
 
   void Start(std::string_view initial) {
     if (initial.empty()) return;
@@ -50,9 +50,9 @@ class FieldEditor {
   std::string Run() {
     for (;;) {
       console_.MoveCursor(row_, cursorColumn_);
-      console_.SetCursorShape(true, overtype_ ? kOvertypeTopLine : kInsertTopLine, kCursorLastLine);
+      console_.SetCursorShape(true, overtype_ ? kOvertypeCursor : kInsertCursor);
       const std::string key = WaitForKeyPress(console_);
-      console_.SetCursorShape(false, kInsertTopLine, kCursorLastLine);
+      console_.SetCursorShape(false, kInsertCursor);
       if (IsEnter(key)) break;
       if (!Apply(key)) ErrorBeep(console_);
       // The cursor never stands beyond the screen's last column.
@@ -125,7 +125,7 @@ class FieldEditor {
       case key::kEsc:
         text_.clear();
         cursorColumn_ = firstColumn_;
-        WriteBlanksAt(firstColumn_, width_);
+        ClearField();
         return true;
       case key::kBackspace:
         if (cursorColumn_ <= firstColumn_ || cursorColumn_ == 1) return false;
@@ -197,17 +197,18 @@ class FieldEditor {
     console_.WriteText(std::string_view(&c, 1), false);
   }
 
-  void WriteBlanksAt(int column, int count) {
-    if (count < 0) throw Fault(FaultKind::IllegalArgument);
-    console_.MoveCursor(row_, column);
-    console_.WriteText(std::string(count, ' '), false);
+  // Blanks the whole field.
+  void ClearField() {
+    if (width_ < 0) throw Fault(FaultKind::IllegalArgument);
+    console_.MoveCursor(row_, firstColumn_);
+    console_.WriteText(std::string(static_cast<std::size_t>(width_), ' '), false);
   }
 
   // Shows the field's content again after an edit that moved characters.
   void Redraw() {
     if (text_.empty()) {
       cursorColumn_ = firstColumn_;
-      WriteBlanksAt(firstColumn_, width_);
+      ClearField();
       return;
     }
     // A content longer than the field asks for a negative count of blanks.
@@ -248,7 +249,7 @@ void EditField(TextConsole& console, int row, int& column, int& width, Colours c
   frame.push_back(kRightMarker);
   console.WriteText(frame, false);
 
-  FieldEditor editor(console, row, firstColumn, width);
+  FieldEditor editor(console, {row, firstColumn}, width);
   editor.Start(initial);
   text = editor.Run();
 }

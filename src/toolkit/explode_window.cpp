@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "toolkit/cell_position.h"
 #include "toolkit/text_attr.h"
 
 namespace keldrix {
@@ -52,8 +53,8 @@ struct Drawing {
   void PutLine(int row, int column, const std::string& line) const {
     for (char c : line) Put(row, column++, c, attribute);
   }
-  void PutShadow(int row, int column, int count) const {
-    for (int k = 0; k < count; ++k) Put(row, column + k, ' ', shadowAttribute);
+  void PutShadow(CellPosition from, int count) const {
+    for (int k = 0; k < count; ++k) Put(from.row, from.column + k, ' ', shadowAttribute);
   }
 
   // One box around `interior`.
@@ -71,13 +72,13 @@ struct Drawing {
     }
     PutLine(top - 1, left - 1, topLine);
     for (int row = top; row <= bottom; ++row) {
-      if (shadow) PutShadow(row, left - 3, 2);
+      if (shadow) PutShadow({row, left - 3}, 2);
       PutLine(row, left - 1, middleLine);
     }
-    if (shadow) PutShadow(bottom + 1, left - 3, 2);
+    if (shadow) PutShadow({bottom + 1, left - 3}, 2);
     PutLine(bottom + 1, left - 1, bottomLine);
     // The box's outline, two columns left and one row down.
-    if (shadow) PutShadow(bottom + 2, left - 3, width + 2);
+    if (shadow) PutShadow({bottom + 2, left - 3}, width + 2);
   }
 };
 

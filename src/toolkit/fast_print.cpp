@@ -10,10 +10,10 @@
 
 namespace keldrix {
 
-void FastPrint(TextConsole& console, std::string_view text, int row, int column, int attribute) {
+void FastPrint(TextConsole& console, std::string_view text, CellPosition start, int attribute) {
   if (text.empty()) return;
   const auto attr = static_cast<std::uint8_t>(attribute & 0xFF);
-  long index = (row - 1L) * kScreenColumnCount + (column - 1L);
+  long index = (start.row - 1L) * kScreenColumnCount + (start.column - 1L);
   for (char c : text) console.PutCell(index++, MakeCellWord(static_cast<std::uint8_t>(c), attr));
 }
 

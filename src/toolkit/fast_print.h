@@ -8,14 +8,14 @@
 
 #include <string_view>
 
+#include "toolkit/cell_position.h"
 #include "toolkit/text_console.h"
 
 namespace keldrix {
 
-// Writes `text` into consecutive cells from (row, column) in row-major
-// order with the low 8 bits of `attribute`. Cells past the last one are
-// dropped.
-void FastPrint(TextConsole& console, std::string_view text, int row, int column, int attribute);
+// Writes `text` into consecutive cells from `start` in row-major order
+// with the low 8 bits of `attribute`. Cells past the last one are dropped.
+void FastPrint(TextConsole& console, std::string_view text, CellPosition start, int attribute);
 
 // Column 0 centres the text on column 40; a negative column centres it on
 // |column|; the start column is stored back. A text that cannot be placed

@@ -33,10 +33,10 @@ void TextConsole::MoveCursor(int row, int column) {
   screen_.cursorColumn = column;
 }
 
-void TextConsole::SetCursorShape(bool visible, int firstLine, int lastLine) {
+void TextConsole::SetCursorShape(bool visible, CursorLines lines) {
   screen_.cursorVisible = visible;
-  screen_.cursorFirstLine = firstLine;
-  screen_.cursorLastLine = lastLine;
+  screen_.cursorFirstLine = lines.first;
+  screen_.cursorLastLine = lines.last;
 }
 
 void TextConsole::WriteText(std::string_view text, bool lineEnd) {

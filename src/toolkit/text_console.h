@@ -21,6 +21,13 @@
 
 namespace keldrix {
 
+// The scan lines a text cursor covers, from the top of its cell (0) to the
+// bottom (7): 6-7 is the thin underline, 1-7 the nearly full block.
+struct CursorLines {
+  int first = 6;
+  int last = 7;
+};
+
 class TextConsole {
  public:
   // Attaches the console's screen to `platform`, which outlives it.
@@ -37,7 +44,8 @@ class TextConsole {
   // Row 1-25, column 1-80; anything else changes nothing and throws the
   // illegal-argument Fault.
   void MoveCursor(int row, int column);
-  void SetCursorShape(bool visible, int firstLine, int lastLine);
+  // The cursor shows (or hides) as the scan lines `lines` of its cell.
+  void SetCursorShape(bool visible, CursorLines lines);
   // Writes `text` (code page 437) from the cursor on in the current
   // colours; after column 80 the cursor continues at column 1 of the next
   // row. With `lineEnd` the cursor then goes to column 1 of the next row.

@@ -127,7 +127,7 @@ TEST(RectangularToPolar, RepeatStartsAtTheFirstFieldOverTheOldResult) {
   Snapshots snaps(f.platform);
   f.Type("470\r470\r");
   ConvertRectangularToPolar(f.context, ConversionEntry::First);
-  FastPrint(f.console, "X", 1, 1, 0x07);  // a wipe would paint over this
+  FastPrint(f.console, "X", {1, 1}, 0x07);  // a wipe would paint over this
   f.platform.AppendSnap();
   f.Type("1\r-1\r");
   ConvertRectangularToPolar(f.context, ConversionEntry::Repeat);

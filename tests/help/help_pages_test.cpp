@@ -21,7 +21,7 @@ TEST_P(HelpPages, DrawsThePageAndRotatesTheHintUntilAKey) {
   const int page = GetParam();
   ScreenFixture f;
   Snapshots snaps(f.platform);
-  FastPrint(f.console, "left over", 25, 1, 0x07);
+  FastPrint(f.console, "left over", {25, 1}, 0x07);
   // A first look as the page appears, a second after a third of a second
   // (the hint steps every 0.1 s), then the key that ends the page.
   f.platform.AppendSnap();

@@ -37,7 +37,7 @@ void ExpectPanelFrame(const ScreenState& screen, const std::string& title) {
 
 // Fills the panel area with stray text, as a previous screen would leave it.
 void Scribble(ScreenFixture& f) {
-  for (int row = 2; row <= 9; ++row) FastPrint(f.console, std::string(37, '#'), row, 42, 0x4F);
+  for (int row = 2; row <= 9; ++row) FastPrint(f.console, std::string(37, '#'), {row, 42}, 0x4F);
 }
 
 TEST(HelpPanel, ShowsTheInputExamplesAsOneParagraph) {

@@ -17,7 +17,7 @@ constexpr int kChimeFirstNoteHz = 784;
 
 // Fills rows 24 and 25 with a marker so that a test sees what was blanked.
 void MarkBottomRows(ProgramState& state) {
-  FastPrint(state.console, std::string(160, '#'), 24, 1, 0x5D);
+  FastPrint(state.console, std::string(160, '#'), {24, 1}, 0x5D);
 }
 
 TEST(NavigationPrompt, DrawsTheBarWithTheHotLettersOfTheScheme) {
@@ -113,7 +113,7 @@ TEST(RecoverFromError, ShowsTheErrorLineForASecondAndGoesOn) {
 TEST(ExitProgram, ClearsRowsOneToTwentyFourAndKeepsRowTwentyFive) {
   ShellFixture fixture;
   ProgramState& state = *fixture.state;
-  FastPrint(state.console, std::string(2000, 'z'), 1, 1, 0x4E);
+  FastPrint(state.console, std::string(2000, 'z'), {1, 1}, 0x4E);
   state.console.SetTextColours(testing::ColoursOf(14, 1));
   state.clock.Start(state.console);
   const int presents = fixture.platform.PresentCount();

@@ -44,7 +44,7 @@ TEST(PrepareProgram, ChoosesTheSchemeOfTheDisplayAndHidesTheCursor) {
     VirtualPlatform platform({}, monochrome);
     platform.UseAssets(&none);
     ProgramState state(platform);
-    state.console.SetCursorShape(true, 6, 7);
+    state.console.SetCursorShape(true, {6, 7});
     PrepareProgram(state);
     EXPECT_EQ(TextAttrOf(state.scheme.formulaLine), monochrome ? 0x70 : 0x40);
     EXPECT_EQ(TextAttrOf(state.scheme.navigationKeyLetter), monochrome ? 15 : 124);

@@ -70,12 +70,12 @@ TEST_F(ConsoleTest, MoveCursorRefusesPositionsOffTheScreen) {
 
 TEST_F(ConsoleTest, CursorShapeKeepsThePosition) {
   console.MoveCursor(3, 4);
-  console.SetCursorShape(true, 1, 7);
+  console.SetCursorShape(true, {1, 7});
   EXPECT_TRUE(console.screen().cursorVisible);
   EXPECT_EQ(LookOf(console.screen()), CursorLook::Block);
-  console.SetCursorShape(true, 6, 7);
+  console.SetCursorShape(true, {6, 7});
   EXPECT_EQ(LookOf(console.screen()), CursorLook::Underline);
-  console.SetCursorShape(false, 6, 7);
+  console.SetCursorShape(false, {6, 7});
   EXPECT_EQ(LookOf(console.screen()), CursorLook::Hidden);
   EXPECT_EQ(console.cursorRow(), 3);
   EXPECT_EQ(console.cursorColumn(), 4);

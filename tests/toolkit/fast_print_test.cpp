@@ -32,10 +32,10 @@ class PrintTest : public ::testing::Test {
 TEST_F(PrintTest, FastPrintWritesCellsAndLeavesCursorAndColours) {
   console.SetTextColours(testing::ColoursOf(2, 0));
   console.MoveCursor(10, 10);
-  FastPrint(console, "", 3, 3, 0x4F);
+  FastPrint(console, "", {3, 3}, 0x4F);
   EXPECT_EQ(ChangedCells(), 0);
 
-  FastPrint(console, "abc", 1, 79, 0x1F1E);  // only the low byte is the attribute
+  FastPrint(console, "abc", {1, 79}, 0x1F1E);  // only the low byte is the attribute
   EXPECT_EQ(console.CellAt(1, 79), MakeCellWord('a', 0x1E));
   EXPECT_EQ(console.CellAt(1, 80), MakeCellWord('b', 0x1E));
   EXPECT_EQ(console.CellAt(2, 1), MakeCellWord('c', 0x1E));
@@ -46,7 +46,7 @@ TEST_F(PrintTest, FastPrintWritesCellsAndLeavesCursorAndColours) {
 }
 
 TEST_F(PrintTest, FastPrintDropsWhatRunsPastTheLastCell) {
-  FastPrint(console, "XYZW", 25, 79, 7);
+  FastPrint(console, "XYZW", {25, 79}, 7);
   EXPECT_EQ(Text(25, 79, 2), "XY");
   EXPECT_EQ(ChangedCells(), 2);
 }
