@@ -309,12 +309,16 @@ describe("the workbench's form", () => {
 });
 
 // The command line's text report as rows: the symbol, then the columns
-// (two spaces or more apart).
+// (two spaces or more apart). A table too wide for the line comes in
+// blocks of columns, one after the other: a row's later blocks are joined
+// to its first.
 function TextRows(text) {
   const rows = {};
   for (const line of text.split("\n")) {
     const columns = line.trim().split(/\s{2,}/);
-    if (columns.length >= 2) rows[columns.find((c) => /^[A-Z][A-Z0-9]*$/.test(c)) ?? columns[0]] = columns;
+    if (columns.length < 2) continue;
+    const key = columns.find((c) => /^[A-Z][A-Z0-9]*$/.test(c)) ?? columns[0];
+    rows[key] = rows[key] ? [...rows[key], ...columns.slice(1)] : columns;
   }
   return rows;
 }
