@@ -95,9 +95,97 @@ std::uint64_t ScanBracket(const double* values, std::uint64_t count, double low,
   return below;
 }
 
+// The open tasks of one column, in ascending order of their intervals,
+// which do not overlap: an edge list low0 ≤ high0 ≤ low1 ≤ … A value lies
+// inside some interval exactly when an odd number of edges are at or below
+// it, so one sweep over the column does every task at once.
+constexpr std::size_t kMostOrdered = 5;
+
+// For each of `n` ordered intervals, counts the values below its low edge
+// into below[k] and hands each value inside it to inside(k, v). The same
+// counts and the same values, in the same order, as ScanBracket task by
+// task. NaN is below nothing and inside nothing.
+// N is a constant so that the loops over the intervals unroll and every
+// count stays in a register.
+template <std::size_t N, typename Inside>
+void ScanOrderedOf(const double* values, std::uint64_t count, const double* lows,
+                   const double* highs, std::uint64_t* below, Inside&& inside) {
+  constexpr std::size_t n = N;
+  auto each = [&](double v) {
+    for (std::size_t k = 0; k < n; ++k) {
+      below[k] += v < lows[k];
+      if (v >= lows[k] && v < highs[k]) inside(k, v);
+    }
+  };
+  std::uint64_t r = 0;
+#if defined(__GNUC__)
+  using Pair = double __attribute__((vector_size(16)));
+  using Masks = long long __attribute__((vector_size(16)));
+  Masks belowLanes[kMostOrdered] = {};
+  Pair lowPairs[kMostOrdered], highPairs[kMostOrdered];
+  for (std::size_t k = 0; k < n; ++k) {
+    lowPairs[k] = Pair{lows[k], lows[k]};
+    highPairs[k] = Pair{highs[k], highs[k]};
+  }
+  for (; r + 2 <= count; r += 2) {
+    Pair v;
+    std::memcpy(&v, values + r, sizeof v);
+    Masks odd = {0, 0};
+    for (std::size_t k = 0; k < n; ++k) {
+      const Masks under = v < lowPairs[k];  // -1 in each lane where true
+      belowLanes[k] += under;
+      odd ^= under ^ (v < highPairs[k]);
+    }
+    if (odd[0] | odd[1]) {
+      for (int lane = 0; lane < 2; ++lane) {
+        if (!odd[lane]) continue;
+        for (std::size_t k = 0; k < n; ++k) {
+          if (v[lane] >= lows[k] && v[lane] < highs[k]) inside(k, v[lane]);
+        }
+      }
+    }
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    below[k] += static_cast<std::uint64_t>(-(belowLanes[k][0] + belowLanes[k][1]));
+  }
+#endif
+  for (; r < count; ++r) each(values[r]);
+}
+
+template <typename Inside>
+void ScanOrdered(const double* values, std::uint64_t count, const double* lows, const double* highs,
+                 std::size_t n, std::uint64_t* below, Inside&& inside) {
+  static_assert(kMostOrdered == 5);
+  switch (n) {
+    case 1:
+      return ScanOrderedOf<1>(values, count, lows, highs, below, inside);
+    case 2:
+      return ScanOrderedOf<2>(values, count, lows, highs, below, inside);
+    case 3:
+      return ScanOrderedOf<3>(values, count, lows, highs, below, inside);
+    case 4:
+      return ScanOrderedOf<4>(values, count, lows, highs, below, inside);
+    default:
+      return ScanOrderedOf<5>(values, count, lows, highs, below, inside);
+  }
+}
+
+// −0 and +0 compare equal, so which of them an extreme or a percentile
+// is would depend on the order values arrive in, which threads change.
+// Ordered as −0 before +0 the answer is the same in any order.
+bool Precedes(double a, double b) {
+  return a < b || (a == b && std::signbit(a) && !std::signbit(b));
+}
+
 struct ColumnTally {
   std::uint64_t count = 0;
   double minimum = kInfinity, maximum = -kInfinity;
+
+  void Merge(const ColumnTally& other) {
+    count += other.count;
+    if (Precedes(other.minimum, minimum)) minimum = other.minimum;
+    if (Precedes(maximum, other.maximum)) maximum = other.maximum;
+  }
 };
 
 // What one thread finds in its chunks during a pass.
@@ -148,6 +236,46 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
     if (task.mode == Mode::Done) continue;
     probes.push_back({k, task.column, task.low, task.high, task.mode == Mode::Count});
   }
+  // Columns whose open tasks lie in order are swept once for all of them;
+  // the others task by task.
+  struct OrderedColumn {
+    std::size_t column = 0, n = 0;
+    std::size_t task[kMostOrdered] = {};
+    double low[kMostOrdered] = {}, high[kMostOrdered] = {};
+  };
+  std::vector<OrderedColumn> ordered;
+  {
+    std::vector<Probe> single;
+    std::size_t p = 0;
+    while (p < probes.size()) {
+      std::size_t end = p;
+      while (end < probes.size() && probes[end].column == probes[p].column) ++end;
+      std::vector<Probe> group(probes.begin() + static_cast<std::ptrdiff_t>(p),
+                               probes.begin() + static_cast<std::ptrdiff_t>(end));
+      std::sort(group.begin(), group.end(),
+                [](const Probe& a, const Probe& b) { return a.low < b.low; });
+      bool inOrder = !group.empty() && group.size() <= kMostOrdered;
+      for (std::size_t g = 0; inOrder && g < group.size(); ++g) {
+        inOrder = group[g].low <= group[g].high &&
+                  (g + 1 == group.size() || group[g].high <= group[g + 1].low);
+      }
+      if (inOrder) {
+        OrderedColumn o;
+        o.column = probes[p].column;
+        o.n = group.size();
+        for (std::size_t g = 0; g < group.size(); ++g) {
+          o.task[g] = group[g].task;
+          o.low[g] = group[g].low;
+          o.high[g] = group[g].high;
+        }
+        ordered.push_back(o);
+      } else {
+        single.insert(single.end(), group.begin(), group.end());
+      }
+      p = end;
+    }
+    probes.swap(single);
+  }
   ForEachChunk(
       study.rows, kChunkRows, threads,
       [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
@@ -159,15 +287,37 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
         // Column by column, so that each tally stays in a register.
         const double* rows = t.rows.data();
         for (std::size_t c = 0; c < study.columns; ++c) {
-          ColumnTally column = t.columns[c];
+          ColumnTally column;
+          const double* values = rows + c * count;
           for (std::uint64_t r = 0; r < count; ++r) {
-            const double v = rows[c * count + r];
-            if (std::isnan(v)) continue;
-            ++column.count;
-            column.minimum = std::min(column.minimum, v);
-            column.maximum = std::max(column.maximum, v);
+            // Without a branch: NaN fails every comparison and changes
+            // nothing.
+            const double v = values[r];
+            column.count += v == v;
+            column.minimum = v < column.minimum ? v : column.minimum;
+            column.maximum = column.maximum < v ? v : column.maximum;
           }
-          t.columns[c] = column;
+          if (column.minimum == 0 || column.maximum == 0) {  // which zero, again
+            for (std::uint64_t r = 0; r < count; ++r) {
+              if (values[r] != 0) continue;
+              if (column.minimum == 0 && std::signbit(values[r])) column.minimum = values[r];
+              if (column.maximum == 0 && !std::signbit(values[r])) column.maximum = values[r];
+            }
+          }
+          t.columns[c].Merge(column);
+        }
+        for (const OrderedColumn& o : ordered) {
+          std::uint64_t below[kMostOrdered] = {};
+          ScanOrdered(rows + o.column * count, count, o.low, o.high, o.n, below,
+                      [&](std::size_t g, double v) {
+                        const std::size_t k = o.task[g];
+                        if (tasks[k].mode == Mode::Count) {
+                          ++t.bins[k][tasks[k].BinOf(v)];
+                        } else {
+                          t.kept[k].push_back(v);
+                        }
+                      });
+          for (std::size_t g = 0; g < o.n; ++g) t.below[o.task[g]] += below[g];
         }
         for (const Probe& probe : probes) {
           const double* values = rows + probe.column * count;
@@ -210,11 +360,7 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
   });
   columns.assign(study.columns, {});
   for (const Tally& t : tallies) {
-    for (std::size_t c = 0; c < study.columns; ++c) {
-      columns[c].count += t.columns[c].count;
-      columns[c].minimum = std::min(columns[c].minimum, t.columns[c].minimum);
-      columns[c].maximum = std::max(columns[c].maximum, t.columns[c].maximum);
-    }
+    for (std::size_t c = 0; c < study.columns; ++c) columns[c].Merge(t.columns[c]);
   }
 }
 
@@ -235,7 +381,7 @@ void Narrow(Task& task, const ColumnTally& column, std::size_t perTaskCap) {
   if (task.mode == Mode::Keep) {
     if (!task.overflowed && rank > task.below && rank - task.below <= task.kept.size()) {
       const auto nth = task.kept.begin() + static_cast<std::ptrdiff_t>(rank - task.below - 1);
-      std::nth_element(task.kept.begin(), nth, task.kept.end());
+      std::nth_element(task.kept.begin(), nth, task.kept.end(), Precedes);
       task.answer = *nth;
       task.mode = Mode::Done;
     } else if (task.overflowed) {
@@ -318,7 +464,7 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
         if (!std::isnan(values[r])) column.push_back(values[r]);
       }
     }
-    std::sort(column.begin(), column.end());
+    std::sort(column.begin(), column.end(), Precedes);
   });
   std::vector<double>().swap(pilot);
   if (pilotRows == study.rows) {  // the pilot is the whole study

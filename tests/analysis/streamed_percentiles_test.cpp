@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "analysis/counter_random.h"
 
@@ -121,6 +122,38 @@ TEST(StreamedPercentiles, HistogramCountsEveryValueInItsBin) {
   EXPECT_EQ(total, 100000u);
   for (std::size_t b = 0; b < 5; ++b) EXPECT_NEAR(static_cast<double>(bins[b]), 100000 / 7.0, 600);
   EXPECT_NEAR(static_cast<double>(bins[5]), 2 * 100000 / 7.0, 1200);
+}
+
+// −0 and +0 compare equal: the extremes and the percentiles of a column
+// holding both must not depend on which thread saw which first.
+TEST(StreamedPercentiles, SignedZerosGiveTheSameAnswerOnAnyThreads) {
+  const RowSource zeros = [](std::uint64_t first, std::uint64_t count, std::span<double> out) {
+    for (std::uint64_t r = 0; r < count; ++r) {
+      const std::uint64_t row = first + r;
+      // Mostly +0, a -0 now and then, and a few ones so that p99 is 1.
+      out[r] = row % 7919 == 5000 ? -0.0 : row % 50 == 0 ? 1.0 : 0.0;
+    }
+  };
+  std::vector<std::string> seen;
+  for (unsigned threads : {1u, 8u}) {
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      PercentileStudy study{300000, 1, {1, 50, 99}, threads};
+      const PercentileResult result = StreamedPercentiles(study, zeros);
+      const ColumnOrder& c = result.columns[0];
+      ASSERT_EQ(c.count, 300000u);
+      EXPECT_TRUE(c.minimum == 0 && std::signbit(c.minimum)) << threads;
+      EXPECT_EQ(c.maximum, 1.0);
+      ASSERT_EQ(c.values.size(), 3u);
+      EXPECT_EQ(c.values[2], 1.0);
+      std::string bits;
+      for (double v : {c.minimum, c.maximum, c.values[0], c.values[1], c.values[2]}) {
+        bits += std::signbit(v) ? '-' : '+';
+        bits += std::to_string(v);
+      }
+      seen.push_back(bits);
+    }
+  }
+  for (const std::string& bits : seen) EXPECT_EQ(bits, seen.front());
 }
 
 }  // namespace
