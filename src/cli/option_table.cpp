@@ -26,8 +26,8 @@ constexpr OptionSpec kOptions[] = {
     {"--csv", "", "solve convert sweep design tolerance",
      "write CSV: a header line, then one line per row", "form"},
     {"--screen", "", "solve convert sweep",
-     "compute as the full-screen program's results screens do: single precision, the "
-     "fields' typing rules, the windows' rows"},
+     "compute as the full-screen program's results and conversion screens do: single "
+     "precision, the fields' typing rules, the windows' rows"},
     {"--digits", "N", "solve convert sweep design tolerance",
      "significant digits in the text, from 1 to 15 (4 when not given)"},
     {"--plot", "", "sweep",
