@@ -17,14 +17,11 @@ namespace {
 
 constexpr int kWindowTop = 13, kWindowLeft = 42, kWindowRight = 78;
 constexpr Frame kFrameStyle = Frame::SingleLines;
-constexpr PcColour kFrameColour = PcColour::LightGreen;
 constexpr int kPromptColumn = 44;
-constexpr PcColour kPromptColour = PcColour::LightGrey;
-constexpr PcColour kFieldColour = PcColour::Yellow;
-constexpr TextAttr kEchoAttribute = TextAttrOf({PcColour::White, PcColour::Black});
 
-void PrintPrompt(TextConsole& console, int row, std::string_view prompt) {
-  console.SetTextColours({kPromptColour, PcColour::Black});
+void PrintPrompt(TextConsole& console, const ColourScheme& scheme, int row,
+                 std::string_view prompt) {
+  console.SetTextColours(scheme.prompt);
   console.MoveCursor(row, kPromptColumn);
   console.WriteText(prompt, true);
 }
@@ -37,10 +34,10 @@ void EnterOnce(ScreenContext& context, const ValueEntry& entry, int row, std::st
   context.steps.Run([&] {
     if (entry.submultiple) {
       EnterSubmultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
-                            {kFieldColour, PcColour::Black}, number);
+                            context.scheme.entryField, number);
     } else {
       EnterMultipleValue(context.console, text, row, entry.fieldColumn, entry.fieldWidth,
-                         {kFieldColour, PcColour::Black}, number);
+                         context.scheme.entryField, number);
     }
   });
 }
@@ -52,7 +49,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
   const CircuitPresentation& look = PresentationOf(kind);
 
   DrawWindow(console, {kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight}, kFrameStyle,
-             Shadow::Without, {kFrameColour, PcColour::Black}, "[ Data Entry ]");
+             Shadow::Without, context.scheme.dataEntryFrame, "[ Data Entry ]");
   DrawHelpPanel(console);
 
   for (std::size_t k = 0; k < look.slots.size(); ++k) {
@@ -61,17 +58,17 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
     std::string& text = TextOf(inputs, slot.value);
     float& number = NumberOf(inputs, slot.value);
 
-    PrintPrompt(console, slot.promptRow, Cp437FromUtf8(entry.prompt));
+    PrintPrompt(console, context.scheme, slot.promptRow, Cp437FromUtf8(entry.prompt));
     do {
       EnterOnce(context, entry, slot.promptRow, text, number);
     } while (slot.value == CircuitValue::Voltage && number > kMaximumVoltage);
 
     FastPrint(console, text + Cp437FromUtf8(entry.unit), {slot.echoRow, slot.echoColumn},
-              kEchoAttribute);
+              TextAttrOf(context.scheme.echo));
     if (k + 1 < look.slots.size()) {
       const int dividerRow = slot.promptRow + 1;
       DrawDivider(console, {dividerRow, kWindowLeft, dividerRow, kWindowRight}, kFrameStyle,
-                  DividerRun::Across, {kFrameColour, PcColour::Black});
+                  DividerRun::Across, context.scheme.dataEntryFrame);
     }
   }
 

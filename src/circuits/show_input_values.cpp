@@ -9,29 +9,24 @@
 #include "toolkit/wait_key.h"
 
 namespace keldrix {
-namespace {
-
-constexpr PcColour kLabelColour = PcColour::LightGrey;
-constexpr TextAttr kValueAttribute = TextAttrOf({PcColour::Yellow, PcColour::Black});
-
-}  // namespace
+namespace {}  // namespace
 
 void ShowInputValues(ScreenContext& context, const CircuitInputs& inputs) {
   TextConsole& console = context.console;
-  DrawWindow(console, {2, 2, 8, 38}, Frame::SingleLines, Shadow::Without,
-             {PcColour::LightGreen, PcColour::Black}, "[ Input Values ]");
+  const ColourScheme& scheme = context.scheme;
+  DrawWindow(console, {2, 2, 8, 38}, Frame::SingleLines, Shadow::Without, scheme.inputValuesFrame,
+             "[ Input Values ]");
 
   for (const ValueRow& row : InputValueRows(inputs)) {
-    console.SetTextColours({kLabelColour, PcColour::Black});
+    console.SetTextColours(scheme.inputValueLabel);
     console.MoveCursor(row.row, row.labelColumn);
     console.WriteText(row.label, true);
     if (row.print != ValuePrint::None) {
-      FastPrint(console, row.value, {row.row, row.valueColumn}, kValueAttribute);
+      FastPrint(console, row.value, {row.row, row.valueColumn}, TextAttrOf(scheme.inputValue));
     }
   }
 
-  PrintAt(console, 25, 26, Blinking({PcColour::LightCyan, PcColour::Black}),
-          "Press any key to continue ...");
+  PrintAt(console, 25, 26, scheme.continuePrompt, "Press any key to continue ...");
   WaitForKeyPress(console);
 }
 

@@ -9,19 +9,15 @@
 #include "toolkit/pc_colour.h"
 
 namespace keldrix {
-namespace {
-
-constexpr PcColour kLabelColour = PcColour::LightGrey;
-constexpr PcColour kValueColour = PcColour::LightRed;
-
-}  // namespace
+namespace {}  // namespace
 
 void ShowOutputValues(ScreenContext& context, const CircuitResults& results, bool series) {
   TextConsole& console = context.console;
+  const ColourScheme& scheme = context.scheme;
   DrawWindow(console, {10, 42, 23, 78}, Frame::DoubleHorizontals, Shadow::Without,
-             {kValueColour, PcColour::Black}, "[ Output Values ]");
+             scheme.resultsFrame, "[ Output Values ]");
   for (const ValueRow& row : OutputValueRows(results, series)) {
-    console.SetTextColours({kLabelColour, PcColour::Black});
+    console.SetTextColours(scheme.resultLabel);
     console.MoveCursor(row.row, row.labelColumn);
     console.WriteText(row.label, true);
     // Printing a value is one step: a fault inside it leaves the row as far
@@ -31,14 +27,14 @@ void ShowOutputValues(ScreenContext& context, const CircuitResults& results, boo
         case ValuePrint::None:
           break;
         case ValuePrint::LineEnd:
-          console.SetTextColours({kValueColour, PcColour::Black});
+          console.SetTextColours(scheme.resultValue);
           console.MoveCursor(row.row, row.valueColumn);
           console.WriteText(row.value, true);
           break;
         case ValuePrint::AtColumn:
         case ValuePrint::Cells: {
           int column = row.valueColumn;
-          PrintAt(console, row.row, column, {kValueColour, PcColour::Black}, row.value);
+          PrintAt(console, row.row, column, scheme.resultValue, row.value);
           break;
         }
       }

@@ -12,9 +12,6 @@ namespace keldrix {
 namespace {
 
 constexpr Frame kFrame = Frame::DoubleHorizontals;
-constexpr PcColour kFrameColour = PcColour::Yellow;
-constexpr PcColour kBackground = PcColour::Cyan;
-constexpr TextAttr kTextAttr = TextAttrOf({PcColour::Red, PcColour::Cyan});
 constexpr int kHintRow = 24, kHintColumn = 28;
 
 }  // namespace
@@ -53,22 +50,23 @@ std::optional<int> ReadMenuKeyOrHelp(ProgramState& state, HelpPage help) {
 
 void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
   TextConsole& console = state.console;
-  state.steps.Run([&] {
-    DrawWindow(console, window.frame, kFrame, Shadow::Without, {kFrameColour, kBackground}, "");
-  });
+  const ColourScheme& scheme = state.scheme;
+  state.steps.Run(
+      [&] { DrawWindow(console, window.frame, kFrame, Shadow::Without, scheme.menuFrame, ""); });
   for (const int row : {window.firstDividerRow, window.secondDividerRow}) {
     state.steps.Run([&] {
       DrawDivider(console, {row, window.frame.left, row, window.frame.right}, kFrame,
-                  DividerRun::Across, {kFrameColour, kBackground});
+                  DividerRun::Across, scheme.menuFrame);
     });
   }
   // Each text goes straight into the screen.
   for (const MenuText& line : window.texts) {
-    state.steps.Run([&] { FastPrint(console, line.text, {line.row, line.column}, kTextAttr); });
+    state.steps.Run([&] {
+      FastPrint(console, line.text, {line.row, line.column}, TextAttrOf(scheme.menuText));
+    });
   }
   state.steps.Run([&] {
-    PrintAt(console, window.cursorRow, int{window.cursorColumn},
-            Blinking({PcColour::Red, kBackground}), "_");
+    PrintAt(console, window.cursorRow, int{window.cursorColumn}, scheme.menuCursor, "_");
   });
   state.steps.Run([&] {
     PrintAt(console, kHintRow, int{kHintColumn}, {window.hintForeground, PcColour::Black},

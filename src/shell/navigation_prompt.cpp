@@ -30,8 +30,7 @@ std::string UpperCased(std::string key) {
 NextScreen Repeat(ProgramState& state) {
   TextConsole& console = state.console;
   state.steps.Run([&] {
-    FastPrint(console, std::string(80, ' '), {25, 1},
-              TextAttrOf({PcColour::LightGrey, PcColour::Black}));
+    FastPrint(console, std::string(80, ' '), {25, 1}, TextAttrOf(state.scheme.navigationBlank));
   });
   const float activity = state.lastActivity;
   if (activity == kActivityRectangularToPolar) {
@@ -45,9 +44,8 @@ NextScreen Repeat(ProgramState& state) {
       menuKey <= MenuKeyOf(CircuitKind::ParallelRLC) &&
       activity == static_cast<float>(menuKey) + kActivityBeforeFirstCircuit) {
     // Row 24 holds the results' key hint; the run redraws the rest itself.
-    state.steps.Run([&] {
-      PrintAt(console, 24, 1, {PcColour::LightGrey, PcColour::Black}, std::string(79, ' '));
-    });
+    state.steps.Run(
+        [&] { PrintAt(console, 24, 1, state.scheme.navigationBlank, std::string(79, ' ')); });
     return ToCircuitRun(static_cast<CircuitKind>(menuKey));
   }
   // Every calculation records its activity before the bar is shown, so
@@ -65,9 +63,7 @@ NextScreen LastMenu(const ProgramState& state) {
 
 NextScreen NavigationPrompt(ProgramState& state) {
   TextConsole& console = state.console;
-  state.steps.Run([&] {
-    PrintAt(console, 25, 3, {PcColour::Black, PcColour::LightGrey}, kNavigationBar);
-  });
+  state.steps.Run([&] { PrintAt(console, 25, 3, state.scheme.navigationBar, kNavigationBar); });
   for (const HotLetter& hot : kHotLetters) {
     state.steps.Run([&] {
       FastPrint(console, hot.letter, {25, hot.column},

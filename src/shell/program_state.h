@@ -38,7 +38,7 @@ struct ProgramState {
   TextConsole console;
   StepRunner steps;
   Pictures pictures;
-  ColourScheme scheme;
+  ColourScheme scheme = ChooseColourScheme(false);
   // The screen's geometry, fixed: the console is always 80 x 25.
   static constexpr std::int16_t screenRows = kScreenRowCount;
   static constexpr std::int16_t screenCells = kScreenColumnCount * screenRows;

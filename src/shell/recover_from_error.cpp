@@ -8,16 +8,18 @@
 
 namespace keldrix {
 
-void RecoverFromError(TextConsole& console) {
-  // PrintAt leaves the current colours white on black, as the screens that
-  // go on after a fault expect.
-  PrintAt(console, 25, 14, {PcColour::White, PcColour::Black}, kErrorMessage);
+void RecoverFromError(TextConsole& console, const ColourScheme& scheme) {
+  // PrintAt leaves the current colours those of the error line (white on
+  // black), as the screens that go on after a fault expect.
+  PrintAt(console, 25, 14, scheme.errorLine, kErrorMessage);
   WaitSeconds(console, 1);
 }
 
 void InstallRecoverFromError(ProgramState& state) {
   TextConsole& console = state.console;
-  state.steps.InstallRecovery([&console](const Fault&) { RecoverFromError(console); });
+  const ColourScheme& scheme = state.scheme;
+  state.steps.InstallRecovery(
+      [&console, &scheme](const Fault&) { RecoverFromError(console, scheme); });
 }
 
 }  // namespace keldrix

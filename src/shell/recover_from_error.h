@@ -15,7 +15,7 @@ namespace keldrix {
 inline constexpr std::string_view kErrorMessage =
     " You have created an ERROR!  Please enter data again. ";
 
-void RecoverFromError(TextConsole& console);
+void RecoverFromError(TextConsole& console, const ColourScheme& scheme);
 
 // From now on every faulting step of `state` ends in RecoverFromError.
 void InstallRecoverFromError(ProgramState& state);

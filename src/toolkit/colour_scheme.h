@@ -1,4 +1,5 @@
-// The colours that differ between a colour and a monochrome display.
+// The colours of the program's screen elements, named by role, for a
+// colour and for a monochrome display.
 #pragma once
 
 #include "toolkit/pc_colour.h"
@@ -6,21 +7,75 @@
 
 namespace keldrix {
 
-// The colours of the screen elements that differ between a colour and a
-// monochrome display, by element.
+// One member per screen element; ChooseColourScheme fills it for the
+// display.
 struct ColourScheme {
-  // Every formula line of the panels beside data entry.
-  Colours formulaLine{PcColour::Black, PcColour::Red};
-  // The key letters of the navigation bar ([R]epeat, [L]ast menu, ...).
-  Colours navigationKeyLetter{PcColour::LightRed, PcColour::LightGrey};
+  // --- Menus: the main and circuit menus' window --------------------------
+  Colours menuFrame;   // the frame and its dividers, on the window's ground
+  Colours menuText;    // the choices and the title
+  Colours menuCursor;  // the blinking mark in the answer brackets
+
+  // --- The navigation prompt on rows 24 and 25 ----------------------------
+  Colours navigationBar;        // the bar of choices on row 25
+  Colours navigationKeyLetter;  // the key letters in it ([R]epeat, [L]ast menu, ...)
+  Colours navigationBlank;      // the blanks the prompt clears with
+
+  // --- The error line after a fault ---------------------------------------
+  Colours errorLine;
+
+  // --- Data entry --------------------------------------------------------
+  Colours dataEntryFrame;  // the window and its divider
+  Colours prompt;          // the name of the value asked for
+  Colours entryField;      // the value as it is typed
+  Colours echo;            // the value written on the schematic with its unit
+  Colours formulaLine;     // every formula line of the panels beside data entry
+
+  // --- The input values window --------------------------------------------
+  Colours inputValuesFrame;
+  Colours inputValueLabel;  // the dotted labels
+  Colours inputValue;       // the typed texts over their right ends
+  Colours continuePrompt;   // "Press any key to continue ..."
+
+  // --- The results window -------------------------------------------------
+  Colours resultsFrame;
+  Colours resultLabel;
+  Colours resultValue;
+
+  bool operator==(const ColourScheme&) const = default;
 };
 
-// Colour: black on red formula lines, light red on light grey letters.
-// Monochrome: black on light grey lines, bright white on black letters.
+// The scheme for a colour (false) or a monochrome (true) display. Each
+// element is written once, its colour display's pair first, then its
+// monochrome display's; most elements look the same on both.
 constexpr ColourScheme ChooseColourScheme(bool monochrome) {
-  return monochrome ? ColourScheme{{PcColour::Black, PcColour::LightGrey},
-                                   {PcColour::White, PcColour::Black}}
-                    : ColourScheme{};
+  using enum PcColour;
+  const auto on = [monochrome](Colours colour, Colours mono) { return monochrome ? mono : colour; };
+  return {
+      .menuFrame = on({Yellow, Cyan}, {Yellow, Cyan}),
+      .menuText = on({Red, Cyan}, {Red, Cyan}),
+      .menuCursor = on(Blinking({Red, Cyan}), Blinking({Red, Cyan})),
+
+      .navigationBar = on({Black, LightGrey}, {Black, LightGrey}),
+      .navigationKeyLetter = on({LightRed, LightGrey}, {White, Black}),
+      .navigationBlank = on({LightGrey, Black}, {LightGrey, Black}),
+
+      .errorLine = on({White, Black}, {White, Black}),
+
+      .dataEntryFrame = on({LightGreen, Black}, {LightGreen, Black}),
+      .prompt = on({LightGrey, Black}, {LightGrey, Black}),
+      .entryField = on({Yellow, Black}, {Yellow, Black}),
+      .echo = on({White, Black}, {White, Black}),
+      .formulaLine = on({Black, Red}, {Black, LightGrey}),
+
+      .inputValuesFrame = on({LightGreen, Black}, {LightGreen, Black}),
+      .inputValueLabel = on({LightGrey, Black}, {LightGrey, Black}),
+      .inputValue = on({Yellow, Black}, {Yellow, Black}),
+      .continuePrompt = on(Blinking({LightCyan, Black}), Blinking({LightCyan, Black})),
+
+      .resultsFrame = on({LightRed, Black}, {LightRed, Black}),
+      .resultLabel = on({LightGrey, Black}, {LightGrey, Black}),
+      .resultValue = on({LightRed, Black}, {LightRed, Black}),
+  };
 }
 
 }  // namespace keldrix
