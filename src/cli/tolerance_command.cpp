@@ -115,6 +115,12 @@ bool ReadStudy(const Invocation& words, analysis::ToleranceStudy& study, std::st
       return false;
     }
   }
+  // A study with no tolerance at all would run the same circuit every time.
+  if (inline_.empty() && !words.Has("--tol")) {
+    error = "no value has a tolerance: give one inline (R=100" + std::string(kPlusMinus) +
+            "5%) or with --tol NAME=PCT";
+    return false;
+  }
   study.law =
       words.Has("--normal") ? analysis::ToleranceLaw::Normal : analysis::ToleranceLaw::Uniform;
   study.runs = kDefaultRuns;

@@ -263,6 +263,7 @@ TEST(ToleranceCommand, RefusesInOneLineWithStatusTwo) {
       With(kStudy, {"--svg", "x.svg"}),  // without --plot
       With(kStudy, {"--plot", "F0", "--json"}),
       {"tolerance", "series-rc", "R=100", "C=1u±5%", "V=1", "F=1k", "--tol", "L=5"},
+      {"tolerance", "series-rc", "R=100", "C=1u", "V=1", "F=1k"},  // no tolerance at all
   };
   for (const auto& words : refused) {
     SCOPED_TRACE(words.back());
