@@ -14,27 +14,26 @@
 namespace keldrix {
 namespace {
 
-constexpr TextAttr kMenuAttribute = TextAttrOf({PcColour::Red, PcColour::Cyan});
 constexpr int kChoiceColumn = 30;
 // The menu's background picture, kept in the main library for the return
 // from the help page.
 constexpr int kMenuPictureWord = 3772;
 
-void DrawMenu(TextConsole& console) {
-  DrawWindow(console, {6, 25, 14, 56}, Frame::DoubleHorizontals, Shadow::Without,
-             {PcColour::Yellow, PcColour::Cyan}, "");
-  FastPrint(console, "COMPLEX NUMBERS", {7, 33}, kMenuAttribute);
+void DrawMenu(TextConsole& console, const ColourScheme& scheme) {
+  const TextAttr text = TextAttrOf(scheme.menuText);
+  DrawWindow(console, {6, 25, 14, 56}, Frame::DoubleHorizontals, Shadow::Without, scheme.menuFrame,
+             "");
+  FastPrint(console, "COMPLEX NUMBERS", {7, 33}, text);
   DrawDivider(console, {8, 25, 8, 56}, Frame::DoubleHorizontals, DividerRun::Across,
-              {PcColour::Yellow, PcColour::Cyan});
-  FastPrint(console, Cp437FromUtf8("[1] Solve for R --► P"), {9, kChoiceColumn}, kMenuAttribute);
-  FastPrint(console, Cp437FromUtf8("[2] Solve for P --► R"), {10, kChoiceColumn}, kMenuAttribute);
-  FastPrint(console, "[3] Go To Main Menu", {11, kChoiceColumn}, kMenuAttribute);
+              scheme.menuFrame);
+  FastPrint(console, Cp437FromUtf8("[1] Solve for R --► P"), {9, kChoiceColumn}, text);
+  FastPrint(console, Cp437FromUtf8("[2] Solve for P --► R"), {10, kChoiceColumn}, text);
+  FastPrint(console, "[3] Go To Main Menu", {11, kChoiceColumn}, text);
   DrawDivider(console, {12, 25, 12, 56}, Frame::DoubleHorizontals, DividerRun::Across,
-              {PcColour::Yellow, PcColour::Cyan});
-  FastPrint(console, "Select Response   [ ]", {13, 32}, kMenuAttribute);
-  PrintAt(console, 13, 51, Blinking({PcColour::Red, PcColour::Cyan}), "_");
-  PrintAt(console, 24, 28, {PcColour::Red, PcColour::Black},
-          Cp437FromUtf8("╡  Press <F1> for Help  ╞"));
+              scheme.menuFrame);
+  FastPrint(console, "Select Response   [ ]", {13, 32}, text);
+  PrintAt(console, 13, 51, scheme.menuCursor, "_");
+  PrintAt(console, 24, 28, scheme.menuHint, Cp437FromUtf8("╡  Press <F1> for Help  ╞"));
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ void DrawMenu(TextConsole& console) {
 ComplexMenuChoice ShowComplexMenu(ScreenContext& context, MenuClock& clock) {
   TextConsole& console = context.console;
   for (;;) {
-    DrawMenu(console);
+    DrawMenu(console, context.scheme);
     clock.Start(console);
     bool redraw = false;
     while (!redraw) {

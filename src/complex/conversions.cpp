@@ -28,7 +28,7 @@ constexpr int kResultColumn = kConversionOhmsColumn;
 
 struct Hint {
   int row, column;
-  PcColour colour;
+  Colours ColourScheme::*colours;
   std::string_view text;
 };
 
@@ -37,19 +37,18 @@ void DrawConversionScreen(ScreenContext& context, std::string_view title, const 
   TextConsole& console = context.console;
   PatternWipeImage(console, WipeStyle::Every10th, 2, context.pictures.complexScreenImage);
   DrawWindow(console, {5, 25, 10, 55}, Frame::DoubleHorizontals, Shadow::Without,
-             {PcColour::LightGreen, PcColour::Black}, title);
+             context.scheme.conversionFrame, title);
   DrawWindow(console, {12, 25, 17, 55}, Frame::DoubleHorizontals, Shadow::Without,
-             {PcColour::LightGreen, PcColour::Black}, "");
+             context.scheme.conversionFrame, "");
   for (const Hint& hint : hints) {
     int column = hint.column;
-    PrintAt(console, hint.row, column, {hint.colour, PcColour::Black}, Cp437FromUtf8(hint.text));
+    PrintAt(console, hint.row, column, context.scheme.*hint.colours, Cp437FromUtf8(hint.text));
   }
 }
 
 // Sets the colours, writes at (row, column) and ends the line.
-void PrintLine(TextConsole& console, int row, int column, PcColour foreground,
-               std::string_view text) {
-  console.SetTextColours({foreground, PcColour::Black});
+void PrintLine(TextConsole& console, int row, int column, Colours colours, std::string_view text) {
+  console.SetTextColours(colours);
   console.MoveCursor(row, column);
   console.WriteText(Cp437FromUtf8(text), true);
 }
@@ -58,18 +57,18 @@ void PrintLine(TextConsole& console, int row, int column, PcColour foreground,
 void EnterValue(ScreenContext& context, int row, int column, int width, float& value) {
   std::string text;
   context.steps.Run([&] {
-    EnterMultipleValue(context.console, text, row, column, width,
-                       {PcColour::White, PcColour::Black}, value);
+    EnterMultipleValue(context.console, text, row, column, width, context.scheme.conversionField,
+                       value);
   });
 }
 
-void PrintFormulaBar(TextConsole& console, std::string_view bar) {
-  PrintAt(console, 22, 3, {PcColour::Black, PcColour::LightGrey}, Cp437FromUtf8(bar));
+void PrintFormulaBar(ScreenContext& context, std::string_view bar) {
+  PrintAt(context.console, 22, 3, context.scheme.conversionFormulaBar, Cp437FromUtf8(bar));
 }
 
 void PrintResultOhms(ScreenContext& context, int row, float value) {
   context.steps.Run([&] {
-    PrintOhms(context.console, row, kResultColumn, {PcColour::LightRed, PcColour::Black}, value);
+    PrintOhms(context.console, row, kResultColumn, context.scheme.conversionResult, value);
   });
 }
 
@@ -79,33 +78,34 @@ void ConvertRectangularToPolar(ScreenContext& context, ConversionEntry entry) {
   TextConsole& console = context.console;
   if (entry == ConversionEntry::First) {
     DrawConversionScreen(context, "[ Rectangular --> Polar ]",
-                         {{13, 27, PcColour::LightGrey, "Enter Resistance:"},
-                          {13, 45, PcColour::White, "1, 1.2,33"},
-                          {14, 27, PcColour::White, "470, 1k, 3.3k, 220k, 1M"},
-                          {15, 27, PcColour::LightGrey, "Enter Reactance:"},
-                          {15, 44, PcColour::White, "1, 4.7, 56"},
-                          {16, 27, PcColour::White, "680, 2k, 6.8k, 390k, 2.2M"}});
+                         {{13, 27, &ColourScheme::conversionHint, "Enter Resistance:"},
+                          {13, 45, &ColourScheme::conversionExample, "1, 1.2,33"},
+                          {14, 27, &ColourScheme::conversionExample, "470, 1k, 3.3k, 220k, 1M"},
+                          {15, 27, &ColourScheme::conversionHint, "Enter Reactance:"},
+                          {15, 44, &ColourScheme::conversionExample, "1, 4.7, 56"},
+                          {16, 27, &ColourScheme::conversionExample, "680, 2k, 6.8k, 390k, 2.2M"}});
     FastPrint(console, "Resistance (R)  ", {kFirstRow, kTextColumn},
-              TextAttrOf({PcColour::LightGrey, PcColour::Black}));
+              TextAttrOf(context.scheme.conversionLabel));
   }
 
   float resistance = 0, reactance = 0, impedance = 0, angle = 0;
   EnterValue(context, kFirstRow, 48, kConversionFirstFieldWidth, resistance);
-  PrintLine(console, kSecondRow, kTextColumn, PcColour::LightGrey, "Reactance ±(X)  ");
+  PrintLine(console, kSecondRow, kTextColumn, context.scheme.conversionLabel, "Reactance ±(X)  ");
   // The reactance keeps the value its entry routine scaled, k and K alike.
   EnterValue(context, kSecondRow, 47, kConversionSecondFieldWidth, reactance);
   context.steps.Run([&] { angle = RectangularAngle(resistance, reactance); });
 
-  PrintFormulaBar(console,
+  PrintFormulaBar(context,
                   "  Rectangular > Polar  ▌  Impedance = √R²+(XL-XC)²  ▌  Angle = X÷R arctan   ");
   context.steps.Run([&] { impedance = RectangularMagnitude(resistance, reactance); });
 
-  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, kImpedanceLabel);
+  PrintLine(console, kFirstResultRow, kTextColumn, context.scheme.conversionResult,
+            kImpedanceLabel);
   PrintResultOhms(context, kFirstResultRow, impedance);
-  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, kAngleLabel);
+  PrintLine(console, kSecondResultRow, kTextColumn, context.scheme.conversionResult, kAngleLabel);
   context.steps.Run([&] {
     const std::string shown = ConversionAngleText(angle);
-    console.SetTextColours({PcColour::LightRed, PcColour::Black});
+    console.SetTextColours(context.scheme.conversionResult);
     console.MoveCursor(kSecondResultRow, kConversionAngleColumn);
     console.WriteText(shown, true);
   });
@@ -115,18 +115,18 @@ void ConvertPolarToRectangular(ScreenContext& context, ConversionEntry entry) {
   TextConsole& console = context.console;
   if (entry == ConversionEntry::First) {
     DrawConversionScreen(context, "[ Polar --> Rectangular ]",
-                         {{13, 27, PcColour::LightGrey, "Enter Impedance:"},
-                          {13, 44, PcColour::White, "1, 1.2,33"},
-                          {14, 27, PcColour::White, "470, 1k, 3.3k, 220k, 1M"},
-                          {15, 27, PcColour::LightGrey, "Enter ± Angle:"},
-                          {15, 42, PcColour::White, "1, 4.7, 56"},
-                          {16, 27, PcColour::White, "34.5, 76.3, -45.9, -90"}});
-    PrintLine(console, kFirstRow, kTextColumn, PcColour::LightGrey, "Impedance (Z)  ");
+                         {{13, 27, &ColourScheme::conversionHint, "Enter Impedance:"},
+                          {13, 44, &ColourScheme::conversionExample, "1, 1.2,33"},
+                          {14, 27, &ColourScheme::conversionExample, "470, 1k, 3.3k, 220k, 1M"},
+                          {15, 27, &ColourScheme::conversionHint, "Enter ± Angle:"},
+                          {15, 42, &ColourScheme::conversionExample, "1, 4.7, 56"},
+                          {16, 27, &ColourScheme::conversionExample, "34.5, 76.3, -45.9, -90"}});
+    PrintLine(console, kFirstRow, kTextColumn, context.scheme.conversionLabel, "Impedance (Z)  ");
   }
 
   float impedance = 0, angle = 0, resistance = 0, reactance = 0;
   EnterValue(context, kFirstRow, 48, kConversionFirstFieldWidth, impedance);
-  PrintLine(console, kSecondRow, kTextColumn, PcColour::LightGrey, "Angle ±(φ)  ");
+  PrintLine(console, kSecondRow, kTextColumn, context.scheme.conversionLabel, "Angle ±(φ)  ");
   // An angle beyond 90 degrees re-opens the field; there is no lower limit.
   do {
     EnterValue(context, kSecondRow, 47, kConversionSecondFieldWidth, angle);
@@ -134,10 +134,12 @@ void ConvertPolarToRectangular(ScreenContext& context, ConversionEntry entry) {
   context.steps.Run([&] { resistance = PolarResistance(impedance, angle); });
   context.steps.Run([&] { reactance = PolarReactance(impedance, angle); });
 
-  PrintFormulaBar(console,
+  PrintFormulaBar(context,
                   "   Polar > Rectangular   ▌  Resistance = Z∙cos Θ  ▌   Reactance = Z∙sin Θ   ");
-  PrintLine(console, kFirstResultRow, kTextColumn, PcColour::LightRed, kResistanceLabel);
-  PrintLine(console, kSecondResultRow, kTextColumn, PcColour::LightRed, ReactanceLabel(angle));
+  PrintLine(console, kFirstResultRow, kTextColumn, context.scheme.conversionResult,
+            kResistanceLabel);
+  PrintLine(console, kSecondResultRow, kTextColumn, context.scheme.conversionResult,
+            ReactanceLabel(angle));
   PrintResultOhms(context, kFirstResultRow, resistance);
   PrintResultOhms(context, kSecondResultRow, reactance);
 }

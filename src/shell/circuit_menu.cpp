@@ -52,7 +52,7 @@ void DrawMenu(ProgramState& state) {
                          .texts = kMenuTexts,
                          .cursorRow = 17,
                          .cursorColumn = 49,
-                         .hintForeground = PcColour::Red,
+                         .hintColours = &ColourScheme::menuHint,
                          .hint = hint});
 }
 

@@ -25,16 +25,14 @@ constexpr std::array<MenuText, 5> kMenuTexts = {{
 
 void DrawMenu(ProgramState& state) {
   TextConsole& console = state.console;
-  state.steps.Run([&] {
-    ShowDate(console, {PcColour::White, PcColour::Black}, {PcColour::Red, PcColour::Black}, 22, 4);
-  });
+  state.steps.Run([&] { ShowDate(console, state.scheme.dateText, state.scheme.dateFrame, 22, 4); });
   DrawMenuWindow(state, {.frame = {5, 27, 13, 53},
                          .firstDividerRow = 7,
                          .secondDividerRow = 11,
                          .texts = kMenuTexts,
                          .cursorRow = 12,
                          .cursorColumn = 49,
-                         .hintForeground = PcColour::White,
+                         .hintColours = &ColourScheme::mainMenuHint,
                          .hint = "   Press <F1> for Help   "});
 }
 

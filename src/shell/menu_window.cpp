@@ -69,8 +69,7 @@ void DrawMenuWindow(ProgramState& state, const MenuWindow& window) {
     PrintAt(console, window.cursorRow, int{window.cursorColumn}, scheme.menuCursor, "_");
   });
   state.steps.Run([&] {
-    PrintAt(console, kHintRow, int{kHintColumn}, {window.hintForeground, PcColour::Black},
-            window.hint);
+    PrintAt(console, kHintRow, int{kHintColumn}, state.scheme.*window.hintColours, window.hint);
   });
 }
 

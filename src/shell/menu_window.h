@@ -44,8 +44,8 @@ struct MenuWindow {
   Box frame;
   int firstDividerRow, secondDividerRow;
   std::span<const MenuText> texts;
-  int cursorRow, cursorColumn;  // the blinking "_" of "Select Response [ ]"
-  PcColour hintForeground;      // the hint stands on black at row 24, column 28
+  int cursorRow, cursorColumn;         // the blinking "_" of "Select Response [ ]"
+  Colours ColourScheme::*hintColours;  // the hint stands at row 24, column 28
   std::string_view hint;
 };
 

@@ -11,9 +11,13 @@ namespace keldrix {
 // display.
 struct ColourScheme {
   // --- Menus: the main and circuit menus' window --------------------------
-  Colours menuFrame;   // the frame and its dividers, on the window's ground
-  Colours menuText;    // the choices and the title
-  Colours menuCursor;  // the blinking mark in the answer brackets
+  Colours menuFrame;     // the frame and its dividers, on the window's ground
+  Colours menuText;      // the choices and the title
+  Colours menuCursor;    // the blinking mark in the answer brackets
+  Colours mainMenuHint;  // the main menu's help hint below the window
+  Colours menuHint;      // the circuit and complex menus' help hint
+  Colours dateText;      // the main menu's date
+  Colours dateFrame;     // the tees either side of it
 
   // --- The navigation prompt on rows 24 and 25 ----------------------------
   Colours navigationBar;        // the bar of choices on row 25
@@ -41,6 +45,15 @@ struct ColourScheme {
   Colours resultLabel;
   Colours resultValue;
 
+  // --- The complex number conversions -------------------------------------
+  Colours conversionFrame;       // the result and hint windows
+  Colours conversionHint;        // what to enter, in the hint window
+  Colours conversionExample;     // the example values beside it
+  Colours conversionLabel;       // the name of the value asked for
+  Colours conversionField;       // the value as it is typed
+  Colours conversionFormulaBar;  // the formulae on row 22
+  Colours conversionResult;      // the results and their names
+
   bool operator==(const ColourScheme&) const = default;
 };
 
@@ -54,6 +67,10 @@ constexpr ColourScheme ChooseColourScheme(bool monochrome) {
       .menuFrame = on({Yellow, Cyan}, {Yellow, Cyan}),
       .menuText = on({Red, Cyan}, {Red, Cyan}),
       .menuCursor = on(Blinking({Red, Cyan}), Blinking({Red, Cyan})),
+      .mainMenuHint = on({White, Black}, {White, Black}),
+      .menuHint = on({Red, Black}, {Red, Black}),
+      .dateText = on({White, Black}, {White, Black}),
+      .dateFrame = on({Red, Black}, {Red, Black}),
 
       .navigationBar = on({Black, LightGrey}, {Black, LightGrey}),
       .navigationKeyLetter = on({LightRed, LightGrey}, {White, Black}),
@@ -75,6 +92,14 @@ constexpr ColourScheme ChooseColourScheme(bool monochrome) {
       .resultsFrame = on({LightRed, Black}, {LightRed, Black}),
       .resultLabel = on({LightGrey, Black}, {LightGrey, Black}),
       .resultValue = on({LightRed, Black}, {LightRed, Black}),
+
+      .conversionFrame = on({LightGreen, Black}, {LightGreen, Black}),
+      .conversionHint = on({LightGrey, Black}, {LightGrey, Black}),
+      .conversionExample = on({White, Black}, {White, Black}),
+      .conversionLabel = on({LightGrey, Black}, {LightGrey, Black}),
+      .conversionField = on({White, Black}, {White, Black}),
+      .conversionFormulaBar = on({Black, LightGrey}, {Black, LightGrey}),
+      .conversionResult = on({LightRed, Black}, {LightRed, Black}),
   };
 }
 

@@ -22,6 +22,10 @@ constexpr Element kElements[] = {
     {"menuFrame", &ColourScheme::menuFrame, 0x3E, 0x3E},
     {"menuText", &ColourScheme::menuText, 0x34, 0x34},
     {"menuCursor", &ColourScheme::menuCursor, 0xB4, 0xB4},
+    {"mainMenuHint", &ColourScheme::mainMenuHint, 0x0F, 0x0F},
+    {"menuHint", &ColourScheme::menuHint, 0x04, 0x04},
+    {"dateText", &ColourScheme::dateText, 0x0F, 0x0F},
+    {"dateFrame", &ColourScheme::dateFrame, 0x04, 0x04},
     {"navigationBar", &ColourScheme::navigationBar, 0x70, 0x70},
     {"navigationKeyLetter", &ColourScheme::navigationKeyLetter, 0x7C, 0x0F},
     {"navigationBlank", &ColourScheme::navigationBlank, 0x07, 0x07},
@@ -38,6 +42,13 @@ constexpr Element kElements[] = {
     {"resultsFrame", &ColourScheme::resultsFrame, 0x0C, 0x0C},
     {"resultLabel", &ColourScheme::resultLabel, 0x07, 0x07},
     {"resultValue", &ColourScheme::resultValue, 0x0C, 0x0C},
+    {"conversionFrame", &ColourScheme::conversionFrame, 0x0A, 0x0A},
+    {"conversionHint", &ColourScheme::conversionHint, 0x07, 0x07},
+    {"conversionExample", &ColourScheme::conversionExample, 0x0F, 0x0F},
+    {"conversionLabel", &ColourScheme::conversionLabel, 0x07, 0x07},
+    {"conversionField", &ColourScheme::conversionField, 0x0F, 0x0F},
+    {"conversionFormulaBar", &ColourScheme::conversionFormulaBar, 0x70, 0x70},
+    {"conversionResult", &ColourScheme::conversionResult, 0x0C, 0x0C},
 };
 
 // The table names every element of the scheme.
