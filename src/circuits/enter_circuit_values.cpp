@@ -50,7 +50,7 @@ void EnterCircuitValues(ScreenContext& context, CircuitKind kind, CircuitInputs&
 
   DrawWindow(console, {kWindowTop, kWindowLeft, look.entryWindowBottom, kWindowRight}, kFrameStyle,
              Shadow::Without, context.scheme.dataEntryFrame, "[ Data Entry ]");
-  DrawHelpPanel(console);
+  DrawHelpPanel(console, context.scheme);
 
   for (std::size_t k = 0; k < look.slots.size(); ++k) {
     const ValueSlot& slot = look.slots[k];

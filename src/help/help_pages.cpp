@@ -10,7 +10,6 @@ namespace keldrix {
 namespace {
 
 constexpr int kHintRow = 24;
-constexpr Colours kHintColours{PcColour::Yellow, PcColour::Black};
 
 // First word of each page's picture in the help library.
 int FirstWordOf(HelpPage page) {
@@ -36,7 +35,7 @@ void ShowHelpPage(ScreenContext& context, HelpPage page) {
   console.ClearScreen();
   ShowScreenRegion(console, {1, 1, 25, 80}, context.pictures.helpLibrary, FirstWordOf(page));
   int centre = 40;
-  ScrollText(console, kHintRow, centre, kHintColours, kKeyHint);
+  ScrollText(console, kHintRow, centre, context.scheme.helpPageHint, kKeyHint);
 }
 
 }  // namespace keldrix

@@ -15,29 +15,27 @@ namespace {
 
 constexpr int kTop = 2, kLeft = 42, kBottom = 9, kRight = 78;
 constexpr Frame kFrameStyle = Frame::SingleLines;
-constexpr PcColour kFrameColour = PcColour::LightGreen;
-constexpr TextAttr kLabelAttribute = TextAttrOf({PcColour::LightGrey, PcColour::Black});
-constexpr TextAttr kExampleAttribute = TextAttrOf({PcColour::Yellow, PcColour::Black});
 constexpr int kFormulaColumn = 44;
 
 // Read row by row the examples form one paragraph; "Enter" at the end of
 // row 5 belongs to "Capacitance:" on row 6.
 struct PanelText {
-  int row, column, attribute;
+  int row, column;
+  Colours ColourScheme::*colours;
   std::string_view text;
 };
 constexpr std::array<PanelText, 11> kHelpTexts = {{
-    {3, 45, kLabelAttribute, "Enter Resistance:"},
-    {3, 63, kExampleAttribute, "33, 470, 2.2k"},
-    {4, 45, kExampleAttribute, "100k, 2.2M."},
-    {4, 59, kLabelAttribute, "Enter Inductance:"},
-    {5, 45, kExampleAttribute, "10, 2.2m, 1.2u, 100u."},
-    {5, 71, kLabelAttribute, "Enter"},
-    {6, 45, kLabelAttribute, "Capacitance:"},
-    {6, 58, kExampleAttribute, ".1u .001u, 1u, 10u"},
-    {7, 45, kExampleAttribute, "470u, 1n, 3.3p, 22n, 470p 1000p"},
-    {8, 45, kLabelAttribute, "Enter Frequency:"},
-    {8, 62, kExampleAttribute, "100, 1.25k, 2M"},
+    {3, 45, &ColourScheme::panelLabel, "Enter Resistance:"},
+    {3, 63, &ColourScheme::panelExample, "33, 470, 2.2k"},
+    {4, 45, &ColourScheme::panelExample, "100k, 2.2M."},
+    {4, 59, &ColourScheme::panelLabel, "Enter Inductance:"},
+    {5, 45, &ColourScheme::panelExample, "10, 2.2m, 1.2u, 100u."},
+    {5, 71, &ColourScheme::panelLabel, "Enter"},
+    {6, 45, &ColourScheme::panelLabel, "Capacitance:"},
+    {6, 58, &ColourScheme::panelExample, ".1u .001u, 1u, 10u"},
+    {7, 45, &ColourScheme::panelExample, "470u, 1n, 3.3p, 22n, 470p 1000p"},
+    {8, 45, &ColourScheme::panelLabel, "Enter Frequency:"},
+    {8, 62, &ColourScheme::panelExample, "100, 1.25k, 2M"},
 }};
 
 using FormulaLines = std::array<std::string_view, 6>;
@@ -54,14 +52,14 @@ constexpr FormulaLines kParallelLines = {
     " PA=(RT÷XT)∙arctan ─ FR=1÷(2πLC) ", " π=3.1415926 ───── √=square root ",
 };
 
-void DrawPanelFrame(TextConsole& console, std::string_view title) {
+void DrawPanelFrame(TextConsole& console, const ColourScheme& scheme, std::string_view title) {
   DrawWindow(console, {kTop, kLeft, kBottom, kRight}, kFrameStyle, Shadow::Without,
-             {kFrameColour, PcColour::Black}, title);
+             scheme.panelFrame, title);
 }
 
 void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_view title,
                   const FormulaLines& lines) {
-  DrawPanelFrame(console, title);
+  DrawPanelFrame(console, scheme, title);
   int row = kTop + 1;
   for (std::string_view line : lines) {
     int column = kFormulaColumn;
@@ -71,10 +69,10 @@ void DrawFormulae(TextConsole& console, const ColourScheme& scheme, std::string_
 
 }  // namespace
 
-void DrawHelpPanel(TextConsole& console) {
-  DrawPanelFrame(console, "[ Help Screen ]");
+void DrawHelpPanel(TextConsole& console, const ColourScheme& scheme) {
+  DrawPanelFrame(console, scheme, "[ Help Screen ]");
   for (const PanelText& text : kHelpTexts) {
-    FastPrint(console, text.text, {text.row, text.column}, text.attribute);
+    FastPrint(console, text.text, {text.row, text.column}, TextAttrOf(scheme.*text.colours));
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace keldrix {
 
-void DrawHelpPanel(TextConsole& console);
+void DrawHelpPanel(TextConsole& console, const ColourScheme& scheme);
 void DrawSeriesFormulae(TextConsole& console, const ColourScheme& scheme);
 void DrawParallelFormulae(TextConsole& console, const ColourScheme& scheme);
 

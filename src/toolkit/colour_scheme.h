@@ -27,12 +27,18 @@ struct ColourScheme {
   // --- The error line after a fault ---------------------------------------
   Colours errorLine;
 
+  // --- The help pages ----------------------------------------------------
+  Colours helpPageHint;  // the key hint scrolled onto row 24
+
   // --- Data entry --------------------------------------------------------
   Colours dataEntryFrame;  // the window and its divider
   Colours prompt;          // the name of the value asked for
   Colours entryField;      // the value as it is typed
   Colours echo;            // the value written on the schematic with its unit
   Colours formulaLine;     // every formula line of the panels beside data entry
+  Colours panelFrame;      // the help and formulae panels' frame
+  Colours panelLabel;      // the help panel's "Enter ..." texts
+  Colours panelExample;    // the example values between them
 
   // --- The input values window --------------------------------------------
   Colours inputValuesFrame;
@@ -78,11 +84,16 @@ constexpr ColourScheme ChooseColourScheme(bool monochrome) {
 
       .errorLine = on({White, Black}, {White, Black}),
 
+      .helpPageHint = on({Yellow, Black}, {Yellow, Black}),
+
       .dataEntryFrame = on({LightGreen, Black}, {LightGreen, Black}),
       .prompt = on({LightGrey, Black}, {LightGrey, Black}),
       .entryField = on({Yellow, Black}, {Yellow, Black}),
       .echo = on({White, Black}, {White, Black}),
       .formulaLine = on({Black, Red}, {Black, LightGrey}),
+      .panelFrame = on({LightGreen, Black}, {LightGreen, Black}),
+      .panelLabel = on({LightGrey, Black}, {LightGrey, Black}),
+      .panelExample = on({Yellow, Black}, {Yellow, Black}),
 
       .inputValuesFrame = on({LightGreen, Black}, {LightGreen, Black}),
       .inputValueLabel = on({LightGrey, Black}, {LightGrey, Black}),

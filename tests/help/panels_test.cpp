@@ -43,7 +43,7 @@ void Scribble(ScreenFixture& f) {
 TEST(HelpPanel, ShowsTheInputExamplesAsOneParagraph) {
   ScreenFixture f;
   Scribble(f);
-  DrawHelpPanel(f.console);
+  DrawHelpPanel(f.console, f.scheme);
   const ScreenState& screen = f.console.screen();
   ExpectPanelFrame(screen, "[ Help Screen ]");
 
