@@ -3,7 +3,9 @@
 // the source phasor V∠0°.
 #include "analysis/circuit_analysis.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/phasor_math.h"
 
@@ -43,6 +45,8 @@ class Solver {
     (Fail(ids, fault), ...);
   }
 
+  void SetRegime(DampingRegime regime) { a_.regime = regime; }
+
   // The angle, the power factor and its sense of an impedance R + jX.
   void SetAngle(Complex impedance) {
     a_.impedance = impedance;
@@ -61,6 +65,39 @@ class Solver {
   std::array<Complex, kQuantityCount>& phasors_;
 };
 
+// The same steps with only the numbers kept: value q at out[q], NaN where
+// it has none. A tolerance study needs nothing else, millions of times.
+class ValueSolver {
+ public:
+  explicit ValueSolver(std::span<double, kQuantityCount> out) : out_(out) {
+    std::fill(out_.begin(), out_.end(), std::numeric_limits<double>::quiet_NaN());
+  }
+  void Set(QuantityId id, double value) {
+    out_[static_cast<std::size_t>(id)] =
+        std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+  }
+  void SetPhasor(QuantityId id, Complex phasor) { Set(id, Magnitude(phasor)); }
+  void Fail(QuantityId id, Fault) {
+    out_[static_cast<std::size_t>(id)] = std::numeric_limits<double>::quiet_NaN();
+  }
+  template <typename... Ids>
+  void FailAll(Fault fault, Ids... ids) {
+    (Fail(ids, fault), ...);
+  }
+  void SetRegime(DampingRegime) {}
+  void SetAngle(Complex impedance) {
+    Set(QuantityId::Impedance, Magnitude(impedance));
+    Set(QuantityId::ImpedanceReal, impedance.real());
+    Set(QuantityId::ImpedanceImaginary, impedance.imag());
+    Set(QuantityId::PhaseAngle, Angle(impedance) * kDegreesPerRadian);
+    Set(QuantityId::PowerFactor, impedance.real() / Magnitude(impedance));
+  }
+
+ private:
+  std::span<double, kQuantityCount> out_;
+};
+
+template <typename Solver>
 void SolveSeries(Kind kind, const Components& p, double xl, double xc, Solver& s) {
   const double r = HasResistor(kind) ? p.resistance : 0;
   const Complex z{r, xl - xc};
@@ -87,6 +124,7 @@ void SolveSeries(Kind kind, const Components& p, double xl, double xc, Solver& s
   s.Set(QuantityId::ApparentPower, p.voltage * i);
 }
 
+template <typename Solver>
 void SolveParallel(Kind kind, const Components& p, double xl, double xc, Solver& s) {
   const double v = p.voltage;
   const double bl = HasInductor(kind) ? 1 / xl : 0;
@@ -123,7 +161,8 @@ void SolveParallel(Kind kind, const Components& p, double xl, double xc, Solver&
 // f0 for the kinds with L and C; Q, ζ, the half-power points and the
 // bandwidth for RLC. The half-power points are ω0(√(1+ζ²) ∓ ζ), written so
 // that neither loses digits to a subtraction.
-void SolveResonance(Kind kind, const Components& p, Solver& s, CircuitAnalysis& a) {
+template <typename Solver>
+void SolveResonance(Kind kind, const Components& p, Solver& s) {
   if (!Resonates(kind)) return;
   const double f0 = ResonantFrequency(p.inductance, p.capacitance);
   s.Set(QuantityId::ResonantFrequency, f0);
@@ -138,13 +177,13 @@ void SolveResonance(Kind kind, const Components& p, Solver& s, CircuitAnalysis& 
       s.Set(QuantityId::LowerHalfPower, f0);
       s.Set(QuantityId::UpperHalfPower, f0);
       s.Set(QuantityId::Bandwidth, 0);
-      a.regime = DampingRegime::Underdamped;
+      s.SetRegime(DampingRegime::Underdamped);
     } else {  // a short across the tank: no resonance left to see
       s.Set(QuantityId::QualityFactor, 0);
       s.FailAll(Fault::Unbounded, QuantityId::DampingRatio, QuantityId::UpperHalfPower,
                 QuantityId::Bandwidth);
       s.Set(QuantityId::LowerHalfPower, 0);
-      a.regime = DampingRegime::Overdamped;
+      s.SetRegime(DampingRegime::Overdamped);
     }
     return;
   }
@@ -157,9 +196,24 @@ void SolveResonance(Kind kind, const Components& p, Solver& s, CircuitAnalysis& 
   s.Set(QuantityId::UpperHalfPower, f0 * spread);
   s.Set(QuantityId::Bandwidth, series ? r / (kTwoPi * l) : 1 / (kTwoPi * r * c));
   constexpr double kCriticalTolerance = 1e-12;
-  a.regime = std::abs(zeta - 1) <= kCriticalTolerance ? DampingRegime::CriticallyDamped
-             : zeta < 1                               ? DampingRegime::Underdamped
-                                                      : DampingRegime::Overdamped;
+  s.SetRegime(std::abs(zeta - 1) <= kCriticalTolerance ? DampingRegime::CriticallyDamped
+              : zeta < 1                               ? DampingRegime::Underdamped
+                                                       : DampingRegime::Overdamped);
+}
+
+template <typename Solver>
+void Solve(Kind kind, const Components& parts, Solver& s) {
+  const double omega = kTwoPi * parts.frequency;
+  const double xl = HasInductor(kind) ? omega * parts.inductance : 0;
+  const double xc = HasCapacitor(kind) ? 1 / (omega * parts.capacitance) : 0;
+  s.Set(QuantityId::InductiveReactance, xl);
+  s.Set(QuantityId::CapacitiveReactance, xc);
+  if (IsSeries(kind)) {
+    SolveSeries(kind, parts, xl, xc, s);
+  } else {
+    SolveParallel(kind, parts, xl, xc, s);
+  }
+  SolveResonance(kind, parts, s);
 }
 
 }  // namespace
@@ -245,18 +299,13 @@ CircuitAnalysis Analyse(Kind kind, const Components& parts) {
   const auto& applies = kApplies[static_cast<std::size_t>(kind)];
   for (std::size_t q = 0; q < kQuantityCount; ++q) a.quantities[q].applies = applies[q];
   Solver s(a, a.phasors);
-  const double omega = kTwoPi * parts.frequency;
-  const double xl = HasInductor(kind) ? omega * parts.inductance : 0;
-  const double xc = HasCapacitor(kind) ? 1 / (omega * parts.capacitance) : 0;
-  s.Set(QuantityId::InductiveReactance, xl);
-  s.Set(QuantityId::CapacitiveReactance, xc);
-  if (IsSeries(kind)) {
-    SolveSeries(kind, parts, xl, xc, s);
-  } else {
-    SolveParallel(kind, parts, xl, xc, s);
-  }
-  SolveResonance(kind, parts, s, a);
+  Solve(kind, parts, s);
   return a;
+}
+
+void AnalyseValues(Kind kind, const Components& parts, std::span<double, kQuantityCount> out) {
+  ValueSolver s(out);
+  Solve(kind, parts, s);
 }
 
 }  // namespace keldrix::analysis

@@ -12,6 +12,7 @@
 #include <array>
 #include <complex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "analysis/circuit_kind.h"
@@ -75,6 +76,12 @@ struct CircuitAnalysis {
 // finite (a short across the source, an open circuit) is named as the fault
 // of every quantity that follows from it, never given as a number.
 CircuitAnalysis Analyse(Kind kind, const Components& parts);
+
+// The numbers alone, the same to the bit as Analyse's: the value of
+// quantity q at out[q], NaN where it has a fault. Entries of quantities
+// the kind does not have are unspecified. For callers that analyse many
+// circuits and need no more than the numbers.
+void AnalyseValues(Kind kind, const Components& parts, std::span<double, kQuantityCount> out);
 
 // 2π, and the resonant frequency 1/(2π√(LC)).
 inline constexpr double kTwoPi = 6.283185307179586476925286766559;

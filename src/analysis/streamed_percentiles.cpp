@@ -173,9 +173,9 @@ void ScanOrdered(const double* values, std::uint64_t count, const double* lows, 
 // −0 and +0 compare equal, so which of them an extreme or a percentile
 // is would depend on the order values arrive in, which threads change.
 // Ordered as −0 before +0 the answer is the same in any order.
-bool Precedes(double a, double b) {
+constexpr auto Precedes = [](double a, double b) {
   return a < b || (a == b && std::signbit(a) && !std::signbit(b));
-}
+};
 
 struct ColumnTally {
   std::uint64_t count = 0;
@@ -187,6 +187,38 @@ struct ColumnTally {
     if (Precedes(maximum, other.maximum)) maximum = other.maximum;
   }
 };
+
+// The count and the extremes of `count` values, NaN left out, without a
+// branch: NaN fails every comparison and changes nothing. Two values at a
+// time where the compiler has vector types; which zero an extreme of 0 is
+// is for the caller to settle.
+ColumnTally ExtremesOf(const double* values, std::uint64_t count) {
+  ColumnTally column;
+  std::uint64_t r = 0;
+#if defined(__GNUC__)
+  using Pair = double __attribute__((vector_size(16)));
+  using Masks = long long __attribute__((vector_size(16)));
+  Masks counted = {0, 0};
+  Pair lowest = {kInfinity, kInfinity}, highest = {-kInfinity, -kInfinity};
+  for (; r + 2 <= count; r += 2) {
+    Pair v;
+    std::memcpy(&v, values + r, sizeof v);
+    counted += v == v;  // -1 in each lane where true
+    lowest = v < lowest ? v : lowest;
+    highest = highest < v ? v : highest;
+  }
+  column.count = static_cast<std::uint64_t>(-(counted[0] + counted[1]));
+  column.minimum = std::min(lowest[0], lowest[1]);
+  column.maximum = std::max(highest[0], highest[1]);
+#endif
+  for (; r < count; ++r) {
+    const double v = values[r];
+    column.count += v == v;
+    column.minimum = v < column.minimum ? v : column.minimum;
+    column.maximum = column.maximum < v ? v : column.maximum;
+  }
+  return column;
+}
 
 // What one thread finds in its chunks during a pass.
 struct Tally {
@@ -287,16 +319,8 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
         // Column by column, so that each tally stays in a register.
         const double* rows = t.rows.data();
         for (std::size_t c = 0; c < study.columns; ++c) {
-          ColumnTally column;
           const double* values = rows + c * count;
-          for (std::uint64_t r = 0; r < count; ++r) {
-            // Without a branch: NaN fails every comparison and changes
-            // nothing.
-            const double v = values[r];
-            column.count += v == v;
-            column.minimum = v < column.minimum ? v : column.minimum;
-            column.maximum = column.maximum < v ? v : column.maximum;
-          }
+          ColumnTally column = ExtremesOf(values, count);
           if (column.minimum == 0 || column.maximum == 0) {  // which zero, again
             for (std::uint64_t r = 0; r < count; ++r) {
               if (values[r] != 0) continue;

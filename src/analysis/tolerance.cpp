@@ -61,10 +61,10 @@ void Row(Kind kind, const Components& parts, const std::vector<QuantityId>& colu
     for (std::size_t c = 0; c < columns.size(); ++c) out[c * stride] = kNoValue;
     return;
   }
-  const CircuitAnalysis a = Analyse(kind, parts);
+  std::array<double, kQuantityCount> values;
+  AnalyseValues(kind, parts, values);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const Quantity& q = a[columns[c]];
-    out[c * stride] = q.HasValue() ? q.value : kNoValue;
+    out[c * stride] = values[static_cast<std::size_t>(columns[c])];
   }
 }
 

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace keldrix::analysis {
 namespace {
@@ -288,6 +292,43 @@ TEST(CircuitAnalysis, QuantityNamesReadBackByKeyAndSymbol) {
   EXPECT_EQ(QuantityOfName("vc"), Q::CapacitorVoltage);
   EXPECT_FALSE(QuantityOfName("volts").has_value());
   for (Kind kind : kAllKinds) EXPECT_EQ(KindOfName(KindName(kind)), kind);
+}
+
+// The numbers-only path against the full analysis, to the bit, on every
+// kind: the hand-worked circuits, the faults (a short, exact resonance,
+// overflow, no damping), no voltage, and a spread of ordinary parts.
+TEST(CircuitAnalysis, ValuesAloneAreTheFullAnalysisToTheBit) {
+  std::vector<Components> cases = {{0, 1e-3, 1e-6, 10, 1000},
+                                   {0, 1, 1, 5, kOmegaOne},
+                                   {1, 1e300, 1e-300, 1, 1e300},
+                                   {100, 10e-3, 1e-6, 0, 1e3},
+                                   {50, 10e-3, 1e-6, 1, 1591.5494309189535},
+                                   {1e-9, 1e9, 1e-12, 1e6, 1e9}};
+  for (const HandWorked& h : kHandWorked) cases.push_back(h.parts);
+  for (std::uint64_t n = 1; n <= 40; ++n) {  // decades apart, by a fixed rule
+    const double d = static_cast<double>(n);
+    cases.push_back({std::pow(10, d / 7 - 2), std::pow(10, -d / 9), std::pow(10, -d / 5), d / 3,
+                     std::pow(10, d / 11)});
+  }
+  for (Kind kind : kAllKinds) {
+    for (const Components& parts : cases) {
+      if (RefusalOf(kind, parts)) continue;
+      const CircuitAnalysis a = Analyse(kind, parts);
+      std::array<double, kQuantityCount> values{};
+      AnalyseValues(kind, parts, values);
+      for (const QuantityInfo& info : AllQuantities()) {
+        if (!Applies(kind, info.id)) continue;
+        const Quantity& q = a[info.id];
+        const double v = values[static_cast<std::size_t>(info.id)];
+        if (q.HasValue()) {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(q.value))
+              << KindName(kind) << " " << info.key << " R=" << parts.resistance;
+        } else {
+          EXPECT_TRUE(std::isnan(v)) << KindName(kind) << " " << info.key;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
