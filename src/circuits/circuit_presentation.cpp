@@ -38,21 +38,21 @@ const std::vector<CircuitPresentation>& Presentations() {
   // schematic word, data entry window bottom, values with their echo cells.
   // clang-format off
   static const std::vector<CircuitPresentation> table = {
-      {{{10, 51, 12, 71}, PcColour::Red, 52, " Series RL Circuit "}, 2, 21,
+      {{{10, 51, 12, 71}, &ColourScheme::seriesRlTitleFrame, 52, " Series RL Circuit "}, 2, 21,
        FourValues(V::Resistance, 14, 19, V::Inductance, 20, 19)},
-      {{{10, 51, 12, 71}, PcColour::LightRed, 52, " Series RC Circuit "}, 244, 21,
+      {{{10, 51, 12, 71}, &ColourScheme::circuitTitleFrame, 52, " Series RC Circuit "}, 244, 21,
        FourValues(V::Resistance, 14, 19, V::Capacitance, 20, 19)},
-      {{{10, 51, 12, 71}, PcColour::LightRed, 52, " Series LC Circuit "}, 486, 21,
+      {{{10, 51, 12, 71}, &ColourScheme::circuitTitleFrame, 52, " Series LC Circuit "}, 486, 21,
        FourValues(V::Inductance, 20, 19, V::Capacitance, 14, 19)},
-      {{{10, 51, 12, 72}, PcColour::LightRed, 52, " Series RLC Circuit "}, 728, 23,
+      {{{10, 51, 12, 72}, &ColourScheme::circuitTitleFrame, 52, " Series RLC Circuit "}, 728, 23,
        FiveValues(14, 19, 17, 24, 20, 19)},
-      {{{10, 50, 12, 72}, PcColour::LightRed, 51, " Parallel RL Circuit "}, 979, 21,
+      {{{10, 50, 12, 72}, &ColourScheme::circuitTitleFrame, 51, " Parallel RL Circuit "}, 979, 21,
        FourValues(V::Resistance, 17, 13, V::Inductance, 17, 26)},
-      {{{10, 50, 12, 72}, PcColour::LightRed, 51, " Parallel RC Circuit "}, 1257, 21,
+      {{{10, 50, 12, 72}, &ColourScheme::circuitTitleFrame, 51, " Parallel RC Circuit "}, 1257, 21,
        FourValues(V::Resistance, 17, 13, V::Capacitance, 17, 25)},
-      {{{10, 50, 12, 72}, PcColour::LightRed, 51, " Parallel LC Circuit "}, 1535, 21,
+      {{{10, 50, 12, 72}, &ColourScheme::circuitTitleFrame, 51, " Parallel LC Circuit "}, 1535, 21,
        FourValues(V::Inductance, 17, 12, V::Capacitance, 17, 25)},
-      {{{10, 50, 12, 73}, PcColour::LightRed, 51, " Parallel RLC Circuit "}, 1809, 23,
+      {{{10, 50, 12, 73}, &ColourScheme::circuitTitleFrame, 51, " Parallel RLC Circuit "}, 1809, 23,
        FiveValues(17, 10, 17, 18, 17, 25)},
   };
   // clang-format on

@@ -12,17 +12,18 @@
 
 #include "circuits/circuit_types.h"
 #include "toolkit/box.h"
-#include "toolkit/pc_colour.h"
+#include "toolkit/colour_scheme.h"
 
 namespace keldrix {
 
 // The five values a circuit can ask for.
 enum class CircuitValue { Resistance, Inductance, Capacitance, Voltage, Frequency };
 
-// The framed box holding the circuit's name (frame style 3, on black).
+// The framed box holding the circuit's name (double sides), its frame in
+// the scheme's colours for it.
 struct TitleBox {
   Box frame;
-  PcColour frameColour;
+  Colours ColourScheme::*frameColours;
   int titleColumn;  // the title text stands on row 11 from here
   std::string_view title;
 };

@@ -49,12 +49,12 @@ void RunCircuit(ScreenContext& context, CircuitKind kind, CircuitInputs& inputs,
 
   // Only the work area on the right is blanked: on a repeated run the
   // previous input values window stays until it is drawn again.
-  DrawWindow(console, {10, 42, 23, 78}, Frame::None, Shadow::Without,
-             {PcColour::LightGrey, PcColour::Black}, "");
+  DrawWindow(console, {10, 42, 23, 78}, Frame::None, Shadow::Without, context.scheme.workAreaBlank,
+             "");
   DrawWindow(console, box.frame, Frame::DoubleVerticals, Shadow::Without,
-             {box.frameColour, PcColour::Black}, "");
+             context.scheme.*box.frameColours, "");
   int titleColumn = box.titleColumn;
-  PrintAt(console, kTitleRow, titleColumn, {PcColour::Black, PcColour::Cyan}, box.title);
+  PrintAt(console, kTitleRow, titleColumn, context.scheme.circuitTitle, box.title);
   ShowScreenRegion(console, {11, 4, 22, 37}, context.pictures.mainLibrary, look.schematicWord);
 
   ZeroMissingComponents(kind, inputs);

@@ -7,7 +7,7 @@ namespace keldrix {
 void ExitProgram(ProgramState& state) {
   TextConsole& console = state.console;
   state.clock.Stop();
-  state.steps.Run([&] { console.SetTextColours({PcColour::LightGrey, PcColour::Black}); });
+  state.steps.Run([&] { console.SetTextColours(state.scheme.screenOnExit); });
   state.steps.Run([&] { console.ClearScreen(); });
   // Present the cleared screen: a sleep that is already over shows it
   // without waiting.

@@ -14,7 +14,6 @@ namespace keldrix {
 namespace {
 
 constexpr int kCentreColumn = 40;
-constexpr PcColour kTitleForeground = PcColour::Yellow;  // on black
 constexpr int kStepTicks = 1;
 constexpr int kClickHertz = 600;
 constexpr int kClicksOn = 0;
@@ -41,13 +40,13 @@ void ShowTitleSequence(ProgramState& state) {
   // lines, growing from the centre with a shadow.
   state.steps.Run([&] {
     ExplodeWindow(console, {9, 27, 15, 54}, "", Frame::SingleLines, Growth::FromCentre,
-                  Shadow::With, {PcColour::Red, PcColour::Black});
+                  Shadow::With, state.scheme.titleBox);
   });
   for (std::size_t i = 0; i < kTitleLines.size(); ++i) {
     const TitleLine& line = kTitleLines[i];
     const std::size_t half = line.text.size() / 2;
     state.steps.Run([&] {
-      SpreadText(console, line.row, kCentreColumn, {kTitleForeground, PcColour::Black},
+      SpreadText(console, line.row, kCentreColumn, state.scheme.titleText,
                  line.text.substr(0, half), line.text.substr(half), kStepTicks, kClickHertz,
                  kClicksOn);
     });

@@ -10,6 +10,11 @@ namespace keldrix {
 // One member per screen element; ChooseColourScheme fills it for the
 // display.
 struct ColourScheme {
+  // --- The title sequence and the way out ---------------------------------
+  Colours titleBox;      // the box growing from the centre
+  Colours titleText;     // the lines spread into it
+  Colours screenOnExit;  // the colours the screen is left cleared in
+
   // --- Menus: the main and circuit menus' window --------------------------
   Colours menuFrame;     // the frame and its dividers, on the window's ground
   Colours menuText;      // the choices and the title
@@ -39,6 +44,12 @@ struct ColourScheme {
   Colours panelFrame;      // the help and formulae panels' frame
   Colours panelLabel;      // the help panel's "Enter ..." texts
   Colours panelExample;    // the example values between them
+
+  // --- A circuit's run -------------------------------------------------
+  Colours workAreaBlank;       // the work area on the right, blanked first
+  Colours circuitTitleFrame;   // the frame of the circuit's name
+  Colours seriesRlTitleFrame;  // the same for the series RL circuit
+  Colours circuitTitle;        // the circuit's name in it
 
   // --- The input values window --------------------------------------------
   Colours inputValuesFrame;
@@ -70,6 +81,10 @@ constexpr ColourScheme ChooseColourScheme(bool monochrome) {
   using enum PcColour;
   const auto on = [monochrome](Colours colour, Colours mono) { return monochrome ? mono : colour; };
   return {
+      .titleBox = on({Red, Black}, {Red, Black}),
+      .titleText = on({Yellow, Black}, {Yellow, Black}),
+      .screenOnExit = on({LightGrey, Black}, {LightGrey, Black}),
+
       .menuFrame = on({Yellow, Cyan}, {Yellow, Cyan}),
       .menuText = on({Red, Cyan}, {Red, Cyan}),
       .menuCursor = on(Blinking({Red, Cyan}), Blinking({Red, Cyan})),
@@ -94,6 +109,11 @@ constexpr ColourScheme ChooseColourScheme(bool monochrome) {
       .panelFrame = on({LightGreen, Black}, {LightGreen, Black}),
       .panelLabel = on({LightGrey, Black}, {LightGrey, Black}),
       .panelExample = on({Yellow, Black}, {Yellow, Black}),
+
+      .workAreaBlank = on({LightGrey, Black}, {LightGrey, Black}),
+      .circuitTitleFrame = on({LightRed, Black}, {LightRed, Black}),
+      .seriesRlTitleFrame = on({Red, Black}, {Red, Black}),
+      .circuitTitle = on({Black, Cyan}, {Black, Cyan}),
 
       .inputValuesFrame = on({LightGreen, Black}, {LightGreen, Black}),
       .inputValueLabel = on({LightGrey, Black}, {LightGrey, Black}),

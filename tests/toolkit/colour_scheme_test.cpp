@@ -19,6 +19,9 @@ struct Element {
 // Only the formula lines and the navigation key letters change on a
 // monochrome display; the rest must look the same on both.
 constexpr Element kElements[] = {
+    {"titleBox", &ColourScheme::titleBox, 0x04, 0x04},
+    {"titleText", &ColourScheme::titleText, 0x0E, 0x0E},
+    {"screenOnExit", &ColourScheme::screenOnExit, 0x07, 0x07},
     {"menuFrame", &ColourScheme::menuFrame, 0x3E, 0x3E},
     {"menuText", &ColourScheme::menuText, 0x34, 0x34},
     {"menuCursor", &ColourScheme::menuCursor, 0xB4, 0xB4},
@@ -39,6 +42,10 @@ constexpr Element kElements[] = {
     {"panelFrame", &ColourScheme::panelFrame, 0x0A, 0x0A},
     {"panelLabel", &ColourScheme::panelLabel, 0x07, 0x07},
     {"panelExample", &ColourScheme::panelExample, 0x0E, 0x0E},
+    {"workAreaBlank", &ColourScheme::workAreaBlank, 0x07, 0x07},
+    {"circuitTitleFrame", &ColourScheme::circuitTitleFrame, 0x0C, 0x0C},
+    {"seriesRlTitleFrame", &ColourScheme::seriesRlTitleFrame, 0x04, 0x04},
+    {"circuitTitle", &ColourScheme::circuitTitle, 0x30, 0x30},
     {"inputValuesFrame", &ColourScheme::inputValuesFrame, 0x0A, 0x0A},
     {"inputValueLabel", &ColourScheme::inputValueLabel, 0x07, 0x07},
     {"inputValue", &ColourScheme::inputValue, 0x0E, 0x0E},
