@@ -25,12 +25,12 @@ constexpr int kLeftTeeColumn = 33;
 constexpr int kTimeColumn = 34;
 constexpr int kRightTeeColumn = 47;
 
-void DrawTick(TextConsole& console) {
+void DrawTick(TextConsole& console, const ColourScheme& scheme) {
   static const std::string leftTee = Cp437FromUtf8("╡");
   static const std::string rightTee = Cp437FromUtf8("╞");
-  PrintAt(console, kClockRow, int{kLeftTeeColumn}, {PcColour::Red, PcColour::Black}, leftTee);
-  PrintAt(console, kClockRow, int{kRightTeeColumn}, {PcColour::Red, PcColour::Black}, rightTee);
-  ShowClockTime(console, kClockRow, kTimeColumn, {PcColour::LightGreen, PcColour::Black});
+  PrintAt(console, kClockRow, int{kLeftTeeColumn}, scheme.clockFrame, leftTee);
+  PrintAt(console, kClockRow, int{kRightTeeColumn}, scheme.clockFrame, rightTee);
+  ShowClockTime(console, kClockRow, kTimeColumn, scheme.clockTime);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::int64_t MenuClock::DrawDueTick(TextConsole& console) {
   if (state_ != State::Running) return kNoTick;
   const std::int64_t now = console.ReadClock().monotonicNanos;
   if (now >= nextTickNanos_) {
-    DrawTick(console);
+    DrawTick(console, scheme_);
     nextTickNanos_ += kTickPeriodNanos;
     // After a long suspension of the program, one tick catches up; the
     // seconds missed meanwhile are not drawn one after another.

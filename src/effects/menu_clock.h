@@ -7,12 +7,16 @@
 
 #include <cstdint>
 
+#include "toolkit/colour_scheme.h"
 #include "toolkit/text_console.h"
 
 namespace keldrix {
 
 class MenuClock {
  public:
+  // The clock draws in the scheme's clock colours; the scheme outlives it.
+  explicit MenuClock(const ColourScheme& scheme) : scheme_(scheme) {}
+
   // Runs the tick every second from now on, the first one a second from
   // now. A tick held back while paused is due at once instead: ReadMenuKey
   // draws it before it first waits, that is as soon as the menu is drawn.
@@ -29,6 +33,7 @@ class MenuClock {
   State state() const { return state_; }
 
  private:
+  const ColourScheme& scheme_;
   State state_ = State::Stopped;
   std::int64_t nextTickNanos_ = 0;
 };

@@ -48,7 +48,7 @@ struct ProgramState {
   float lastActivity = 0;
   float lastMenu = 0;
 
-  MenuClock clock;
+  MenuClock clock{scheme};
   CircuitInputs circuitInputs;
   CircuitResults circuitResults;
 

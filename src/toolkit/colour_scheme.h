@@ -23,6 +23,8 @@ struct ColourScheme {
   Colours menuHint;      // the circuit and complex menus' help hint
   Colours dateText;      // the main menu's date
   Colours dateFrame;     // the tees either side of it
+  Colours clockTime;     // the menus' live clock on row 22
+  Colours clockFrame;    // the tees either side of it
 
   // --- The navigation prompt on rows 24 and 25 ----------------------------
   Colours navigationBar;        // the bar of choices on row 25
@@ -92,6 +94,8 @@ constexpr ColourScheme ChooseColourScheme(bool monochrome) {
       .menuHint = on({Red, Black}, {Red, Black}),
       .dateText = on({White, Black}, {White, Black}),
       .dateFrame = on({Red, Black}, {Red, Black}),
+      .clockTime = on({LightGreen, Black}, {LightGreen, Black}),
+      .clockFrame = on({Red, Black}, {Red, Black}),
 
       .navigationBar = on({Black, LightGrey}, {Black, LightGrey}),
       .navigationKeyLetter = on({LightRed, LightGrey}, {White, Black}),

@@ -50,7 +50,7 @@ class MenuChoices : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(MenuChoices, ReturnTheChoiceAndStopTheClockForAConversion) {
   const ChoiceCase c = GetParam();
   ScreenFixture f;
-  MenuClock clock;
+  MenuClock clock{f.scheme};
   f.platform.AppendKey(c.key);
   EXPECT_EQ(ShowComplexMenu(f.context, clock), c.choice);
   EXPECT_EQ(clock.state(), c.clockAfter);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ComplexMenu, RefusedKeysChimeAndLeaveTheScreen) {
   ScreenFixture f;
-  MenuClock clock;
+  MenuClock clock{f.scheme};
   Snapshots snaps(f.platform);
   f.platform.AppendSnap();
   f.Type("4a");
@@ -92,7 +92,7 @@ TEST(ComplexMenu, RefusedKeysChimeAndLeaveTheScreen) {
 
 TEST(ComplexMenu, HelpPageThenTheMenuRedrawnFromTheLibrary) {
   ScreenFixture f;
-  MenuClock clock;
+  MenuClock clock{f.scheme};
   Snapshots snaps(f.platform);
   f.platform.AppendKey(std::string("\0\x3B", 2));  // F1
   f.platform.AppendSnap();

@@ -14,6 +14,7 @@ namespace keldrix::testing {
 namespace {
 
 constexpr std::int64_t kSecond = 1'000'000'000;
+constexpr ColourScheme kColourScheme = ChooseColourScheme(false);
 
 // The 13 cells of the time and its two tees on row 22.
 std::string ClockCells(const TextConsole& console) {
@@ -27,7 +28,7 @@ bool ClockDrawn(const TextConsole& console) {
 TEST(MenuClock, FirstTickOneSecondAfterStartThenOnceASecond) {
   VirtualPlatform platform;  // 09:00:00
   TextConsole console(platform);
-  MenuClock clock;
+  MenuClock clock{kColourScheme};
   clock.Start(console);
   platform.Advance(kSecond - 1);
   EXPECT_EQ(clock.DrawDueTick(console), kSecond);
@@ -48,7 +49,7 @@ TEST(MenuClock, FirstTickOneSecondAfterStartThenOnceASecond) {
 TEST(MenuClock, StoppedOrPausedClockDrawsNothing) {
   VirtualPlatform platform;
   TextConsole console(platform);
-  MenuClock clock;
+  MenuClock clock{kColourScheme};
   constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
   EXPECT_EQ(clock.DrawDueTick(console), kNever);  // never started
 
@@ -75,7 +76,7 @@ TEST(MenuClock, RestartAfterPauseDrawsTheHeldTickAtOnce) {
                         Case{0, kSecond / 2, false}, Case{kSecond / 4, kSecond / 2, false}}) {
     VirtualPlatform platform;
     TextConsole console(platform);
-    MenuClock clock;
+    MenuClock clock{kColourScheme};
     clock.Start(console);
     platform.Advance(c.pausedAfter);
     clock.Pause();

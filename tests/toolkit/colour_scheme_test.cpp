@@ -29,6 +29,8 @@ constexpr Element kElements[] = {
     {"menuHint", &ColourScheme::menuHint, 0x04, 0x04},
     {"dateText", &ColourScheme::dateText, 0x0F, 0x0F},
     {"dateFrame", &ColourScheme::dateFrame, 0x04, 0x04},
+    {"clockTime", &ColourScheme::clockTime, 0x0A, 0x0A},
+    {"clockFrame", &ColourScheme::clockFrame, 0x04, 0x04},
     {"navigationBar", &ColourScheme::navigationBar, 0x70, 0x70},
     {"navigationKeyLetter", &ColourScheme::navigationKeyLetter, 0x7C, 0x0F},
     {"navigationBlank", &ColourScheme::navigationBlank, 0x07, 0x07},
