@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace keldrix::analysis {
 namespace {
@@ -176,6 +177,36 @@ void ScanOrdered(const double* values, std::uint64_t count, const double* lows, 
 constexpr auto Precedes = [](double a, double b) {
   return a < b || (a == b && std::signbit(a) && !std::signbit(b));
 };
+
+// Sorts values (none NaN) in the order of Precedes by their bits: each
+// double maps to an integer key that orders the same way, and the keys
+// go through a radix sort, eleven bits a pass. No comparison branches, so
+// nothing for the processor to guess wrong on random data.
+void SortByBits(std::vector<double>& values) {
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  constexpr int kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<std::uint64_t> keys(values.size()), spare(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &values[k], sizeof bits);
+    keys[k] = bits & kSign ? ~bits : bits | kSign;
+  }
+  std::vector<std::size_t> counts(kDigits);
+  for (int shift = 0; shift < 64; shift += kDigitBits) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (std::uint64_t key : keys) ++counts[(key >> shift) & (kDigits - 1)];
+    if (counts[(keys.empty() ? 0 : keys[0] >> shift) & (kDigits - 1)] == keys.size()) continue;
+    std::size_t at = 0;
+    for (std::size_t& count : counts) at += std::exchange(count, at);
+    for (std::uint64_t key : keys) spare[counts[(key >> shift) & (kDigits - 1)]++] = key;
+    keys.swap(spare);
+  }
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::uint64_t bits = keys[k] & kSign ? keys[k] ^ kSign : ~keys[k];
+    std::memcpy(&values[k], &bits, sizeof bits);
+  }
+}
 
 struct ColumnTally {
   std::uint64_t count = 0;
@@ -488,7 +519,7 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
         if (!std::isnan(values[r])) column.push_back(values[r]);
       }
     }
-    std::sort(column.begin(), column.end(), Precedes);
+    SortByBits(column);
   });
   std::vector<double>().swap(pilot);
   if (pilotRows == study.rows) {  // the pilot is the whole study
