@@ -10,6 +10,15 @@ memory of 10,000,000 runs, from the kernel's count for the child.
 Targets: one thread at most 0.5 s, eight at most 0.1 s; 10,000,000 runs
 in at most 64 MiB. A benchmark, not a test: it prints figures and checks
 nothing.
+
+Wall times depend on what else the machine runs; the instruction count
+does not, and is the figure to compare changes by:
+
+    valgrind --tool=callgrind build/keldrix tolerance series-rlc \
+        R=100±5% L=10m±10% C=1u±10% V=1 F=1k --json --runs 1000000 --threads 1
+
+(2.08e9 instructions; about 6.5e9 a second on one core of the build
+machine, so 0.32 s of CPU.)
 """
 
 import argparse
