@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "analysis/ignoring_case.h"
+
 namespace keldrix::analysis {
 namespace {
 
@@ -26,21 +28,6 @@ constexpr int kLargestExponent = 9999;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (std::tolower(static_cast<unsigned char>(a[k])) !=
-        std::tolower(static_cast<unsigned char>(b[k]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && SameIgnoringCase(text.substr(0, start.size()), start);
 }
 
 struct Prefix {

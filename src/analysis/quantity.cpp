@@ -1,7 +1,7 @@
 // The quantity table and the kinds each quantity applies to.
 #include "analysis/quantity.h"
 
-#include <cctype>
+#include "analysis/ignoring_case.h"
 
 namespace keldrix::analysis {
 namespace {
@@ -33,17 +33,6 @@ constexpr std::array<QuantityInfo, kQuantityCount> kQuantities = {{
      "upper half-power frequency"},
     {QuantityId::Bandwidth, "bandwidth", "BW", "Hz", "half-power bandwidth"},
 }};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (std::tolower(static_cast<unsigned char>(a[k])) !=
-        std::tolower(static_cast<unsigned char>(b[k]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -223,19 +223,9 @@ class AgainstTheSimulator(unittest.TestCase):
                 for _ in range(CIRCUITS_PER_KIND)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
             results = list(pool.map(lambda job: check_circuit(ARGS.program, *job), jobs))
-        largest, beyond = {}, []
-        for (kind, value), found in zip(jobs, results):
-            for key, diff, bound in found:
-                if diff >= largest.setdefault(kind, {}).get(key, (-1.0, 0))[0]:
-                    largest[kind][key] = (diff, bound)
-                if not diff <= bound:
-                    beyond.append(f"{kind} {' '.join(arguments(value))}: {key} differs by "
-                                  f"{diff:.3g} (bound {bound:.3g})")
+        largest, beyond = spice.tally(KINDS, jobs, results, lambda value: " ".join(arguments(value)))
         if ARGS.report:
-            for kind in KINDS:
-                print(kind)
-                for key, (diff, bound) in sorted(largest[kind].items()):
-                    print(f"  {key:26} {diff:.2e}  (bound there {bound:.2e})")
+            spice.print_largest(largest)
         self.assertEqual(len(jobs), 400)
         self.assertEqual(beyond, [], "\n" + "\n".join(beyond))
 

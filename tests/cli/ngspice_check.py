@@ -175,23 +175,11 @@ class AgainstTheSimulator(unittest.TestCase):
         rng = random.Random(SEED)
         jobs = [(kind, random_circuit(rng, kind)) for kind in KINDS
                 for _ in range(CIRCUITS_PER_KIND)]
-        largest = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
             results = list(pool.map(lambda job: check_circuit(ARGS.program, *job), jobs))
-        beyond = []
-        for (kind, values), found in zip(jobs, results):
-            for key, difference, bound in found:
-                best = largest.setdefault(kind, {}).get(key, (0.0, None))
-                if difference >= best[0]:
-                    largest[kind][key] = (difference, bound)
-                if not difference <= bound:
-                    beyond.append(f"{kind} {values}: {key} differs by {difference:.3g} "
-                                  f"(bound {bound:.3g})")
+        largest, beyond = spice.tally(KINDS, jobs, results, str)
         if ARGS.report:
-            for kind in KINDS:
-                print(kind)
-                for key, (difference, bound) in sorted(largest[kind].items()):
-                    print(f"  {key:22} {difference:.2e}  (bound there {bound:.2e})")
+            spice.print_largest(largest)
         self.assertEqual(beyond, [], "\n" + "\n".join(beyond))
 
     def test_one_sweep_per_kind_against_the_simulators_sweep(self):

@@ -153,3 +153,26 @@ def run(text, files):
         if missing:
             raise AssertionError("ngspice wrote nothing:\n" + done.stdout.decode()[-2000:])
         return [read_complex_rows(p) for p in paths]
+
+
+def tally(kinds, jobs, results, describe):
+    """The largest difference per kind and quantity, and a line for every
+    difference beyond its bound. `jobs` are (kind, circuit) pairs and
+    `results` their (quantity, difference, bound) lists; `describe` names a
+    circuit in those lines."""
+    largest, beyond = {kind: {} for kind in kinds}, []
+    for (kind, circuit), found in zip(jobs, results):
+        for key, diff, bound in found:
+            if diff >= largest[kind].get(key, (-1.0, 0.0))[0]:
+                largest[kind][key] = (diff, bound)
+            if not diff <= bound:
+                beyond.append(f"{kind} {describe(circuit)}: {key} differs by {diff:.3g} "
+                              f"(bound {bound:.3g})")
+    return largest, beyond
+
+
+def print_largest(largest):
+    for kind, keys in largest.items():
+        print(kind)
+        for key, (diff, bound) in sorted(keys.items()):
+            print(f"  {key:26} {diff:.2e}  (bound there {bound:.2e})")
