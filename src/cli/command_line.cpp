@@ -36,14 +36,14 @@ int RunWords(const std::vector<std::string>& arguments, const Surroundings& surr
     out.Write(VersionText());
     return kAllComputed;
   }
-  const CommandSpec* command = CommandNamed(first);
+  const CommandDeclaration* command = CommandNamed(first);
   if (!command) {
     // A word with a dash is held against the program's own options.
     std::vector<std::string_view> names;
     if (first.starts_with('-')) {
       names = {"--help", "--version"};
     } else {
-      for (const CommandSpec& known : AllCommands()) names.push_back(known.name);
+      for (const CommandDeclaration& known : AllCommands()) names.push_back(known.name);
     }
     std::string line = "keldrix: unknown " +
                        std::string(first.starts_with('-') ? "option" : "command") + " \"" + first +

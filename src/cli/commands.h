@@ -1,4 +1,4 @@
-// The commands' run functions, one per CommandSpec of the option table.
+// The commands' run functions, one per CommandDeclaration of the option table.
 // Each reads its words, writes its report to io.out as it makes it, puts
 // any refusal as one line in io.err, and returns the exit status.
 #pragma once

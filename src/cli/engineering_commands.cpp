@@ -221,38 +221,40 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   }
   const auto circuit = ReadSweptCircuit(words.Operands(), analysis::SweptSymbol(swept)[0], error);
   if (!circuit) return Refuse(io, words, error);
-  SweepSpec spec;
-  spec.kind = circuit->kind;
-  spec.parts = circuit->parts;
-  spec.points = kDefaultPoints;
-  spec.columns = DefaultSweepColumns(circuit->kind);
-  spec.swept = swept;
-  spec.spacing = words.Has("--linear") ? analysis::Spacing::Linear : analysis::Spacing::Logarithmic;
-  if (!SweepEnd(words, "--from", swept, spec.from, error)) return Refuse(io, words, error);
-  if (!SweepEnd(words, "--to", swept, spec.to, error)) return Refuse(io, words, error);
-  if (const auto refusal = analysis::RangeRefusal(swept, spec.Range())) {
+  SweepPlan request;
+  request.kind = circuit->kind;
+  request.parts = circuit->parts;
+  request.points = kDefaultPoints;
+  request.columns = DefaultSweepColumns(circuit->kind);
+  request.swept = swept;
+  request.spacing =
+      words.Has("--linear") ? analysis::Spacing::Linear : analysis::Spacing::Logarithmic;
+  if (!SweepEnd(words, "--from", swept, request.from, error)) return Refuse(io, words, error);
+  if (!SweepEnd(words, "--to", swept, request.to, error)) return Refuse(io, words, error);
+  if (const auto refusal = analysis::RangeRefusal(swept, request.Range())) {
     return Refuse(io, words, *refusal);
   }
-  if (words.Has("--output") && !Columns(words.Value("--output"), spec.kind, spec.columns, error)) {
+  if (words.Has("--output") &&
+      !Columns(words.Value("--output"), request.kind, request.columns, error)) {
     return Refuse(io, words, error);
   }
   if (words.Has("--db")) {
     const auto id = analysis::QuantityOfName(words.Value("--db"));
-    if (!id || !analysis::HasTransfer(spec.kind, *id)) {
+    if (!id || !analysis::HasTransfer(request.kind, *id)) {
       std::string choices;
       for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
-        if (!analysis::HasTransfer(spec.kind, info.id)) continue;
+        if (!analysis::HasTransfer(request.kind, info.id)) continue;
         if (!choices.empty()) choices += ' ';
         choices += info.symbol;
       }
       std::string refusal = "--db " + words.Value("--db") + ": one of " + choices + " for a ";
-      refusal += analysis::KindName(spec.kind);
-      refusal += analysis::IsSeries(spec.kind)
+      refusal += analysis::KindName(request.kind);
+      refusal += analysis::IsSeries(request.kind)
                      ? " circuit (a voltage drop, against the source voltage)"
                      : " circuit (a branch current, against the total current)";
       return Refuse(io, words, refusal);
     }
-    spec.transfer = id;
+    request.transfer = id;
   }
 
   // What goes where: the report or the terminal chart on standard output,
@@ -264,15 +266,15 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   if (svgOut && (plot || words.Has("--json") || words.Has("--csv"))) {
     return Refuse(io, words, "--svg - writes to standard output: give no other form with it");
   }
-  if (bode && !spec.transfer)
+  if (bode && !request.transfer)
     return Refuse(io, words, "--plot bode needs --db X, the ratio to draw");
-  if (plot && !bode && spec.transfer) {
+  if (plot && !bode && request.transfer) {
     return Refuse(io, words, "--plot draws |Z| and I: --db X is drawn by --plot bode");
   }
   if (plot && words.Has("--output")) {
     return Refuse(io, words, "--output is for the report: --plot draws |Z| and I");
   }
-  if (bode && spec.spacing == analysis::Spacing::Linear) {
+  if (bode && request.spacing == analysis::Spacing::Linear) {
     return Refuse(io, words, "--plot bode has a logarithmic axis: --linear is not for it");
   }
   if (words.Has("--points")) {
@@ -282,12 +284,13 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
                     "--points " + words.Value("--points") + ": a whole number from 2 to " +
                         std::to_string(kMostPoints));
     }
-    spec.points = static_cast<int>(points);
+    request.points = static_cast<int>(points);
   }
 
-  ChartRequest chart{spec.kind, spec.parts, spec.swept, spec.from, spec.to, spec.spacing, {}};
+  ChartRequest chart{
+      request.kind, request.parts, request.swept, request.from, request.to, request.spacing, {}};
   // The Bode plot when asked for, and for an SVG of a sweep with --db.
-  if (bode || (!plot && spec.transfer)) chart.bode = spec.transfer;
+  if (bode || (!plot && request.transfer)) chart.bode = request.transfer;
   bool faulted = false;
   if (svg) {
     const std::string document = ChartSvg(chart, faulted);
@@ -309,7 +312,7 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
                          : words.Has("--csv") ? SweepForm::Csv
                                               : SweepForm::Text;
   const auto writer = MakeSweepWriter(form, digits, io.out);
-  return Status(RunSweep(spec, *writer) || faulted);
+  return Status(RunSweep(request, *writer) || faulted);
 }
 
 }  // namespace keldrix::cli

@@ -36,8 +36,8 @@ void AppendRightAligned(std::string& row, const std::string& text, std::size_t w
   row += text;
 }
 
-double SweptValue(const SweepSpec& spec, const CircuitAnalysis& a) {
-  return analysis::SweptValueOf(a.parts, spec.swept);
+double SweptValue(const SweepPlan& request, const CircuitAnalysis& a) {
+  return analysis::SweptValueOf(a.parts, request.swept);
 }
 
 // "VC/V" for a drop across a part, "IL/I" for a branch current.
@@ -48,8 +48,9 @@ std::string RatioName(QuantityId id) {
 
 // The figures of the circuit as given (the swept value does not change
 // them), for the header lines and sections.
-CircuitAnalysis FiguresOf(const SweepSpec& spec) {
-  return analysis::Analyse(spec.kind, analysis::WithSwept(spec.parts, spec.swept, spec.from));
+CircuitAnalysis FiguresOf(const SweepPlan& request) {
+  return analysis::Analyse(request.kind,
+                           analysis::WithSwept(request.parts, request.swept, request.from));
 }
 
 std::vector<QuantityId> FigureIds(analysis::Kind kind) {
@@ -64,28 +65,28 @@ class TextWriter final : public SweepWriter {
  public:
   TextWriter(int digits, OutputSink& out) : digits_(digits), out_(out) {}
 
-  void Begin(const SweepSpec& spec) override {
-    if (HasResonanceFigures(spec)) out_.Write(FigureLines(spec));
-    std::string head = RightAligned(std::string(analysis::SweptSymbol(spec.swept)),
+  void Begin(const SweepPlan& request) override {
+    if (HasResonanceFigures(request)) out_.Write(FigureLines(request));
+    std::string head = RightAligned(std::string(analysis::SweptSymbol(request.swept)),
                                     Width(QuantityId::ResonantFrequency));
-    for (QuantityId id : spec.columns) {
+    for (QuantityId id : request.columns) {
       head += " " + RightAligned(std::string(InfoOf(id).symbol), Width(id));
     }
-    if (spec.transfer) {
-      const std::string ratio = RatioName(*spec.transfer);
+    if (request.transfer) {
+      const std::string ratio = RatioName(*request.transfer);
       head += " " + RightAligned(ratio + " dB", Width(QuantityId::PhaseAngle)) + " " +
               RightAligned(ratio + " °", Width(QuantityId::PhaseAngle));
     }
     out_.Write(head + "\n");
   }
-  void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
+  void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
     std::string row;
     row.reserve(256);
-    AppendRightAligned(
-        row,
-        analysis::FormatEngineering(SweptValue(spec, a), digits_, analysis::SweptUnit(spec.swept)),
-        Width(QuantityId::ResonantFrequency));
-    for (QuantityId id : spec.columns) {
+    AppendRightAligned(row,
+                       analysis::FormatEngineering(SweptValue(request, a), digits_,
+                                                   analysis::SweptUnit(request.swept)),
+                       Width(QuantityId::ResonantFrequency));
+    for (QuantityId id : request.columns) {
       const Quantity& q = a[id];
       std::string shown = q.HasValue()
                               ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
@@ -96,8 +97,8 @@ class TextWriter final : public SweepWriter {
       row += ' ';
       AppendRightAligned(row, shown, Width(id));
     }
-    if (spec.transfer) {
-      const Transfer t = analysis::TransferOf(a, *spec.transfer);
+    if (request.transfer) {
+      const Transfer t = analysis::TransferOf(a, *request.transfer);
       row += ' ';
       AppendRightAligned(row, t.HasValue() ? Decibels(t.decibels) : Faulted(t.fault),
                          Width(QuantityId::PhaseAngle));
@@ -124,10 +125,10 @@ class TextWriter final : public SweepWriter {
     return text;
   }
   // "# resonant frequency f0 1.592 kHz, quality factor Q 1.000, ..."
-  std::string FigureLines(const SweepSpec& spec) const {
-    const CircuitAnalysis a = FiguresOf(spec);
+  std::string FigureLines(const SweepPlan& request) const {
+    const CircuitAnalysis a = FiguresOf(request);
     std::string text;
-    for (QuantityId id : FigureIds(spec.kind)) {
+    for (QuantityId id : FigureIds(request.kind)) {
       const Quantity& q = a[id];
       text += "# " + std::string(InfoOf(id).name) + " " +
               (q.HasValue() ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
@@ -149,7 +150,7 @@ class TextWriter final : public SweepWriter {
 };
 
 // The faults of a row's columns, the transfer ratio's among them.
-std::string FaultsOf(const SweepSpec& spec, const CircuitAnalysis& a, bool json) {
+std::string FaultsOf(const SweepPlan& request, const CircuitAnalysis& a, bool json) {
   std::string faults;
   auto add = [&](std::string_view key, analysis::Fault fault) {
     if (!faults.empty()) faults += json ? ", " : "; ";
@@ -157,12 +158,12 @@ std::string FaultsOf(const SweepSpec& spec, const CircuitAnalysis& a, bool json)
     faults += json ? JsonString(key) + ": " + JsonString(name)
                    : std::string(key) + ": " + std::string(name);
   };
-  for (QuantityId id : spec.columns) {
+  for (QuantityId id : request.columns) {
     const Quantity& q = a[id];
     if (!q.HasValue()) add(InfoOf(id).key, q.fault);
   }
-  if (spec.transfer) {
-    const Transfer t = analysis::TransferOf(a, *spec.transfer);
+  if (request.transfer) {
+    const Transfer t = analysis::TransferOf(a, *request.transfer);
     if (!t.HasValue()) {
       add(kGainKey, t.fault);
       add(kPhaseKey, t.fault);
@@ -174,32 +175,32 @@ std::string FaultsOf(const SweepSpec& spec, const CircuitAnalysis& a, bool json)
 class CsvWriter final : public SweepWriter {
  public:
   explicit CsvWriter(OutputSink& out) : out_(out) {}
-  void Begin(const SweepSpec& spec) override {
-    spec_ = &spec;
-    std::string head(analysis::SweptKey(spec.swept));
-    for (QuantityId id : spec.columns) {
+  void Begin(const SweepPlan& request) override {
+    spec_ = &request;
+    std::string head(analysis::SweptKey(request.swept));
+    for (QuantityId id : request.columns) {
       head += "," + std::string(InfoOf(id).key);
       if (id == QuantityId::PowerFactor) head += ",powerFactorSense";
     }
-    if (spec.transfer) head += "," + std::string(kGainKey) + "," + std::string(kPhaseKey);
+    if (request.transfer) head += "," + std::string(kGainKey) + "," + std::string(kPhaseKey);
     out_.Write(head + ",faults\n");
   }
-  void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
-    std::string row = analysis::ShortestText(SweptValue(spec, a));
-    for (QuantityId id : spec.columns) {
+  void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
+    std::string row = analysis::ShortestText(SweptValue(request, a));
+    for (QuantityId id : request.columns) {
       const Quantity& q = a[id];
       row += "," + (q.HasValue() ? analysis::ShortestText(q.value) : std::string());
       if (id == QuantityId::PowerFactor) {
         row += "," + (q.HasValue() ? std::string(analysis::SenseName(a.sense)) : std::string());
       }
     }
-    if (spec.transfer) {
-      const Transfer t = analysis::TransferOf(a, *spec.transfer);
+    if (request.transfer) {
+      const Transfer t = analysis::TransferOf(a, *request.transfer);
       row += t.HasValue() ? "," + analysis::ShortestText(t.decibels) + "," +
                                 analysis::ShortestText(t.degrees)
                           : std::string(",,");
     }
-    out_.Write(row + "," + FaultsOf(spec, a, false) + "\n");
+    out_.Write(row + "," + FaultsOf(request, a, false) + "\n");
   }
   // The resonance figures as a second section after an empty line.
   void End() override {
@@ -218,52 +219,53 @@ class CsvWriter final : public SweepWriter {
 
  private:
   OutputSink& out_;
-  const SweepSpec* spec_ = nullptr;
+  const SweepPlan* spec_ = nullptr;
 };
 
 class JsonWriter final : public SweepWriter {
  public:
   explicit JsonWriter(OutputSink& out) : out_(out) {}
-  void Begin(const SweepSpec& spec) override {
+  void Begin(const SweepPlan& request) override {
     std::string head =
-        "{\n  \"kind\": " + JsonString(analysis::KindName(spec.kind)) + ",\n  \"inputs\": {";
+        "{\n  \"kind\": " + JsonString(analysis::KindName(request.kind)) + ",\n  \"inputs\": {";
     const char* separator = "";
-    for (const InputEntry& input : InputsOf(spec.kind, spec.parts, false)) {
-      if (input.key == analysis::SweptKey(spec.swept)) continue;
+    for (const InputEntry& input : InputsOf(request.kind, request.parts, false)) {
+      if (input.key == analysis::SweptKey(request.swept)) continue;
       head += separator + JsonString(input.key) + ": " + analysis::ShortestText(input.value);
       separator = ", ";
     }
-    if (spec.swept != analysis::Swept::Frequency) {
-      head +=
-          std::string(separator) + "\"frequency\": " + analysis::ShortestText(spec.parts.frequency);
+    if (request.swept != analysis::Swept::Frequency) {
+      head += std::string(separator) +
+              "\"frequency\": " + analysis::ShortestText(request.parts.frequency);
     }
-    head += "},\n  \"swept\": " + JsonString(analysis::SweptKey(spec.swept)) +
+    head += "},\n  \"swept\": " + JsonString(analysis::SweptKey(request.swept)) +
             ",\n  \"spacing\": " +
-            JsonString(spec.spacing == analysis::Spacing::Linear ? "linear" : "logarithmic") +
-            ",\n  \"from\": " + analysis::ShortestText(spec.from) +
-            ",\n  \"to\": " + analysis::ShortestText(spec.to) + ",\n";
-    if (spec.transfer) {
-      head += "  \"transfer\": {\"of\": " + JsonString(InfoOf(*spec.transfer).key) +
+            JsonString(request.spacing == analysis::Spacing::Linear ? "linear" : "logarithmic") +
+            ",\n  \"from\": " + analysis::ShortestText(request.from) +
+            ",\n  \"to\": " + analysis::ShortestText(request.to) + ",\n";
+    if (request.transfer) {
+      head += "  \"transfer\": {\"of\": " + JsonString(InfoOf(*request.transfer).key) +
               ", \"against\": " +
-              JsonString(analysis::IsSeries(spec.kind) ? "sourceVoltage" : "totalCurrent") + "},\n";
+              JsonString(analysis::IsSeries(request.kind) ? "sourceVoltage" : "totalCurrent") +
+              "},\n";
     }
-    if (HasResonanceFigures(spec)) head += Resonance(spec);
-    head += "  \"units\": {" + JsonString(analysis::SweptKey(spec.swept)) + ": " +
-            JsonString(analysis::SweptUnit(spec.swept));
-    for (QuantityId id : spec.columns) {
+    if (HasResonanceFigures(request)) head += Resonance(request);
+    head += "  \"units\": {" + JsonString(analysis::SweptKey(request.swept)) + ": " +
+            JsonString(analysis::SweptUnit(request.swept));
+    for (QuantityId id : request.columns) {
       head += ", " + JsonString(InfoOf(id).key) + ": " + JsonString(InfoOf(id).unit);
     }
-    if (spec.transfer) {
+    if (request.transfer) {
       head += ", " + JsonString(kGainKey) + ": \"dB\", " + JsonString(kPhaseKey) + ": \"°\"";
     }
     out_.Write(head + "},\n  \"points\": [\n");
   }
-  void Row(const SweepSpec& spec, const CircuitAnalysis& a) override {
+  void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
     std::string row = first_ ? "    {" : ",\n    {";
     first_ = false;
-    row += JsonString(analysis::SweptKey(spec.swept)) + ": " +
-           analysis::ShortestText(SweptValue(spec, a));
-    for (QuantityId id : spec.columns) {
+    row += JsonString(analysis::SweptKey(request.swept)) + ": " +
+           analysis::ShortestText(SweptValue(request, a));
+    for (QuantityId id : request.columns) {
       const Quantity& q = a[id];
       row += ", " + JsonString(InfoOf(id).key) + ": " +
              (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
@@ -271,23 +273,23 @@ class JsonWriter final : public SweepWriter {
         row += ", \"powerFactorSense\": " + JsonString(analysis::SenseName(a.sense));
       }
     }
-    if (spec.transfer) {
-      const Transfer t = analysis::TransferOf(a, *spec.transfer);
+    if (request.transfer) {
+      const Transfer t = analysis::TransferOf(a, *request.transfer);
       row += ", " + JsonString(kGainKey) + ": " +
              (t.HasValue() ? analysis::ShortestText(t.decibels) : std::string("null")) + ", " +
              JsonString(kPhaseKey) + ": " +
              (t.HasValue() ? analysis::ShortestText(t.degrees) : std::string("null"));
     }
-    out_.Write(row + ", \"faults\": {" + FaultsOf(spec, a, true) + "}}");
+    out_.Write(row + ", \"faults\": {" + FaultsOf(request, a, true) + "}}");
   }
   void End() override { out_.Write(first_ ? "  ]\n}\n" : "\n  ]\n}\n"); }
 
  private:
-  static std::string Resonance(const SweepSpec& spec) {
-    const CircuitAnalysis a = FiguresOf(spec);
+  static std::string Resonance(const SweepPlan& request) {
+    const CircuitAnalysis a = FiguresOf(request);
     std::string text = "  \"resonance\": {", faults;
     const char* separator = "";
-    for (QuantityId id : FigureIds(spec.kind)) {
+    for (QuantityId id : FigureIds(request.kind)) {
       const Quantity& q = a[id];
       text += separator + JsonString(InfoOf(id).key) + ": " +
               (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
@@ -306,10 +308,10 @@ class JsonWriter final : public SweepWriter {
 
 }  // namespace
 
-bool HasResonanceFigures(const SweepSpec& spec) {
+bool HasResonanceFigures(const SweepPlan& request) {
   const bool constant =
-      spec.swept == analysis::Swept::Frequency || spec.swept == analysis::Swept::Voltage;
-  return constant && analysis::Resonates(spec.kind);
+      request.swept == analysis::Swept::Frequency || request.swept == analysis::Swept::Voltage;
+  return constant && analysis::Resonates(request.kind);
 }
 
 std::vector<QuantityId> DefaultSweepColumns(analysis::Kind kind) {
@@ -335,17 +337,18 @@ std::unique_ptr<SweepWriter> MakeSweepWriter(SweepForm form, int digits, OutputS
   return std::make_unique<TextWriter>(digits, out);
 }
 
-bool RunSweep(const SweepSpec& spec, SweepWriter& writer) {
+bool RunSweep(const SweepPlan& request, SweepWriter& writer) {
   bool faulted = false;
-  writer.Begin(spec);
-  const analysis::SweepRange range = spec.Range();
-  for (int index = 0; index < spec.points; ++index) {
+  writer.Begin(request);
+  const analysis::SweepRange range = request.Range();
+  for (int index = 0; index < request.points; ++index) {
     const analysis::Components parts =
-        analysis::WithSwept(spec.parts, spec.swept, analysis::SweptValueAt(range, index));
-    const CircuitAnalysis point = analysis::Analyse(spec.kind, parts);
-    for (QuantityId id : spec.columns) faulted = faulted || !point[id].HasValue();
-    if (spec.transfer) faulted = faulted || !analysis::TransferOf(point, *spec.transfer).HasValue();
-    writer.Row(spec, point);
+        analysis::WithSwept(request.parts, request.swept, analysis::SweptValueAt(range, index));
+    const CircuitAnalysis point = analysis::Analyse(request.kind, parts);
+    for (QuantityId id : request.columns) faulted = faulted || !point[id].HasValue();
+    if (request.transfer)
+      faulted = faulted || !analysis::TransferOf(point, *request.transfer).HasValue();
+    writer.Row(request, point);
   }
   writer.End();
   return faulted;

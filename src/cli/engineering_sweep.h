@@ -43,7 +43,7 @@
 
 namespace keldrix::cli {
 
-struct SweepSpec {
+struct SweepPlan {
   analysis::Kind kind{};
   analysis::Components parts;  // the swept value is set per point
   double from = 0, to = 0;     // in the swept value's unit, from < to
@@ -57,7 +57,7 @@ struct SweepSpec {
 };
 
 // Whether the sweep reports the resonance figures (see above).
-bool HasResonanceFigures(const SweepSpec& spec);
+bool HasResonanceFigures(const SweepPlan& request);
 
 // The reactances the kind has, impedance, total current, phase angle and
 // power factor.
@@ -67,8 +67,8 @@ std::vector<analysis::QuantityId> DefaultSweepColumns(analysis::Kind kind);
 class SweepWriter {
  public:
   virtual ~SweepWriter() = default;
-  virtual void Begin(const SweepSpec& spec) = 0;
-  virtual void Row(const SweepSpec& spec, const analysis::CircuitAnalysis& point) = 0;
+  virtual void Begin(const SweepPlan& request) = 0;
+  virtual void Row(const SweepPlan& request, const analysis::CircuitAnalysis& point) = 0;
   virtual void End() = 0;
 };
 
@@ -77,6 +77,6 @@ std::unique_ptr<SweepWriter> MakeSweepWriter(SweepForm form, int digits, OutputS
 
 // Analyses every point and hands it to `writer` at once. Returns whether
 // some quantity of some point had a fault.
-bool RunSweep(const SweepSpec& spec, SweepWriter& writer);
+bool RunSweep(const SweepPlan& request, SweepWriter& writer);
 
 }  // namespace keldrix::cli

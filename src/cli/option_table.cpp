@@ -2,8 +2,8 @@
 // command's words against them.
 //
 // To add a command: write its run function (see commands.h) and add one
-// CommandSpec to kCommands; the options marked "*" come with it. To give a
-// command an option: add one OptionSpec to kOptions naming the command (or
+// CommandDeclaration to kCommands; the options marked "*" come with it. To give a
+// command an option: add one OptionDeclaration to kOptions naming the command (or
 // add the command's name to an existing option's list), and read it in the
 // run function with words.Has("--name") or words.Value("--name"). The
 // usage texts and the manual-page test follow from these two tables.
@@ -20,7 +20,7 @@
 namespace keldrix::cli {
 namespace {
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDeclaration kOptions[] = {
     {"--help", "", "*", "print this command's usage and exit"},
     {"--json", "", "solve convert sweep design tolerance", "write JSON", "form"},
     {"--csv", "", "solve convert sweep design tolerance",
@@ -72,7 +72,7 @@ constexpr OptionSpec kOptions[] = {
      "instead of the report"},
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandDeclaration kCommands[] = {
     {"solve", "KIND NAME=VALUE...", "one circuit at one frequency",
      "Computes the circuit KIND with the values given (R, L, C, V and F, each the kind\n"
      "has, once) and prints every quantity the kind has.\n",
@@ -122,9 +122,9 @@ bool IsNumber(const std::string& word) {
 // The option `name` as the command takes it (one name may be declared
 // for different commands in different ways: --plot); else the first of
 // that name, or nothing.
-const OptionSpec* OptionNamed(std::string_view name, const CommandSpec* command) {
-  const OptionSpec* first = nullptr;
-  for (const OptionSpec& option : kOptions) {
+const OptionDeclaration* OptionNamed(std::string_view name, const CommandDeclaration* command) {
+  const OptionDeclaration* first = nullptr;
+  for (const OptionDeclaration& option : kOptions) {
     if (option.name != name) continue;
     if (command && TakesOption(*command, option)) return &option;
     if (!first) first = &option;
@@ -132,17 +132,17 @@ const OptionSpec* OptionNamed(std::string_view name, const CommandSpec* command)
   return first;
 }
 
-const OptionSpec& DeclaredOption(std::string_view command, std::string_view name) {
-  const CommandSpec* spec = CommandNamed(command);
-  const OptionSpec* option = OptionNamed(name, spec);
-  if (!option || !spec || !TakesOption(*spec, *option)) {
+const OptionDeclaration& DeclaredOption(std::string_view command, std::string_view name) {
+  const CommandDeclaration* declared = CommandNamed(command);
+  const OptionDeclaration* option = OptionNamed(name, declared);
+  if (!option || !declared || !TakesOption(*declared, *option)) {
     throw std::logic_error("option " + std::string(name) + " is not declared for " +
                            std::string(command));
   }
   return *option;
 }
 
-std::string OptionWords(const OptionSpec& option) {
+std::string OptionWords(const OptionDeclaration& option) {
   std::string words(option.name);
   if (!option.valueName.empty()) words += " " + std::string(option.valueName);
   if (!option.valueWords.empty()) words += " [" + std::string(option.valueWords) + "]";
@@ -150,7 +150,7 @@ std::string OptionWords(const OptionSpec& option) {
 }
 
 // Whether `word` is one of the words a switch may take as its value.
-bool IsValueWord(const OptionSpec& option, std::string_view word) {
+bool IsValueWord(const OptionDeclaration& option, std::string_view word) {
   std::string_view list = option.valueWords;
   while (!list.empty() && !word.empty()) {
     const std::size_t space = list.find(' ');
@@ -206,22 +206,22 @@ struct InvocationBuilder {
   }
 };
 
-std::span<const CommandSpec> AllCommands() {
+std::span<const CommandDeclaration> AllCommands() {
   return kCommands;
 }
 
-std::span<const OptionSpec> AllOptions() {
+std::span<const OptionDeclaration> AllOptions() {
   return kOptions;
 }
 
-const CommandSpec* CommandNamed(std::string_view name) {
-  for (const CommandSpec& command : kCommands) {
+const CommandDeclaration* CommandNamed(std::string_view name) {
+  for (const CommandDeclaration& command : kCommands) {
     if (command.name == name) return &command;
   }
   return nullptr;
 }
 
-bool TakesOption(const CommandSpec& command, const OptionSpec& option) {
+bool TakesOption(const CommandDeclaration& command, const OptionDeclaration& option) {
   if (option.commands == "*") return true;
   std::string_view list = option.commands;
   while (!list.empty()) {
@@ -247,7 +247,7 @@ std::vector<std::string> Invocation::Values(std::string_view name) const {
   return found == given_.end() ? std::vector<std::string>{} : found->second;
 }
 
-bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& words,
+bool ReadInvocation(const CommandDeclaration& command, const std::vector<std::string>& words,
                     Invocation& read, std::string& error) {
   InvocationBuilder::SetCommand(read, command.name);
   bool optionsEnded = false;
@@ -263,10 +263,10 @@ bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& 
     }
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const OptionSpec* option = OptionNamed(name, &command);
+    const OptionDeclaration* option = OptionNamed(name, &command);
     if (!option || !TakesOption(command, *option)) {
       std::vector<std::string_view> known;
-      for (const OptionSpec& candidate : kOptions) {
+      for (const OptionDeclaration& candidate : kOptions) {
         if (TakesOption(command, candidate)) known.push_back(candidate.name);
       }
       error = option ? name + " is not an option of " + std::string(command.name)
@@ -298,7 +298,7 @@ bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& 
       return false;
     }
     if (!option->group.empty()) {
-      for (const OptionSpec& other : kOptions) {
+      for (const OptionDeclaration& other : kOptions) {
         if (other.group == option->group && other.name != option->name &&
             InvocationBuilder::Given(read, other.name)) {
           error = "choose one of " + std::string(other.name) + " and " + name + ", not both";
@@ -314,16 +314,16 @@ bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& 
 std::string ProgramUsage() {
   std::string usage =
       "Usage: keldrix                     the full-screen calculator (80x25 terminal)\n";
-  for (const CommandSpec& command : kCommands) {
+  for (const CommandDeclaration& command : kCommands) {
     usage += "       keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
              " [OPTION...]\n";
   }
   usage += "       keldrix COMMAND --help\n       keldrix --help | -h | --version\n\nCommands:\n";
   std::size_t nameWidth = 0;
-  for (const CommandSpec& command : kCommands) {
+  for (const CommandDeclaration& command : kCommands) {
     nameWidth = std::max(nameWidth, command.name.size() + 2);
   }
-  for (const CommandSpec& command : kCommands) {
+  for (const CommandDeclaration& command : kCommands) {
     std::string name(command.name);
     name.resize(nameWidth, ' ');
     usage += "  " + name + Wrapped(command.summary, 2 + nameWidth, 2 + nameWidth);
@@ -331,12 +331,12 @@ std::string ProgramUsage() {
   return usage;
 }
 
-std::string CommandUsage(const CommandSpec& command) {
+std::string CommandUsage(const CommandDeclaration& command) {
   std::string usage =
       "Usage: keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
       " [OPTION...]\n\n" + std::string(command.details) +
       (command.moreDetails ? command.moreDetails() : std::string()) + "\nOptions:\n";
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionDeclaration& option : kOptions) {
     if (!TakesOption(command, option)) continue;
     // The help beside the option's words, or below them when they are
     // too long for its column; wrapped lines keep to that column.

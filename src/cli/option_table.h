@@ -18,7 +18,7 @@ namespace keldrix::cli {
 
 // One option. `commands` names the commands that take it, separated by
 // spaces, or "*" for every command.
-struct OptionSpec {
+struct OptionDeclaration {
   std::string_view name;       // "--from"
   std::string_view valueName;  // "F1" when the option takes a value; "" for a switch
   std::string_view commands;   // "sweep", "solve sweep" or "*"
@@ -68,7 +68,7 @@ struct CommandIo {
 // A command returns its exit status (see command_line.h).
 using CommandRun = int (*)(const Invocation& words, CommandIo& io);
 
-struct CommandSpec {
+struct CommandDeclaration {
   std::string_view name;      // "sweep"
   std::string_view synopsis;  // its words after the name: "KIND NAME=VALUE... --from F1 --to F2"
   std::string_view summary;   // one line for `keldrix --help`
@@ -78,21 +78,21 @@ struct CommandSpec {
   std::string (*moreDetails)() = nullptr;
 };
 
-std::span<const CommandSpec> AllCommands();
-std::span<const OptionSpec> AllOptions();
+std::span<const CommandDeclaration> AllCommands();
+std::span<const OptionDeclaration> AllOptions();
 
-const CommandSpec* CommandNamed(std::string_view name);
-bool TakesOption(const CommandSpec& command, const OptionSpec& option);
+const CommandDeclaration* CommandNamed(std::string_view name);
+bool TakesOption(const CommandDeclaration& command, const OptionDeclaration& option);
 
 // Reads a command's words: `--name value`, `--name=value`, switches,
 // `--help` anywhere, `--` before operands that start with "-"; a word such
 // as "-45.9" is a number, not an option. On a refusal returns false with
 // the reason in `error` ("unknown option "--form"; did you mean --from?").
-bool ReadInvocation(const CommandSpec& command, const std::vector<std::string>& words,
+bool ReadInvocation(const CommandDeclaration& command, const std::vector<std::string>& words,
                     Invocation& read, std::string& error);
 
 // The usage texts, made from the declarations.
 std::string ProgramUsage();
-std::string CommandUsage(const CommandSpec& command);
+std::string CommandUsage(const CommandDeclaration& command);
 
 }  // namespace keldrix::cli

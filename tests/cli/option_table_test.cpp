@@ -15,7 +15,7 @@
 namespace keldrix::cli {
 namespace {
 
-const CommandSpec& Sweep() {
+const CommandDeclaration& Sweep() {
   return *CommandNamed("sweep");
 }
 
@@ -82,14 +82,14 @@ TEST(OptionTable, AnUndeclaredNameInTheProgramIsCaughtAtOnce) {
 }
 
 TEST(OptionTable, EveryCommandsUsageListsItsOptionsAndNoOthers) {
-  for (const CommandSpec& command : AllCommands()) {
+  for (const CommandDeclaration& command : AllCommands()) {
     const std::string usage = CommandUsage(command);
     EXPECT_NE(ProgramUsage().find("keldrix " + std::string(command.name)), std::string::npos);
-    for (const OptionSpec& option : AllOptions()) {
+    for (const OptionDeclaration& option : AllOptions()) {
       const bool listed = usage.find("  " + std::string(option.name) + " ") != std::string::npos;
       // One name may be declared apart for different commands (--plot).
       bool taken = false;
-      for (const OptionSpec& same : AllOptions()) {
+      for (const OptionDeclaration& same : AllOptions()) {
         taken = taken || (same.name == option.name && TakesOption(command, same));
       }
       EXPECT_EQ(listed, taken) << command.name << " " << option.name;
@@ -99,7 +99,7 @@ TEST(OptionTable, EveryCommandsUsageListsItsOptionsAndNoOthers) {
 
 TEST(OptionTable, EveryUsageLineFitsEightyColumns) {
   std::vector<std::pair<std::string, std::string>> texts = {{"keldrix --help", UsageText()}};
-  for (const CommandSpec& command : AllCommands()) {
+  for (const CommandDeclaration& command : AllCommands()) {
     texts.emplace_back(std::string(command.name) + " --help", CommandUsage(command));
   }
   for (const auto& [name, text] : texts) {
@@ -118,10 +118,10 @@ TEST(OptionTable, TheManualPageNamesEveryOptionAndCommand) {
   page << file.rdbuf();
   std::string text = page.str();
   for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
-  for (const OptionSpec& option : AllOptions()) {
+  for (const OptionDeclaration& option : AllOptions()) {
     EXPECT_NE(text.find(option.name), std::string::npos) << option.name;
   }
-  for (const CommandSpec& command : AllCommands()) {
+  for (const CommandDeclaration& command : AllCommands()) {
     EXPECT_NE(text.find("keldrix " + std::string(command.name)), std::string::npos) << command.name;
   }
 }
