@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/option_table.h"
 
@@ -18,6 +19,10 @@ int ToleranceCommand(const Invocation& words, CommandIo& io);
 // --digits: from 1 to 15, 4 when not given; false with the reason in
 // `error` for anything else.
 bool ReadDigits(const Invocation& words, int& digits, std::string& error);
+
+// Why convert's operands are not "rect R X" or "polar Z ANGLE", or "" when
+// they are; both modes of convert ask this first.
+std::string ConvertOperandsRefusal(const std::vector<std::string>& operands);
 
 // solve, sweep and convert as the screens compute them (--screen).
 int RunScreenSolve(const Invocation& words, CommandIo& io);

@@ -98,32 +98,30 @@ void WriteFigures(const Invocation& words, const char* way, const std::vector<Fi
 
 }  // namespace
 
+std::string ConvertOperandsRefusal(const std::vector<std::string>& operands) {
+  if (operands.empty() || (operands[0] != "rect" && operands[0] != "polar")) {
+    return "say rect R X or polar Z ANGLE";
+  }
+  if (operands.size() != 3) {
+    return operands[0] + ": needs two values, " +
+           (operands[0] == "rect" ? "R and X" : "Z and ANGLE");
+  }
+  return "";
+}
+
 int ConvertCommand(const Invocation& words, CommandIo& io) {
   if (words.Has("--screen")) {
     if (words.Has("--digits")) return Refuse(io, words, "--digits is not for --screen");
     return RunScreenConvert(words, io);
   }
   const std::vector<std::string>& plain = words.Operands();
-  if (plain.empty() || (plain[0] != "rect" && plain[0] != "polar")) {
-    return Refuse(io, words, "say rect R X or polar Z ANGLE");
+  if (const std::string refusal = ConvertOperandsRefusal(plain); !refusal.empty()) {
+    return Refuse(io, words, refusal);
   }
   const bool rect = plain[0] == "rect";
-  if (plain.size() != 3) {
-    return Refuse(io, words,
-                  plain[0] + ": needs two values, " + (rect ? "R and X" : "Z and ANGLE"));
-  }
   int digits = kDefaultDigits;
-  if (words.Has("--digits")) {
-    const std::string text = words.Value("--digits");
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < analysis::kFewestDigits ||
-        number > analysis::kMostDigits) {
-      return Refuse(io, words, "--digits " + text + ": a whole number from 1 to 15");
-    }
-    digits = static_cast<int>(number);
-  }
   std::string error;
+  if (!ReadDigits(words, digits, error)) return Refuse(io, words, error);
   if (rect) {
     const auto r = ReadValue(plain[1], analysis::Unit::Ohm, "R", error);
     if (!r) return Refuse(io, words, "rect: " + error);

@@ -103,14 +103,10 @@ int RunScreenSolve(const Invocation& words, CommandIo& io) {
 
 int RunScreenConvert(const Invocation& words, CommandIo& io) {
   const std::vector<std::string>& plain = words.Operands();
-  if (plain.empty() || (plain[0] != "rect" && plain[0] != "polar")) {
-    return Refuse(io, words, "say rect R X or polar Z ANGLE");
+  if (const std::string refusal = ConvertOperandsRefusal(plain); !refusal.empty()) {
+    return Refuse(io, words, refusal);
   }
   const bool rect = plain[0] == "rect";
-  if (plain.size() != 3) {
-    return Refuse(io, words,
-                  plain[0] + ": needs two values, " + (rect ? "R and X" : "Z and ANGLE"));
-  }
   std::string error;
   const auto report =
       Convert(rect ? ConversionWay::RectangularToPolar : ConversionWay::PolarToRectangular,
