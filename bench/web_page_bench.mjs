@@ -2,7 +2,8 @@
 // machine), against the page's bar:
 //   load: from the start of the page's load to the first drawing of the
 //         title (median and worst of several loads)
-//   size: the bytes the page loads (its folder without the font licence)
+//   size: the bytes the page loads, each address once (the folder also
+//         holds the workbench page, which the page does not load)
 //   latency: from a key's arrival in the page to the end of the drawing it
 //         caused, for menu keys and for characters typed into a field
 //   title: the title sequence's length, from its first drawing to the
@@ -18,7 +19,7 @@
 // as PNG files there, and the circuit on a phone held upright and turned.
 //
 //   node bench/web_page_bench.mjs build-web/page [--screenshots doc]
-import {existsSync, readdirSync, statSync} from "node:fs";
+import {existsSync, statSync} from "node:fs";
 import path from "node:path";
 
 import {openBrowser, openPage, servePage} from "../tests/web/page_harness.mjs";
@@ -60,9 +61,6 @@ const server = await servePage(folder);
 const {browser, close} = await openBrowser();
 const results = {};
 try {
-  // Size: what the page fetches.
-  const loaded = readdirSync(folder).filter((name) => name !== "font-licence.txt");
-  results.sizeBytes = loaded.reduce((sum, name) => sum + statSync(path.join(folder, name)).size, 0);
   const oneFile = path.join(folder, "..", "keldrix.html");
   if (existsSync(oneFile)) results.oneFileBytes = statSync(oneFile).size;
 
@@ -85,6 +83,17 @@ try {
     await waitForText(page, "KELDRIX");
     const draws = await page.evaluate(() => keldrixTest.earlyDraws);
     loads.push(draws.find((draw) => draw.glyphs > 0).at);
+    // Size: the bodies of what the page fetched, by the browser's count.
+    if (i === 0) {
+      results.sizeBytes = await page.evaluate(() => {
+        const bodies = new Map();
+        for (const entry of performance.getEntriesByType("navigation")
+                                      .concat(performance.getEntriesByType("resource"))) {
+          if (/^https?:/.test(entry.name)) bodies.set(entry.name, entry.encodedBodySize);
+        }
+        return [...bodies.values()].reduce((sum, bytes) => sum + bytes, 0);
+      });
+    }
     await page.close();
   }
   results.loadToTitleMs = {median: median(loads), worst: Math.max(...loads), runs: loads.length};

@@ -132,6 +132,24 @@ const keldrixBoot = (() => {
           });
     },
 
+    // The glyph font's bytes, for a painter in a worker; null where they
+    // cannot be had (the page then paints on its own thread). They are
+    // fetched from where the style sheet's @font-face finds the font (beside
+    // the page, or inside it as a data: address).
+    fetchFontBytes() {
+      for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) {
+          if (!(rule instanceof CSSFontFaceRule)) continue;
+          const found = /url\(\s*(['"]?)([^'")]+)\1\s*\)/.exec(rule.style.getPropertyValue("src"));
+          if (!found) continue;
+          return fetch(new URL(found[2], document.baseURI))
+              .then((response) => response.ok ? response.arrayBuffer() : null)
+              .catch(() => null);
+        }
+      }
+      return Promise.resolve(null);
+    },
+
     start() {
       if (typeof WebAssembly !== "object") {
         this.fail("KELDRIX cannot start: this browser does not run WebAssembly.");
@@ -157,17 +175,18 @@ const keldrixBoot = (() => {
       const font = document.fonts.load(`16px ${FONT}`).then((faces) => {
         if (faces.length === 0) throw new Error("the glyph font could not be read");
       });
-      const loaded = Promise.all([pictures, font]);
+      const loaded = Promise.all([pictures, font, this.fetchFontBytes()]);
       loaded.catch((error) => this.fail(`KELDRIX cannot start: ${error.message}. ` +
                                         "Open keldrix.html, or serve the page's folder."));
       window.Module = {
         page: this.programSide(),
         preRun: [() => {
           Module.addRunDependency("pictures and font");
-          loaded.then(([files]) => {
+          loaded.then(([files, , fontBytes]) => {
             for (const [name, bytes] of files) {
               if (bytes) Module.FS.writeFile(name, new Uint8Array(bytes));
             }
+            keldrixRenderer.startPainter(fontBytes);
             Module.removeRunDependency("pictures and font");
           }, () => {});
         }],

@@ -1,8 +1,8 @@
-// The page's renderer: paints the cells the program hands over on a
-// canvas, places and blinks the cursor, and fits the 80 x 25 screen to the
-// window in whole pixels. It knows nothing of keys or sound. While the tab
-// is hidden it only keeps the cells; what changed is painted when the tab
-// is shown again.
+// The page's renderer: keeps the cells the program hands over and has the
+// painter (keldrix-painter.js) put them on the canvases, places and blinks
+// the cursor, and fits the 80 x 25 screen to the window in whole pixels.
+// It knows nothing of keys or sound. While the tab is hidden it only keeps
+// the cells; what changed is painted when the tab is shown again.
 "use strict";
 
 // Tells whatever watches the page (a test harness, a benchmark) that
@@ -33,7 +33,7 @@ const keldrixRenderer = (() => {
     cellWidth: 9, cellHeight: 16, glyphScale: 1, glyphBaseline: 12, fontSize: 15,
     blinkingCells: 0,
     unpainted: new Set(),  // cells changed while the tab was hidden
-    glyphImages: new Map(),  // each glyph in each colour, drawn at the present cell size
+    paintedBy: null,       // "worker" or "page": where the painter runs
     listeners: [],         // told of every change: (changed cell indices) => ...
 
     attach() {
@@ -41,9 +41,9 @@ const keldrixRenderer = (() => {
       this.screen = document.getElementById("screen");
       this.blinkingCanvas = document.getElementById("blinking");
       this.cursorBox = document.getElementById("cursor");
-      this.blinking = this.blinkingCanvas.getContext("2d");
       this.cellsCanvas = document.getElementById("cells");
-      this.cells = this.cellsCanvas.getContext("2d", {alpha: false});
+      // The glyphs' sizes are measured on a canvas of the page's own.
+      this.probe = document.createElement("canvas").getContext("2d");
       // The box follows the window and the rows of keys beneath it, which
       // wrap differently at each width: it is refitted whenever it changes.
       let fitted = "";
@@ -59,6 +59,36 @@ const keldrixRenderer = (() => {
       });
     },
 
+    // Starts the painter: in a worker that draws the canvases itself where
+    // the browser allows it (given the glyph font's bytes, since a worker
+    // has no share of the page's fonts), on the page's thread otherwise.
+    startPainter(fontBytes) {
+      const blinking = this.blinkingCanvas;
+      const cells = this.cellsCanvas;
+      if (fontBytes && typeof cells.transferControlToOffscreen === "function" &&
+          typeof Worker === "function") {
+        try {
+          const source = `"use strict";\n(${keldrixPainterProgram})(self);\n`;
+          const address = URL.createObjectURL(new Blob([source], {type: "text/javascript"}));
+          const worker = new Worker(address);
+          URL.revokeObjectURL(address);
+          const start = {cells: cells.transferControlToOffscreen(),
+                         blinking: blinking.transferControlToOffscreen(), font: fontBytes};
+          worker.postMessage({start}, [start.cells, start.blinking, fontBytes]);
+          this.toPainter = (message, moved) => worker.postMessage(message, moved);
+          this.paintedBy = "worker";
+          return;
+        } catch {
+          // no worker may be started here: the page paints itself
+        }
+      }
+      const scope = {};
+      keldrixPainterProgram(scope);
+      scope.onmessage({data: {start: {cells, blinking, font: null}}});
+      this.toPainter = (message) => scope.onmessage({data: message});
+      this.paintedBy = "page";
+    },
+
     // Takes the changed cells: four words each (index and attribute, glyph,
     // foreground, background), as src/platform/browser/page_cells.h lists.
     drawCells(words) {
@@ -71,13 +101,13 @@ const keldrixRenderer = (() => {
         this.foregrounds[index] = words[k + 2];
         this.backgrounds[index] = words[k + 3];
         changed.push(index);
-        if (hidden) {
-          this.unpainted.add(index);
-        } else {
-          this.paintCell(index);
-        }
+        if (hidden) this.unpainted.add(index);
       }
       if (!hidden) {
+        // The words are a view of the program's memory: the painter gets a
+        // copy of its own.
+        const copy = words.slice();
+        this.toPainter({cells: copy}, [copy.buffer]);
         this.countBlinking();
         this.placeCursor();
       }
@@ -91,7 +121,7 @@ const keldrixRenderer = (() => {
     },
 
     catchUp() {
-      for (const index of this.unpainted) this.paintCell(index);
+      this.paintCells(this.unpainted);
       this.unpainted.clear();
       this.countBlinking();
       this.placeCursor();
@@ -122,46 +152,18 @@ const keldrixRenderer = (() => {
       return {row, column};
     },
 
-    paintCell(index) {
-      const x = (index % COLUMNS) * this.cellWidth;
-      const y = Math.floor(index / COLUMNS) * this.cellHeight;
-      const cells = this.cells;
-      const blinks = (this.attributes[index] & 0x80) !== 0;
-      const glyph = String.fromCodePoint(this.glyphs[index]);
-      cells.fillStyle = cssColour(this.backgrounds[index]);
-      cells.fillRect(x, y, this.cellWidth, this.cellHeight);
-      if (blinks || this.blinkingCells > 0) this.blinking.clearRect(x, y, this.cellWidth, this.cellHeight);
-      // A blinking cell's glyph lives on the layer that the style sheet
-      // switches on and off; in its off phase the cell shows its background.
-      if (glyph !== " " && glyph !== "\0") {
-        if (blinks) {
-          this.paintGlyph(this.blinking, glyph, x, y, index);
-        } else {
-          this.paintGlyph(cells, glyph, x, y, index);
-        }
+    // Has the painter paint the cells `indices` (any iterable) as kept.
+    paintCells(indices) {
+      const words = new Uint32Array(4 * (indices.size ?? indices.length));
+      let k = 0;
+      for (const index of indices) {
+        words[k] = index | (this.attributes[index] << 16);
+        words[k + 1] = this.glyphs[index];
+        words[k + 2] = this.foregrounds[index];
+        words[k + 3] = this.backgrounds[index];
+        k += 4;
       }
-    },
-
-    // Glyphs are drawn once per colour and size and then copied into their
-    // cells: text drawn afresh for every changed cell costs the browser far
-    // more than copying the picture of it.
-    paintGlyph(context, glyph, x, y, index) {
-      const colour = this.foregrounds[index];
-      const key = `${glyph}\u0000${colour}`;
-      let image = this.glyphImages.get(key);
-      if (!image) {
-        image = document.createElement("canvas");
-        image.width = this.cellWidth;
-        image.height = this.cellHeight;
-        const pen = image.getContext("2d");
-        pen.font = `${this.fontSize}px ${FONT}`;
-        pen.textBaseline = "alphabetic";
-        pen.fillStyle = cssColour(colour);
-        pen.setTransform(1, 0, 0, this.glyphScale, 0, 0);
-        pen.fillText(glyph, 0, this.glyphBaseline);
-        this.glyphImages.set(key, image);
-      }
-      context.drawImage(image, x, y);
+      this.toPainter({cells: words}, [words.buffer]);
     },
 
     countBlinking() {
@@ -224,16 +226,14 @@ const keldrixRenderer = (() => {
       const width = Math.max(1, Math.ceil(NARROWEST_CELL * ratio), fits);
       this.cellWidth = width;
       this.cellHeight = Math.round(width * CELL_ASPECT);
-      for (const canvas of [this.cellsCanvas, this.blinkingCanvas]) {
-        canvas.width = width * COLUMNS;
-        canvas.height = this.cellHeight * ROWS;
-      }
       this.screen.style.width = `${(width * COLUMNS) / ratio}px`;
       this.screen.style.height = `${(this.cellHeight * ROWS) / ratio}px`;
       this.screenBox.classList.toggle("pans", width > fits);
       this.measureGlyphs();
+      this.toPainter({fit: {cellWidth: width, cellHeight: this.cellHeight, fontSize: this.fontSize,
+                            glyphScale: this.glyphScale, glyphBaseline: this.glyphBaseline}});
       this.unpainted.clear();
-      for (let i = 0; i < CELLS; ++i) this.paintCell(i);
+      this.paintCells(Array.from({length: CELLS}, (_, i) => i));
       this.countBlinking();
       this.placeCursor();
       for (const listener of this.fitListeners ?? []) listener();
@@ -243,20 +243,17 @@ const keldrixRenderer = (() => {
     // the full block fills the cell from top to bottom: box-drawing lines then
     // meet their neighbours above and below.
     measureGlyphs() {
-      const probe = this.blinking;
+      const probe = this.probe;
       probe.font = `100px ${FONT}`;
       const advance = probe.measureText("\u2588").width || 60;
       this.fontSize = (100 * this.cellWidth) / advance;
-      for (const context of [this.cells, this.blinking]) {
-        context.font = `${this.fontSize}px ${FONT}`;
-        context.textBaseline = "alphabetic";
-      }
+      probe.font = `${this.fontSize}px ${FONT}`;
+      probe.textBaseline = "alphabetic";
       const block = probe.measureText("\u2588");
       const ascent = block.actualBoundingBoxAscent || this.fontSize * 0.93;
       const descent = block.actualBoundingBoxDescent || this.fontSize * 0.24;
       this.glyphScale = this.cellHeight / (ascent + descent);
       this.glyphBaseline = ascent;
-      this.glyphImages.clear();
     },
   };
 

@@ -66,9 +66,12 @@ const keldrixText = (() => {
     refresh() {
       if (this.selecting()) return;
       this.refreshedAt = performance.now();
+      // Each line keeps its one text node: changing its words costs the
+      // browser less than a new node would.
       for (const row of this.stale) {
         const line = this.renderer.rowText(row);
-        if (this.lines[row].textContent !== line) this.lines[row].textContent = line;
+        const words = this.lines[row].firstChild;
+        if (words.data !== line) words.data = line;
       }
       this.stale.clear();
     },

@@ -102,6 +102,59 @@ class Run {
   }
 }
 
+// The blank cells whose colour on the screen, as the browser shows it, is
+// not their background: a picture of the screen is read back cell by cell.
+// The canvases are drawn by the painter's worker, out of the page's reach;
+// only the browser's own picture tells what they show. The worker draws a
+// moment after the page hands it the cells, and the clock may tick between
+// the picture and the reading: the pictures are taken until one is right,
+// for up to five seconds.
+async function misdrawnCells(page) {
+  const end = Date.now() + 5000;
+  for (;;) {
+    const wrong = await misdrawnCellsNow(page);
+    if (wrong.length === 0 || Date.now() > end) return wrong;
+    await sleep(100);
+  }
+}
+
+async function misdrawnCellsNow(page) {
+  const box = await page.evaluate(() => {
+    const shown = document.getElementById("screen").getBoundingClientRect();
+    return {x: shown.left, y: shown.top, width: shown.width, height: shown.height};
+  });
+  const picture = await page.screenshot({clip: box, encoding: "base64"});
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const reader = document.createElement("canvas");
+    reader.width = image.width;
+    reader.height = image.height;
+    const pen = reader.getContext("2d", {willReadFrequently: true});
+    pen.drawImage(image, 0, 0);
+    const {renderer} = keldrixPage;
+    const cellWidth = image.width / renderer.columns;
+    const cellHeight = image.height / renderer.rows;
+    const wrong = [];
+    for (let index = 0; index < renderer.columns * renderer.rows; ++index) {
+      const row = Math.floor(index / renderer.columns);
+      const column = index % renderer.columns;
+      const {row: cursorRow, column: cursorColumn, look} = renderer.cursor;
+      if (look !== 0 && row === cursorRow - 1 && column === cursorColumn - 1) continue;
+      if (renderer.glyphs[index] !== 32 && renderer.glyphs[index] !== 0) continue;
+      const [r, g, b] = pen.getImageData(Math.floor((column + 0.5) * cellWidth),
+                                         Math.floor((row + 0.5) * cellHeight), 1, 1).data;
+      const shown = (r << 16) | (g << 8) | b;
+      if (shown !== renderer.backgrounds[index]) {
+        wrong.push(`row ${row + 1} column ${column + 1}: ${shown.toString(16)} for ` +
+                   renderer.backgrounds[index].toString(16));
+      }
+    }
+    return wrong;
+  }, picture);
+}
+
 async function withRun(body, options) {
   const run = await Run.open(options);
   try {
@@ -167,10 +220,15 @@ describe("the page as the program", {concurrency: 4}, () => {
   test("the screen takes the largest whole cells that fit, never narrower than 8 px", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
+      assert.deepEqual(await misdrawnCells(run.page), [], "the main menu as drawn");
       const size = () => run.hook(() => {
-        const canvas = document.getElementById("blinking");
+        // The canvases belong to the painter's worker: their size is the
+        // renderer's cells, and the screen's box on the page.
+        const {renderer} = keldrixPage;
+        const shown = document.getElementById("screen").getBoundingClientRect();
         const box = document.getElementById("screen-box").getBoundingClientRect();
-        return {width: canvas.width, height: canvas.height, boxWidth: box.width,
+        return {width: renderer.cellWidth * 80, height: renderer.cellHeight * 25,
+                shownWidth: shown.width, shownHeight: shown.height, boxWidth: box.width,
                 boxHeight: box.height};
       });
       for (const [width, height] of [[720, 480], [1300, 720], [500, 900], [1920, 1080]]) {
@@ -181,6 +239,7 @@ describe("the page as the program", {concurrency: 4}, () => {
         const cellWidth = found.width / 80;
         assert.ok(Number.isInteger(cellWidth) && cellWidth >= 8, what);
         assert.equal(found.height, 25 * Math.round((cellWidth * 16) / 9), what);
+        assert.deepEqual([found.shownWidth, found.shownHeight], [found.width, found.height], what);
         const fits = found.width <= found.boxWidth && found.height <= found.boxHeight;
         // A window too small for 8 px cells pans; any other fits the screen.
         assert.ok(fits || cellWidth === 8, what);
@@ -188,7 +247,9 @@ describe("the page as the program", {concurrency: 4}, () => {
                          25 * Math.round(((cellWidth + 1) * 16) / 9) <= found.boxHeight;
         assert.ok(!nextFits, `${what}: a larger cell would fit`);
       }
+      // The screen drawn afresh at the new size.
       await run.sameAsReplay("the main menu after resizing");
+      assert.deepEqual(await misdrawnCells(run.page), [], "the main menu as drawn after resizing");
     }));
 
   test("F1 shows the main menu's help and a key goes back", () =>

@@ -93,7 +93,7 @@ export async function openPage(browser, url, {viewport = {width: 720, height: 48
   const home = url.replace(/[^/]*([?#].*)?$/, "");
   page.on("request", (request) => {
     const address = request.url();
-    if (!address.startsWith(home) && !address.startsWith("data:")) {
+    if (!address.startsWith(home) && !address.startsWith("data:") && !address.startsWith("blob:")) {
       errors.push(`fetched from elsewhere: ${address}`);
     }
   });
