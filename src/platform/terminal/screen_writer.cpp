@@ -43,6 +43,12 @@ ScreenWriter::ScreenWriter(OutputCapabilities capabilities, GlyphEncoding encodi
     : caps_(std::move(capabilities)), encoding_(std::move(encoding)), moves_(caps_) {
   pending_.reserve(kScreenCellCount);
   journal_.reserve(kScreenCellCount);
+  if (!caps_.eraseChars.empty()) {
+    eraseChars_.resize(kScreenColumnCount + 1);
+    for (int count = 2; count <= kScreenColumnCount; ++count) {
+      eraseChars_[count] = ExpandCapability(caps_.eraseChars, count);
+    }
+  }
 }
 
 void ScreenWriter::SetTerminalSize(int rows, int columns) {
@@ -118,6 +124,31 @@ void ScreenWriter::Forget() {
 }
 
 std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor) {
+  return UpdateCells(asked, cursor, nullptr);
+}
+
+std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor,
+                                 const std::vector<int>& changed) {
+  return UpdateCells(asked, cursor, &changed);
+}
+
+void ScreenWriter::Consider(int index, const TerminalCells& asked) {
+  TerminalCell& cell = wanted_[index];
+  cell = {asked[index].glyph, Supported(asked[index].rendition)};
+  if (shownKnown_ && LookAlike(shown_[index], cell)) return;
+  const int row = index / kScreenColumnCount;
+  const int column = index % kScreenColumnCount;
+  const bool lastCellOfTerminal = row == terminalRows_ - 1 && column == terminalColumns_ - 1;
+  if (lastCellOfTerminal && caps_.autoMargins && !caps_.deferredWrap) {
+    // Writing it would scroll the whole terminal up a line.
+    shown_[index] = cell;
+    return;
+  }
+  pending_.push_back(index);
+}
+
+std::string ScreenWriter::UpdateCells(const TerminalCells& asked, const TerminalCursor& cursor,
+                                      const std::vector<int>* changed) {
   // What the terminal can show of each cell is what is compared with what
   // it shows, or a cell it cannot show exactly would be sent every time.
   TerminalCells& cells = wanted_;
@@ -131,21 +162,19 @@ std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCurso
   // are written; shown last, once it is where it belongs.
   if (cursor.shape == CursorShape::Hidden) SetShape(out, CursorShape::Hidden);
   pending_.clear();
-  for (int index = 0; index < kScreenCellCount; ++index) {
-    if (sameAsLastTime && asked[index] == asked_[index]) continue;
-    cells[index] = {asked[index].glyph, Supported(asked[index].rendition)};
-    if (shownKnown_ && LookAlike(shown_[index], cells[index])) continue;
-    const int row = index / kScreenColumnCount;
-    const int column = index % kScreenColumnCount;
-    const bool lastCellOfTerminal = row == terminalRows_ - 1 && column == terminalColumns_ - 1;
-    if (lastCellOfTerminal && caps_.autoMargins && !caps_.deferredWrap) {
-      // Writing it would scroll the whole terminal up a line.
-      shown_[index] = cells[index];
-      continue;
+  if (sameAsLastTime && changed != nullptr) {
+    for (const int index : *changed) {
+      if (asked[index] == asked_[index]) continue;
+      Consider(index, asked);
+      asked_[index] = asked[index];
     }
-    pending_.push_back(index);
+  } else {
+    for (int index = 0; index < kScreenCellCount; ++index) {
+      if (sameAsLastTime && asked[index] == asked_[index]) continue;
+      Consider(index, asked);
+    }
+    asked_ = asked;
   }
-  asked_ = asked;
   askedKnown_ = true;
   renditionCosts_.clear();
   const auto markToWrite = [this] {
@@ -321,7 +350,7 @@ int ScreenWriter::Draw(std::string& out, int index, const TerminalCells& cells) 
     WriteCell(out, index, cells[index]);
     return 1;
   }
-  out += run.bytes;
+  out += *run.bytes;
   for (int at = index; at < index + run.count; ++at) {
     toWrite_[at] = false;
     SetShown(at, {U' ', rendition_});
@@ -359,18 +388,18 @@ ScreenWriter::ErasedRun ScreenWriter::ErasableRun(int index, const Rendition& re
   std::size_t best = static_cast<std::size_t>(count);
   ErasedRun run;
   if (!caps_.eraseChars.empty() && count > 1) {
-    std::string bytes = ExpandCapability(caps_.eraseChars, count);
+    const std::string& bytes = eraseChars_[static_cast<std::size_t>(count)];
     const std::size_t after =
         written < kScreenColumnCount ? moves_.Cost({row, column}, row, written) : 0;
     if (after != kNoMove && bytes.size() + after < best) {
       best = bytes.size() + after;
-      run = {count, std::move(bytes)};
+      run = {count, &bytes};
     }
   }
   // To the end of the line only where the line ends with the grid.
   if (!caps_.eraseLine.empty() && end == kScreenColumnCount &&
       terminalColumns_ == kScreenColumnCount && caps_.eraseLine.size() < best) {
-    run = {kScreenColumnCount - column, caps_.eraseLine};
+    run = {kScreenColumnCount - column, &caps_.eraseLine};
   }
   return run;
 }

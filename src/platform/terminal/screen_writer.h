@@ -99,6 +99,11 @@ class ScreenWriter {
 
   // The bytes that show `cells` and the cursor, given what is shown now.
   std::string Update(const TerminalCells& cells, const TerminalCursor& cursor);
+  // The same, told that only the cells at `changed` (in increasing order)
+  // may be asked otherwise than in the last update: the others are not
+  // looked at, so that an update costs time in proportion to its changes.
+  std::string Update(const TerminalCells& cells, const TerminalCursor& cursor,
+                     const std::vector<int>& changed);
 
   // The bytes that leave the terminal in its normal rendition with its
   // normal cursor, before it is handed back or suspended; the terminal is
@@ -121,6 +126,11 @@ class ScreenWriter {
     int index;
     TerminalCell before, after;
   };
+  std::string UpdateCells(const TerminalCells& asked, const TerminalCursor& cursor,
+                          const std::vector<int>* changed);
+  // Takes cell `index` of `asked` into the update: to write, unless the
+  // terminal shows it so already.
+  void Consider(int index, const TerminalCells& asked);
   Known Save() const;
   void Restore(const Known& known);
   void SetShown(int index, const TerminalCell& cell);
@@ -137,7 +147,7 @@ class ScreenWriter {
   int Draw(std::string& out, int index, const TerminalCells& cells);
   struct ErasedRun {
     int count = 0;  // cells erased from the cursor on; 0 when writing is cheaper
-    std::string bytes;
+    const std::string* bytes = nullptr;  // the capability's, expanded
   };
   ErasedRun ErasableRun(int index, const Rendition& rendition, const TerminalCells& cells) const;
   void MoveTo(std::string& out, int row, int column, const TerminalCells& cells);
@@ -178,6 +188,7 @@ class ScreenWriter {
   std::vector<int> pending_;                      // cells to write in this update, in row order
   std::array<bool, kScreenCellCount> toWrite_{};  // those not yet written
   std::vector<ShownChange> journal_;              // of the order being tried
+  std::vector<std::string> eraseChars_;           // ech for each count, expanded once
   // The columns still to write in each row, in order, for the cheapest order.
   std::array<std::vector<int>, kScreenRowCount> pendingOfRow_;
   // Each cell's rendition as a number into renditions_, and the bytes of

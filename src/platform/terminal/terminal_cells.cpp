@@ -1,9 +1,5 @@
 #include "platform/terminal/terminal_cells.h"
 
-#include <cstdint>
-
-#include "platform/cp437.h"
-
 namespace keldrix {
 
 CellLooks::CellLooks(ColourDepth depth) {
@@ -23,12 +19,7 @@ CellLooks::CellLooks(ColourDepth depth) {
 }
 
 void CellLooks::Fill(const ScreenState& screen, TerminalCells& cells) const {
-  for (int index = 0; index < kScreenCellCount; ++index) {
-    const CellWord cell = screen.cells[index];
-    const Look& look = looks_[AttributeOf(cell)];
-    const std::uint8_t code = CharacterOf(cell);
-    cells[index] = {code == 0 || look.hidden ? U' ' : GlyphOf(code), look.rendition};
-  }
+  for (int index = 0; index < kScreenCellCount; ++index) cells[index] = Of(screen.cells[index]);
 }
 
 TerminalCursor CursorOf(const ScreenState& screen) {

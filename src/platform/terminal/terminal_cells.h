@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
+#include "platform/cp437.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/screen_writer.h"
@@ -17,6 +19,12 @@ class CellLooks {
   explicit CellLooks(ColourDepth depth);
 
   void Fill(const ScreenState& screen, TerminalCells& cells) const;
+  // The look of one cell word.
+  TerminalCell Of(CellWord cell) const {
+    const Look& look = looks_[AttributeOf(cell)];
+    const std::uint8_t code = CharacterOf(cell);
+    return {code == 0 || look.hidden ? U' ' : GlyphOf(code), look.rendition};
+  }
 
  private:
   struct Look {

@@ -95,9 +95,20 @@ void TerminalDisplay::Present(const ScreenState& screen) {
       cursor.row == cursor_.row && cursor.column == cursor_.column) {
     return;
   }
-  if (!shownValid_) ClearTerminal();
-  looks_.Fill(screen, cells_);
-  Send(writer_.Update(cells_, cursor));
+  if (!shownValid_) {
+    ClearTerminal();
+    looks_.Fill(screen, cells_);
+    Send(writer_.Update(cells_, cursor));
+  } else {
+    // A step of a wipe changes a few cells: only those are looked at again.
+    changed_.clear();
+    for (int index = 0; index < kScreenCellCount; ++index) {
+      if (screen.cells[index] == presented_[index]) continue;
+      changed_.push_back(index);
+      cells_[index] = looks_.Of(screen.cells[index]);
+    }
+    Send(writer_.Update(cells_, cursor, changed_));
+  }
   presented_ = screen.cells;
   cursor_ = cursor;
   shownValid_ = true;

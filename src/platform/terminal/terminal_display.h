@@ -66,6 +66,7 @@ class TerminalDisplay {
   TerminalCells cells_{};
   // What was last presented, while shownValid_.
   std::array<CellWord, kScreenCellCount> presented_{};
+  std::vector<int> changed_;  // the cells that differ from it, for the writer
   TerminalCursor cursor_;
   bool shownValid_ = false;
   bool tooSmall_ = false;

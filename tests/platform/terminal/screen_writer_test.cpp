@@ -72,8 +72,12 @@ TEST(ScreenWriter, TheTerminalShowsEveryScreenOfARandomRun) {
   for (const Kind& kind : kinds) {
     std::mt19937 random(7);
     Fixture f(kind.caps);
+    // Told which cells were set, a second writer must send the same bytes.
+    Fixture told(kind.caps);
+    std::vector<int> set;
     TerminalCells cells{};
     for (int update = 0; update < 80; ++update) {
+      const TerminalCells before = cells;
       // A whole new screen, a scattered step of a wipe, a few cells, or
       // runs of blanks in one colour (as a window is cleared).
       const int form = update % 4;
@@ -96,8 +100,16 @@ TEST(ScreenWriter, TheTerminalShowsEveryScreenOfARandomRun) {
       }
       TerminalCursor cursor;
       if (update % 5 == 1) cursor = {CursorShape::Normal, static_cast<int>(random() % 25), 79};
-      f.Show(cells, cursor);
+      const std::string bytes = f.Show(cells, cursor);
       ExpectShows(f.terminal, cells, kind.name);
+      set.clear();
+      for (int index = 0; index < kScreenCellCount; ++index) {
+        // Cells set to what they were may be named or not.
+        if (cells[index] != before[index] || (update % 3 == 0 && index % 7 == 0)) {
+          set.push_back(index);
+        }
+      }
+      ASSERT_EQ(told.writer.Update(cells, cursor, set), bytes) << kind.name << " " << update;
       ASSERT_EQ(f.terminal.CursorVisible(), cursor.shape != CursorShape::Hidden) << kind.name;
       if (cursor.shape != CursorShape::Hidden) {
         ASSERT_EQ(f.terminal.Row(), cursor.row) << kind.name;
