@@ -301,6 +301,25 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.sameAsReplay("the main menu after the chime");
     }));
 
+  test("the audio clock is suspended once its tones have ended, and the next tone resumes it", () =>
+    withRun(async (run) => {
+      await run.waitFor(MAIN_MENU);
+      const state = () => run.hook(() => keldrixPage.audio.context?.state);
+      const until = async (wanted, seconds) => {
+        for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(50)) {
+          if ((await state()) === wanted) return;
+        }
+        assert.fail(`the audio clock never became ${wanted}: ${await state()}`);
+      };
+      await run.key("x");
+      await until("running", 5);
+      await until("suspended", 15);  // two seconds after the chime's end
+      const before = (await run.hook(() => keldrixTest.tonesRequested)).length;
+      await run.key("x");
+      await until("running", 5);
+      assert.equal((await run.hook(() => keldrixTest.tonesRequested)).length, before + CHIME.length);
+    }));
+
   test("fifteen keys wait during a wipe; each one more is answered with the lost-key chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
