@@ -20,6 +20,7 @@ const keldrixRenderer = (() => {
   // window too narrow for 80 of them lets the screen pan sideways.
   const NARROWEST_CELL = 8;
   const FONT = "KeldrixGlyphs";
+  const CURSOR_HALF_CYCLE_MS = 115;  // blinking text takes twice as long
 
   const renderer = {
     columns: COLUMNS,
@@ -32,6 +33,8 @@ const keldrixRenderer = (() => {
     cursor: {row: 1, column: 1, look: 0},
     cellWidth: 9, cellHeight: 16, glyphScale: 1, glyphBaseline: 12, fontSize: 15,
     blinkingCells: 0,
+    blinkPhase: 0,         // 0 to 3, in steps of half the cursor's blink
+    blinkTimer: 0,
     unpainted: new Set(),  // cells changed while the tab was hidden
     paintedBy: null,       // "worker" or "page": where the painter runs
     listeners: [],         // told of every change: (changed cell indices) => ...
@@ -56,6 +59,7 @@ const keldrixRenderer = (() => {
       }).observe(this.screenBox);
       document.addEventListener("visibilitychange", () => {
         if (!document.hidden) this.catchUp();
+        this.keepBlinking();
       });
     },
 
@@ -169,14 +173,39 @@ const keldrixRenderer = (() => {
     countBlinking() {
       let count = 0;
       for (let i = 0; i < CELLS; ++i) count += this.attributes[i] >> 7;
-      // The blink animation runs only while some cell blinks.
+      // The blinking layer is shown only while some cell blinks.
       this.blinkingCanvas.classList.toggle("off", count === 0);
       this.blinkingCells = count;
+      this.keepBlinking();
+    },
+
+    // Blinking text is shown for one half of a 0.46 s cycle and the cursor
+    // for one half of a 0.23 s cycle, as on the PC. A style sheet animation
+    // would have the browser compose a frame sixty times a second for as
+    // long as it ran; this clock wakes only at the blink's own steps, and
+    // only while something on a shown page blinks.
+    keepBlinking() {
+      const wanted = !document.hidden && (this.blinkingCells > 0 || this.cursor.look !== 0);
+      if (!wanted) {
+        clearTimeout(this.blinkTimer);
+        this.blinkTimer = 0;
+      } else if (!this.blinkTimer) {
+        const cursorShown = this.cursor.look !== 0;
+        this.blinkTimer = setTimeout(() => {
+          this.blinkTimer = 0;
+          // Without a cursor only the text's half-cycles are stepped.
+          this.blinkPhase = (this.blinkPhase + (cursorShown ? 1 : 2)) % 4;
+          this.cursorBox.classList.toggle("dark", (this.blinkPhase & 1) === 1);
+          this.blinkingCanvas.classList.toggle("dark", this.blinkPhase >= 2);
+          this.keepBlinking();
+        }, cursorShown ? CURSOR_HALF_CYCLE_MS : 2 * CURSOR_HALF_CYCLE_MS);
+      }
     },
 
     placeCursor() {
       const {row, column, look} = this.cursor;
       const style = this.cursorBox.style;
+      this.keepBlinking();
       if (look === 0) {
         style.display = "none";
         return;

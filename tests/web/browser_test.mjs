@@ -280,6 +280,58 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.sameAsReplay("rectangular to polar repeated", []);
     }));
 
+  test("the main menu's blinking cell and a field's cursor blink at their own steps, unanimated", async () => {
+    // A browser of its own: the shared one shows only one of its pages at a
+    // time, and a page out of sight blinks nothing.
+    const own = await openBrowser();
+    const server = await servePage(PAGE);
+    const {page} = await openPage(own.browser, server.url, {titleSeen: true});
+    try {
+      const shows = async (text) => {
+        for (const end = Date.now() + 20000; Date.now() < end; await sleep(50)) {
+          if (screenText(await pageScreen(page)).includes(text)) return;
+        }
+        assert.fail(`"${text}" never shown`);
+      };
+      // Counts the turns of `id`'s "dark" class for `ms` milliseconds.
+      const turns = (id, ms) => page.evaluate((id, ms) => new Promise((resolve) => {
+        const element = document.getElementById(id);
+        let count = 0;
+        let dark = element.classList.contains("dark");
+        const watch = new MutationObserver(() => {
+          if (element.classList.contains("dark") !== dark) ++count;
+          dark = element.classList.contains("dark");
+        });
+        watch.observe(element, {attributes: true, attributeFilter: ["class"]});
+        setTimeout(() => (watch.disconnect(), resolve(count)), ms);
+      }), id, ms);
+      const animations = () => page.evaluate(() => document.getAnimations().length);
+      await shows(MAIN_MENU);
+      assert.equal(await animations(), 0);
+      // Half-cycles of 230 ms: at most 9 turns in two seconds, as a timer
+      // never comes early; at least 2 however late it comes.
+      const text = await turns("blinking", 2000);
+      assert.ok(text >= 2 && text <= 9, `${text} turns of the blinking text in 2 s`);
+      // Out of sight, nothing turns.
+      const other = await own.browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.hidden, {timeout: 5000});
+      assert.equal(await turns("blinking", 1500), 0);
+      await other.close();
+      await page.bringToFront();
+      await page.keyboard.press("1");
+      await shows(CIRCUIT_MENU);
+      await page.keyboard.press("1");
+      await shows("Data Entry");
+      assert.equal(await animations(), 0);
+      const cursor = await turns("cursor", 2000);  // half-cycles of 115 ms
+      assert.ok(cursor >= 4 && cursor <= 18, `${cursor} turns of the cursor in 2 s`);
+    } finally {
+      await own.close();
+      server.close();
+    }
+  });
+
   test("a refused key asks the audio side for replay's chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
