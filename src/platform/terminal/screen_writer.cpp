@@ -199,7 +199,8 @@ std::string ScreenWriter::UpdateCells(const TerminalCells& asked, const Terminal
     Restore(before);
     std::string cheapest;
     markToWrite();
-    WriteInCheapestOrder(cheapest, cells);
+    // Once it is longer than row order, it has lost: it is left unfinished.
+    WriteInCheapestOrder(cheapest, cells, inRows.size());
     if (inRows.size() < cheapest.size()) {
       Undo(journal_);
       for (const ShownChange& change : rowChanges) shown_[change.index] = change.after;
@@ -258,7 +259,8 @@ void ScreenWriter::WriteInRowOrder(std::string& out, const TerminalCells& cells)
   }
 }
 
-void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& cells) {
+void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& cells,
+                                        std::size_t limit) {
   for (auto& row : pendingOfRow_) row.clear();
   for (int index : pending_) {
     pendingOfRow_[index / kScreenColumnCount].push_back(index % kScreenColumnCount);
@@ -273,7 +275,7 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
   renditionCosts_.assign(renditions_.size(), kUnknownCost);
   std::size_t left = pending_.size();
   std::array<std::pair<std::size_t, int>, kScreenRowCount> rows{};
-  while (left > 0) {
+  while (left > 0 && out.size() <= limit) {
     // The rows by the cheapest move into them: a row whose cheapest move
     // costs more than the best cell so far holds no better one.
     int rowCount = 0;

@@ -137,7 +137,8 @@ class ScreenWriter {
   // Takes the journalled changes back, newest first.
   void Undo(const std::vector<ShownChange>& changes);
   void WriteInRowOrder(std::string& out, const TerminalCells& cells);
-  void WriteInCheapestOrder(std::string& out, const TerminalCells& cells);
+  // Stops once `out` is longer than `limit`.
+  void WriteInCheapestOrder(std::string& out, const TerminalCells& cells, std::size_t limit);
   // Bytes of reaching cell `index`, by a move or by writing cells again.
   std::size_t MoveCostOf(int index, const TerminalCells& cells) const;
   // Bytes of going from the current rendition to the one `index` needs.
