@@ -1,6 +1,8 @@
 #include "platform/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -274,20 +276,29 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
   if (renditions_.size() > 255) renditions_.resize(255);  // the rest are costed as they come
   renditionCosts_.assign(renditions_.size(), kUnknownCost);
   std::size_t left = pending_.size();
-  std::array<std::pair<std::size_t, int>, kScreenRowCount> rows{};
+  std::array<std::size_t, kScreenRowCount> floors{};
   while (left > 0 && out.size() <= limit) {
     // The rows by the cheapest move into them: a row whose cheapest move
-    // costs more than the best cell so far holds no better one.
-    int rowCount = 0;
+    // costs more than the best cell so far holds no better one. Few rows
+    // are looked at before that, so each is picked when it is next.
+    std::uint32_t waiting = 0;  // rows with cells to write, not looked at yet
     for (int row = 0; row < kScreenRowCount; ++row) {
-      if (!pendingOfRow_[row].empty()) rows[rowCount++] = {moves_.FloorOfRow(cursor_, row), row};
+      if (pendingOfRow_[row].empty()) continue;
+      floors[row] = moves_.FloorOfRow(cursor_, row);
+      waiting |= 1u << row;
     }
-    std::sort(rows.begin(), rows.begin() + rowCount);
     // The first of the cheapest in row order, so that runs stay in order.
     int chosen = -1;
     std::size_t chosenCost = std::numeric_limits<std::size_t>::max();
-    for (int k = 0; k < rowCount && chosenCost > 0; ++k) {
-      const auto [floor, row] = rows[k];
+    while (waiting != 0 && chosenCost > 0) {
+      // The lowest floor, the upper row of equal ones.
+      int row = -1;
+      for (std::uint32_t rest = waiting; rest != 0; rest &= rest - 1) {
+        const int r = std::countr_zero(rest);
+        if (row < 0 || floors[r] < floors[row]) row = r;
+      }
+      waiting &= ~(1u << row);
+      const std::size_t floor = floors[row];
       if (floor > chosenCost) break;
       const int first = row * kScreenColumnCount;
       if (floor == chosenCost && first + pendingOfRow_[row].front() > chosen) continue;
