@@ -24,11 +24,13 @@ import argparse
 import fcntl
 import os
 import re
+import select
 import signal
 import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import threading
 import time
@@ -59,7 +61,11 @@ QUIET = 0.45
 class Session:
     """The program on a pseudo-terminal, its output recorded with times."""
 
-    def __init__(self, argv, env_extra=None):
+    def __init__(self, argv, env_extra=None, reader_thread=True):
+        """With `reader_thread`, a thread reads the output as it comes and the
+        waits sleep; without, the waits themselves read it (select on the
+        terminal), so that a chunk's time is taken the moment it can be read,
+        with no second thread to wake and no lock to wait for."""
         self.chunks = []  # (seconds since the fork, bytes)
         self.screen = Screen()  # what the terminal shows after the chunks fed to it
         self.fed = 0
@@ -85,8 +91,10 @@ class Session:
         self.pid = pid
         self.master = master
         self.slave = slave  # kept open: the terminal stays up while we read
-        self.reader = threading.Thread(target=self._read_output, daemon=True)
-        self.reader.start()
+        self.reader = None
+        if reader_thread:
+            self.reader = threading.Thread(target=self._read_output, daemon=True)
+            self.reader.start()
 
     def _read_output(self):
         while True:
@@ -97,6 +105,25 @@ class Session:
             if not data:
                 return
             self.chunks.append((time.monotonic() - self.t0, data))
+
+    def pause(self, seconds):
+        """Sleeps `seconds`, or, without the reader thread, until output
+        arrives within them (read and recorded at once)."""
+        if self.reader is not None:
+            time.sleep(seconds)
+            return
+        readable, _, _ = select.select([self.master], [], [], seconds)
+        if not readable:
+            return
+        arrived = time.monotonic() - self.t0
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            data = b""
+        if data:
+            self.chunks.append((arrived, data))
+        else:
+            time.sleep(seconds)  # the program has ended: nothing more comes
 
     def now(self):
         return time.monotonic() - self.t0
@@ -123,7 +150,7 @@ class Session:
                 self.fed += 1
                 if self.fed > start and self.screen.shows([text]):
                     return self.fed - 1
-            time.sleep(0.005)
+            self.pause(0.005)
         raise TimeoutError("no %r on the screen" % pattern)
 
     def wait_quiet(self, quiet=QUIET, timeout=30.0, after=None):
@@ -134,12 +161,12 @@ class Session:
         while after is not None and len(self.chunks) <= after:
             if time.monotonic() >= deadline:
                 raise TimeoutError("no output")
-            time.sleep(0.002)
+            self.pause(0.002)
         while time.monotonic() < deadline:
             last = self.chunks[-1][0] if self.chunks else 0.0
             if self.now() - last >= quiet:
                 return len(self.chunks)
-            time.sleep(0.01)
+            self.pause(0.01)
         raise TimeoutError("the output never went quiet")
 
     def wait_until_waiting(self, start, timeout=10.0, patience=0.3):
@@ -158,7 +185,7 @@ class Session:
                     return True
                 if sleeping and time.monotonic() - t0 > patience:
                     return False
-            time.sleep(0.0005)
+            self.pause(0.0005)
         raise TimeoutError("the program did not come back to a key wait")
 
     def cpu(self):
@@ -201,7 +228,8 @@ class Session:
         pseudo-terminal may get the same descriptor number, and a reader
         still looping would take that session's first output."""
         os.close(self.slave)
-        self.reader.join(timeout=5)
+        if self.reader is not None:
+            self.reader.join(timeout=5)
         os.close(self.master)
 
 
@@ -235,8 +263,8 @@ def type_and_wait(session, keys, pattern):
     session.wait_quiet()
 
 
-def start_at_main_menu(build):
-    session = Session(program(build))
+def start_at_main_menu(build, reader_thread=True):
+    session = Session(program(build), reader_thread=reader_thread)
     session.wait_for(MAIN_MENU_TEXT, timeout=30)
     session.wait_quiet()
     return session
@@ -258,6 +286,7 @@ def transition(session, key):
     cpu = session.cpu()[1] - cpu_before
     data = session.output(start, end)
     first_byte_ms = (session.chunks[start][0] - sent) * 1000
+    session.last_transition = (start, end)
     return (len(data), session.chunks[end - 1][0] - session.chunks[start][0], breakdown(data),
             cpu, first_byte_ms)
 
@@ -273,14 +302,45 @@ def full_repaint(session):
     return len(session.output(start, end)), session.cpu()[1] - cpu_before
 
 
+FLOOR_REPLAYS = 3
+
+
+def floor_cpu(floor, chunks):
+    """The CPU seconds of perf_step_floor writing `chunks` (time, bytes) at
+    their times after the first: the wake-ups and writes alone, measured as
+    the program's are (the median of FLOOR_REPLAYS replays)."""
+    with tempfile.NamedTemporaryFile(suffix=".chunks", delete=False) as f:
+        for t, data in chunks:
+            f.write(b"%d %d\n" % (round((t - chunks[0][0]) * 1e9), len(data)) + data)
+        path = f.name
+    session = Session([floor, path])
+    try:
+        session.wait_for(b"ready", timeout=10)
+        times = []
+        for _ in range(FLOOR_REPLAYS):
+            session.wait_quiet(0.1)
+            start = session.mark()
+            cpu_before = session.cpu()[1]
+            session.send(b"g")
+            session.wait_quiet(after=start)
+            times.append(session.cpu()[1] - cpu_before)
+    finally:
+        session.close()
+        os.unlink(path)
+    return statistics.median(times)
+
+
 def command_wipes(args):
+    floor = compile_target(args.build, "perf_step_floor")
     session = start_at_main_menu(args.build)
     rows = []
 
     def measure(label, key):
         size, seconds, parts, cpu, _ = transition(session, key)
+        start, end = session.last_transition
+        chunks = session.chunks[start:end]
         full, full_cpu = full_repaint(session)
-        rows.append((label, size, seconds, full, parts, cpu, full_cpu))
+        rows.append((label, size, seconds, full, parts, cpu, full_cpu, chunks))
 
     try:
         measure("main '1': style 0 dir 1 to the AC circuits menu", b"1")
@@ -302,29 +362,37 @@ def command_wipes(args):
         measure("navigation 'M': style 6 dir 2 to the main menu", b"M")
     finally:
         session.close()
+    rows = [row[:-1] + (len(row[-1]), floor_cpu(floor, row[-1])) for row in rows]
     print("Transitions of the program: bytes from the key to the settled screen (the")
     print("wipe and everything drawn over it), against the full repaint of that same")
     print("screen (a SIGWINCH to the same size: cleared and drawn whole). 80x25,")
     print("TERM=xterm-256color.")
     print()
     print("CPU: the program's run time from the key to the settled screen, against")
-    print("that of the repaint (milliseconds).")
+    print("that of the repaint (milliseconds). Floor: the run time of perf_step_floor")
+    print("writing the same chunks at the same times and doing nothing else (the median")
+    print("of %d replays), against the same repaint: no transition shown in that many" % FLOOR_REPLAYS)
+    print("writes can cost less.")
     print()
-    print("%-56s %8s %7s %8s %6s %7s %7s %6s   %s" % (
+    print("%-56s %8s %7s %8s %6s %7s %7s %6s %6s %7s %7s   %s" % (
         "transition", "bytes", "seconds", "repaint", "ratio", "cpu ms", "rep. ms", "cpu x",
-        "cursor/colour/other/characters"))
-    for label, size, seconds, full, parts, cpu, full_cpu in rows:
-        print("%-56s %8d %7.2f %8d %6.2f %7.2f %7.2f %6.2f   %s" % (
+        "chunks", "floor", "floor x", "cursor/colour/other/characters"))
+    for label, size, seconds, full, parts, cpu, full_cpu, writes, floor_seconds in rows:
+        print("%-56s %8d %7.2f %8d %6.2f %7.2f %7.2f %6.2f %6d %7.2f %7.2f   %s" % (
             label, size, seconds, full, size / full, cpu * 1000, full_cpu * 1000,
-            cpu / full_cpu if full_cpu else float("nan"), "/".join(str(part) for part in parts)))
+            cpu / full_cpu if full_cpu else float("nan"), writes, floor_seconds * 1000,
+            floor_seconds / full_cpu if full_cpu else float("nan"),
+            "/".join(str(part) for part in parts)))
     if args.presses:
         first_bytes(args)
 
 
 def first_bytes(args):
     """Main menu '1' to the first byte of the answer, pressed again and again
-    (back to the main menu with the circuit menu's '9' in between)."""
-    session = start_at_main_menu(args.build)
+    (back to the main menu with the circuit menu's '9' in between). The
+    output is read by the waits themselves, not by a thread (see Session):
+    the time is the program's, not that of waking a reader."""
+    session = start_at_main_menu(args.build, reader_thread=args.reader == "thread")
     times = []
     try:
         for _ in range(args.presses):
@@ -336,15 +404,17 @@ def first_bytes(args):
     times.sort()
     p99 = times[min(len(times) - 1, int(round(0.99 * (len(times) - 1))))]
     print()
-    print("main '1' to the first byte, %d presses: median %.2f ms, p99 %.2f ms, worst %.2f ms"
-          % (len(times), statistics.median(times), p99, times[-1]))
+    print("main '1' to the first byte, %d presses (output read %s): median %.2f ms, p99 %.2f ms, "
+          "worst %.2f ms" % (len(times), "by a reader thread" if args.reader == "thread" else
+                             "by the waiting thread", statistics.median(times), p99, times[-1]))
     print("the slowest five: " + ", ".join("%.2f" % t for t in times[-5:]))
 
 
-def compile_driver(build):
-    # The driver is a target of the build (bench/CMakeLists.txt); this brings it up to date.
-    subprocess.run(["cmake", "--build", build, "--target", "perf_wipe_driver"], check=True)
-    return os.path.join(build, "perf_wipe_driver")
+def compile_target(build, target):
+    # The drivers are targets of the build (bench/CMakeLists.txt); this brings one up to date.
+    subprocess.run(["cmake", "--build", build, "--target", target], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, target)
 
 
 MARK = re.compile(rb"\x1b\]bench;([^\x07]*)\x07")
@@ -399,7 +469,7 @@ def breakdown(data):
 
 
 def command_wipes_all(args):
-    driver = compile_driver(args.build)
+    driver = compile_target(args.build, "perf_wipe_driver")
     pairs = [("-", "KELDRIX.BIN", "blank screen to the AC circuits picture"),
              ("SOLVE.BIN", "KELDRIX.BIN", "main menu picture to the AC circuits picture"),
              ("KELDRI.BIN", "SOLVE.BIN", "title picture to the main menu picture")]
@@ -643,6 +713,9 @@ def main():
     wipes = sub.add_parser("wipes")
     wipes.add_argument("--presses", type=int, default=100,
                        help="main '1' presses timed to the first byte after the table (0: none)")
+    wipes.add_argument("--reader", choices=("direct", "thread"), default="direct",
+                       help="who reads the output while the presses are timed: the waiting "
+                       "thread itself (direct) or a reader thread, as for the table")
     sub.add_parser("wipes-all")
     title = sub.add_parser("title")
     title.add_argument("--runs", type=int, default=3)
