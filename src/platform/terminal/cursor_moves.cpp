@@ -75,6 +75,18 @@ CursorMoves::CursorMoves(const OutputCapabilities& caps)
   if (!carriageReturn_.empty())
     carriageReturnCost_ = static_cast<std::uint32_t>(carriageReturn_.size());
   TabulateVertical();
+  const auto order = [](std::uint8_t* columns, const std::uint32_t* costs) {
+    for (int c = 0; c < kScreenColumnCount; ++c) columns[c] = static_cast<std::uint8_t>(c);
+    std::stable_sort(columns, columns + kScreenColumnCount,
+                     [costs](std::uint8_t a, std::uint8_t b) { return costs[a] < costs[b]; });
+  };
+  for (int row = 0; row < kScreenRowCount; ++row) {
+    order(&byAddressCost_[row * kScreenColumnCount], &addressCost_[row * kScreenColumnCount]);
+  }
+  for (int from = 0; from < kScreenColumnCount; ++from) {
+    order(&byHorizontalCost_[from * kScreenColumnCount],
+          &horizontalCost_[from * kScreenColumnCount]);
+  }
 }
 
 void CursorMoves::SetLineFeedReturns(bool returns) {

@@ -72,6 +72,31 @@ class CursorMoves {
     return best;
   }
   std::string Bytes(CursorPosition from, int row, int column) const;
+  // Calls `visit(column)` for every column of `row` that a move from
+  // `from` reaches for at most `bound` bytes (and perhaps for some others,
+  // or twice), cheapest first along each way of moving; `visit` returns
+  // the bound from then on.
+  template <typename Visit>
+  void ForColumnsWithin(CursorPosition from, int row, std::size_t bound, Visit&& visit) const {
+    const auto walk = [&](const std::uint8_t* order, const std::uint32_t* costs, std::size_t base) {
+      for (int k = 0; k < kScreenColumnCount; ++k) {
+        const int column = order[k];
+        if (base + costs[column] > bound) return;
+        bound = visit(column);
+      }
+    };
+    walk(&byAddressCost_[row * kScreenColumnCount], &addressCost_[row * kScreenColumnCount], 0);
+    if (from.row < 0) return;
+    const std::size_t vertical = verticalCost_[from.row * kScreenRowCount + row];
+    if (from.column >= 0) {
+      walk(&byHorizontalCost_[from.column * kScreenColumnCount],
+           &horizontalCost_[from.column * kScreenColumnCount], vertical);
+    }
+    walk(byHorizontalCost_.data(), horizontalCost_.data(), carriageReturnCost_ + vertical);
+    if (lineFeedReturns_ && row == from.row + 1) {
+      walk(byHorizontalCost_.data(), horizontalCost_.data(), 1);
+    }
+  }
 
  private:
   struct Piece {
@@ -113,6 +138,10 @@ class CursorMoves {
   std::array<std::uint32_t, kScreenColumnCount * kScreenColumnCount> horizontalCost_{};
   std::array<std::uint32_t, kScreenRowCount * kScreenRowCount> verticalCost_{};
   std::uint32_t carriageReturnCost_ = kUnreachable;
+  // The columns of each row by the cost of addressing them, and those of
+  // each column move from a column by its cost, cheapest first.
+  std::array<std::uint8_t, kScreenCellCount> byAddressCost_{};
+  std::array<std::uint8_t, kScreenColumnCount * kScreenColumnCount> byHorizontalCost_{};
 };
 
 }  // namespace keldrix

@@ -13,6 +13,9 @@ namespace {
 
 // Writing unchanged cells again pays over short distances only.
 constexpr int kLongestRewrite = 8;
+// A row with more cells than this to write has its columns weighed in the
+// order of the moves to them, the others all in turn.
+constexpr std::size_t kLongestRowScan = 8;
 // Above this many changed cells an update is dense enough that row order
 // is as cheap as any, and choosing the order would cost time for nothing.
 constexpr std::size_t kLargestOrderedUpdate = 320;
@@ -302,20 +305,38 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
       if (floor > chosenCost) break;
       const int first = row * kScreenColumnCount;
       if (floor == chosenCost && first + pendingOfRow_[row].front() > chosen) continue;
-      for (int column : pendingOfRow_[row]) {
-        const int index = first + column;
-        if (chosenCost == 0 || (floor == chosenCost && index > chosen)) break;
+      const auto weigh = [&](int index) {
         // The move alone rules most cells out before their colours are
         // looked at: a colour costs nothing or more.
         const std::size_t move = MoveCostOf(index, cells);
-        if (move == kNoMove || move > chosenCost || (move == chosenCost && index > chosen))
-          continue;
+        if (move == kNoMove || move > chosenCost || (move == chosenCost && index > chosen)) return;
         const std::size_t cost = move + ColourCostOf(index, cells);
         if (cost < chosenCost || (cost == chosenCost && index < chosen)) {
           chosen = index;
           chosenCost = cost;
         }
+      };
+      if (pendingOfRow_[row].size() <= kLongestRowScan) {
+        for (int column : pendingOfRow_[row]) {
+          const int index = first + column;
+          if (chosenCost == 0 || (floor == chosenCost && index > chosen)) break;
+          weigh(index);
+        }
+        continue;
       }
+      // A row full of cells to write: only the columns within reach of the
+      // best cost so far are weighed, those a move reaches cheaply and
+      // those a rewrite of the cells on from the cursor does.
+      if (row == cursor_.row && cursor_.column >= 0) {
+        const int last = std::min(kScreenColumnCount - 1, cursor_.column + kLongestRewrite);
+        for (int column = cursor_.column + 1; column <= last; ++column) {
+          if (toWrite_[first + column]) weigh(first + column);
+        }
+      }
+      moves_.ForColumnsWithin(cursor_, row, chosenCost, [&](int column) {
+        if (toWrite_[first + column]) weigh(first + column);
+        return chosenCost;
+      });
     }
     const int drawn = Draw(out, chosen, cells);
     // Every cell of an erased run is done with the first.
