@@ -387,27 +387,72 @@ def command_wipes(args):
         first_bytes(args)
 
 
+def schedstat(pid, tid=None):
+    """(run time, time waiting on a run queue for a CPU) in seconds, summed
+    over the threads of `pid` (or of thread `tid` alone)."""
+    tasks = [tid] if tid is not None else os.listdir("/proc/%d/task" % pid)
+    run = wait = 0
+    for task in tasks:
+        with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+            fields = f.read().split()
+        run += int(fields[0])
+        wait += int(fields[1])
+    return run / 1e9, wait / 1e9
+
+
+def percentiles(values):
+    values = sorted(values)
+    p99 = values[min(len(values) - 1, int(round(0.99 * (len(values) - 1))))]
+    return statistics.median(values), p99, values[-1]
+
+
 def first_bytes(args):
     """Main menu '1' to the first byte of the answer, pressed again and again
     (back to the main menu with the circuit menu's '9' in between). The
     output is read by the waits themselves, not by a thread (see Session):
-    the time is the program's, not that of waking a reader."""
+    the time is the program's, not that of waking a reader. Beside each
+    time, from the schedstat of the program and of the timing thread: how
+    long each of them waited on a run queue for a CPU within it."""
     session = start_at_main_menu(args.build, reader_thread=args.reader == "thread")
-    times = []
+    harness = (os.getpid(), threading.get_native_id())
+    presses = []  # (ms to the first byte, program's run ms, program's wait ms, harness's wait ms)
     try:
         for _ in range(args.presses):
-            times.append(transition(session, b"1")[4])
-            session.wait_for(CIRCUIT_MENU_TEXT, session.mark() - 1)
+            session.wait_quiet()
+            start = session.mark()
+            program_before = schedstat(session.pid)
+            harness_before = schedstat(*harness)
+            sent = session.now()
+            session.send(b"1")
+            while len(session.chunks) <= start:
+                session.pause(0.002)
+            program_after = schedstat(session.pid)
+            harness_after = schedstat(*harness)
+            presses.append(((session.chunks[start][0] - sent) * 1000,
+                            (program_after[0] - program_before[0]) * 1000,
+                            (program_after[1] - program_before[1]) * 1000,
+                            (harness_after[1] - harness_before[1]) * 1000))
+            session.wait_quiet(after=start)
+            session.wait_for(CIRCUIT_MENU_TEXT, start)
             type_and_wait(session, b"9", MAIN_MENU_TEXT)
     finally:
         session.close()
-    times.sort()
-    p99 = times[min(len(times) - 1, int(round(0.99 * (len(times) - 1))))]
+    times = sorted(press[0] for press in presses)
     print()
     print("main '1' to the first byte, %d presses (output read %s): median %.2f ms, p99 %.2f ms, "
-          "worst %.2f ms" % (len(times), "by a reader thread" if args.reader == "thread" else
-                             "by the waiting thread", statistics.median(times), p99, times[-1]))
+          "worst %.2f ms" % ((len(times), "by a reader thread" if args.reader == "thread" else
+                              "by the waiting thread") + percentiles(times)))
     print("the slowest five: " + ", ".join("%.2f" % t for t in times[-5:]))
+    print("meanwhile (median, p99, worst ms): the program ran %.2f %.2f %.2f and waited for a "
+          "CPU %.2f %.2f %.2f;" % (percentiles([p[1] for p in presses]) +
+                                  percentiles([p[2] for p in presses])))
+    print("the timing thread waited for a CPU %.2f %.2f %.2f" %
+          percentiles([p[3] for p in presses]))
+    print("the slowest five, each as ms to the first byte = program ran + program waited + "
+          "the rest:")
+    for press in sorted(presses)[-5:]:
+        print("  %.2f = %.2f + %.2f + %.2f (of which the timing thread waited %.2f)" % (
+            press[0], press[1], press[2], press[0] - press[1] - press[2], press[3]))
 
 
 def compile_target(build, target):
