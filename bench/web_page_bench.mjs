@@ -17,9 +17,15 @@
 //         results screen drawn (median and worst of several loads)
 // With --screenshots DIR it also saves the main menu and a finished circuit
 // as PNG files there, and the circuit on a phone held upright and turned.
+// With --floor it also measures what this browser costs a page that does
+// next to nothing ten times a second, by the same metric: a bare page whose
+// timer changes nothing, one that changes eight cells of a canvas on its
+// own thread, and one whose timer hands the change to a worker that draws
+// the canvas.
 //
-//   node bench/web_page_bench.mjs build-web/page [--screenshots doc]
-import {existsSync, statSync} from "node:fs";
+//   node bench/web_page_bench.mjs build-web/page [--screenshots doc] [--floor]
+import {existsSync, mkdtempSync, rmSync, statSync, writeFileSync} from "node:fs";
+import os from "node:os";
 import path from "node:path";
 
 import {openBrowser, openPage, servePage} from "../tests/web/page_harness.mjs";
@@ -55,6 +61,66 @@ async function latency(page, key) {
     await sleep(5);
   }
   throw new Error(`no drawing after ${key}`);
+}
+
+// The bare page of --floor: `#timer`, `#page` or `#worker`.
+const FLOOR_PAGE = `<!doctype html>
+<html><head><meta charset="utf-8"><style>html, body { margin: 0; background: #000; }</style></head>
+<body><canvas id="c" width="720" height="400" style="width: 720px; height: 400px"></canvas>
+<script>
+"use strict";
+const how = location.hash.slice(1);
+function draw(pen, n) {
+  pen.fillStyle = n % 2 ? "#aaaaaa" : "#0000aa";
+  for (let i = 0; i < 8; ++i) pen.fillRect(9 * ((n + i) % 80), 16 * 22, 9, 16);
+}
+let send = () => {};
+if (how === "page") {
+  const pen = document.getElementById("c").getContext("2d", {alpha: false});
+  send = (n) => draw(pen, n);
+} else if (how === "worker") {
+  const source = "let pen; onmessage = ({data}) => { if (data.canvas) pen = data.canvas.getContext('2d'," +
+                 " {alpha: false}); else (" + draw + ")(pen, data); };";
+  const worker = new Worker(URL.createObjectURL(new Blob([source], {type: "text/javascript"})));
+  const canvas = document.getElementById("c").transferControlToOffscreen();
+  worker.postMessage({canvas}, [canvas]);
+  send = (n) => worker.postMessage(n);
+}
+let n = 0;
+setTimeout(function tick() {
+  send(++n);
+  setTimeout(tick, 100);
+}, 100);
+</script></body></html>
+`;
+
+// The main thread's busy share of a bare page, for each way of --floor.
+async function floor(browser) {
+  const where = mkdtempSync(path.join(os.tmpdir(), "keldrix-floor-"));
+  writeFileSync(path.join(where, "index.html"), FLOOR_PAGE);
+  const bare = await servePage(where);
+  const shares = {};
+  try {
+    for (const how of ["timer", "page", "worker"]) {
+      const page = await browser.newPage();
+      await page.setViewport({width: 720, height: 480});
+      await page.goto(`${bare.url}#${how}`);
+      const session = await page.createCDPSession();
+      await session.send("Performance.enable");
+      const busy = async () => (await session.send("Performance.getMetrics")).metrics
+          .find((metric) => metric.name === "TaskDuration").value;
+      await sleep(1500);
+      const busy0 = await busy();
+      await sleep(10000);
+      shares[how] = ((await busy()) - busy0) * 10;  // percent of the 10 s
+      await page.close();
+    }
+  } finally {
+    bare.close();
+    rmSync(where, {recursive: true, force: true});
+  }
+  return {seconds: 10, changesPerSecond: 10, timerOnlyBusyPercent: shares.timer,
+          canvasOnPageThreadBusyPercent: shares.page, canvasInWorkerBusyPercent: shares.worker};
 }
 
 const server = await servePage(folder);
@@ -197,6 +263,7 @@ try {
       await phone.close();
     }
   }
+  if (process.argv.includes("--floor")) results.floor = await floor(browser);
 } finally {
   await close();
   server.close();

@@ -16,7 +16,7 @@
 //   {fit: {cellWidth, cellHeight, fontSize, glyphScale, glyphBaseline}}
 //                                     new cell sizes; the canvases are
 //                                     cleared and resized
-//   {cells: Uint32Array}              changed cells, four words each, as
+//   a Uint32Array                     changed cells, four words each, as
 //                                     src/platform/browser/page_cells.h lists
 "use strict";
 
@@ -100,8 +100,11 @@ function keldrixPainterProgram(scope) {
   }
 
   function take(message) {
-    if (message.fit) fit(message.fit);
-    if (message.cells && sizes) paint(message.cells);
+    if (message instanceof Uint32Array) {
+      if (sizes) paint(message);
+    } else if (message.fit) {
+      fit(message.fit);
+    }
   }
 
   scope.onmessage = ({data}) => {

@@ -79,7 +79,7 @@ const keldrixRenderer = (() => {
           const start = {cells: cells.transferControlToOffscreen(),
                          blinking: blinking.transferControlToOffscreen(), font: fontBytes};
           worker.postMessage({start}, [start.cells, start.blinking, fontBytes]);
-          this.toPainter = (message, moved) => worker.postMessage(message, moved);
+          this.toPainter = (message) => worker.postMessage(message);
           this.paintedBy = "worker";
           return;
         } catch {
@@ -110,8 +110,7 @@ const keldrixRenderer = (() => {
       if (!hidden) {
         // The words are a view of the program's memory: the painter gets a
         // copy of its own.
-        const copy = words.slice();
-        this.toPainter({cells: copy}, [copy.buffer]);
+        this.toPainter(words.slice());
         this.countBlinking();
         this.placeCursor();
       }
@@ -167,7 +166,7 @@ const keldrixRenderer = (() => {
         words[k + 3] = this.backgrounds[index];
         k += 4;
       }
-      this.toPainter({cells: words}, [words.buffer]);
+      this.toPainter(words);
     },
 
     countBlinking() {
