@@ -446,8 +446,9 @@ def first_bytes(args):
     print("meanwhile (median, p99, worst ms): the program ran %.2f %.2f %.2f and waited for a "
           "CPU %.2f %.2f %.2f;" % (percentiles([p[1] for p in presses]) +
                                   percentiles([p[2] for p in presses])))
-    print("the timing thread waited for a CPU %.2f %.2f %.2f" %
-          percentiles([p[3] for p in presses]))
+    print("the timing thread waited for a CPU %.2f %.2f %.2f; the program's part (ran + waited) "
+          "%.2f %.2f %.2f" % (percentiles([p[3] for p in presses]) +
+                              percentiles([p[1] + p[2] for p in presses])))
     print("the slowest five, each as ms to the first byte = program ran + program waited + "
           "the rest:")
     for press in sorted(presses)[-5:]:
