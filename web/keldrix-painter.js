@@ -18,6 +18,8 @@
 //                                     cleared and resized
 //   a Uint32Array                     changed cells, four words each, as
 //                                     src/platform/browser/page_cells.h lists
+//   {dark: true or false}             the blink's half-cycle: blinking text
+//                                     hidden or shown
 "use strict";
 
 function keldrixPainterProgram(scope) {
@@ -25,7 +27,9 @@ function keldrixPainterProgram(scope) {
   const ROWS = 25;
   const FONT = "KeldrixGlyphs";
   let cells = null;            // the screen's 2D context
-  let blinking = null;         // the blinking layer's
+  let blinking = null;         // the blinking glyphs, kept out of sight
+  let blinkingShown = null;    // the blinking layer's: those glyphs, or nothing
+  let dark = false;            // the blink's half-cycle in which they are hidden
   let canvases = null;
   let sizes = null;
   const onBlinkingLayer = new Uint8Array(COLUMNS * ROWS);  // cells with a glyph on that layer
@@ -44,10 +48,7 @@ function keldrixPainterProgram(scope) {
     const key = `${glyph}\u0000${colour}`;
     let image = glyphImages.get(key);
     if (!image) {
-      image = typeof OffscreenCanvas === "function"
-          ? new OffscreenCanvas(sizes.cellWidth, sizes.cellHeight)
-          : Object.assign(document.createElement("canvas"),
-                          {width: sizes.cellWidth, height: sizes.cellHeight});
+      image = newCanvas(sizes.cellWidth, sizes.cellHeight);
       const pen = image.getContext("2d");
       pen.font = `${sizes.fontSize}px ${FONT}`;
       pen.textBaseline = "alphabetic";
@@ -59,7 +60,22 @@ function keldrixPainterProgram(scope) {
     return image;
   }
 
+  function newCanvas(width, height) {
+    return typeof OffscreenCanvas === "function"
+        ? new OffscreenCanvas(width, height)
+        : Object.assign(document.createElement("canvas"), {width, height});
+  }
+
+  // The blinking layer shows the blinking glyphs in the light half of the
+  // blink and nothing in the dark one.
+  function showBlinking() {
+    const {width, height} = blinkingShown.canvas;
+    blinkingShown.clearRect(0, 0, width, height);
+    if (!dark) blinkingShown.drawImage(blinking.canvas, 0, 0);
+  }
+
   function paint(words) {
+    let blinkingChanged = false;
     const width = sizes.cellWidth;
     const height = sizes.cellHeight;
     for (let k = 0; k < words.length; k += 4) {
@@ -73,6 +89,7 @@ function keldrixPainterProgram(scope) {
       if (onBlinkingLayer[index]) {
         blinking.clearRect(x, y, width, height);
         onBlinkingLayer[index] = 0;
+        blinkingChanged = true;
       }
       // A blinking cell's glyph lives on the blinking layer; in its off
       // phase the cell shows its background.
@@ -81,16 +98,18 @@ function keldrixPainterProgram(scope) {
         if (blinks) {
           blinking.drawImage(image, x, y);
           onBlinkingLayer[index] = 1;
+          blinkingChanged = true;
         } else {
           cells.drawImage(image, x, y);
         }
       }
     }
+    if (blinkingChanged) showBlinking();
   }
 
   function fit(newSizes) {
     sizes = newSizes;
-    for (const canvas of canvases) {
+    for (const canvas of canvases.concat(blinking.canvas)) {
       canvas.width = sizes.cellWidth * COLUMNS;
       canvas.height = sizes.cellHeight * ROWS;
     }
@@ -104,6 +123,9 @@ function keldrixPainterProgram(scope) {
       if (sizes) paint(message);
     } else if (message.fit) {
       fit(message.fit);
+    } else if ("dark" in message) {
+      dark = message.dark;
+      showBlinking();
     }
   }
 
@@ -111,7 +133,8 @@ function keldrixPainterProgram(scope) {
     if (data.start) {
       canvases = [data.start.cells, data.start.blinking];
       cells = data.start.cells.getContext("2d", {alpha: false});
-      blinking = data.start.blinking.getContext("2d");
+      blinkingShown = data.start.blinking.getContext("2d");
+      blinking = newCanvas(data.start.blinking.width, data.start.blinking.height).getContext("2d");
       if (data.start.font) {
         const face = new FontFace(FONT, data.start.font);
         scope.fonts.add(face);

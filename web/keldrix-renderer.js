@@ -35,6 +35,7 @@ const keldrixRenderer = (() => {
     blinkingCells: 0,
     blinkPhase: 0,         // 0 to 3, in steps of half the cursor's blink
     blinkTimer: 0,
+    textDark: false,       // blinking text in its hidden half-cycle
     unpainted: new Set(),  // cells changed while the tab was hidden
     paintedBy: null,       // "worker" or "page": where the painter runs
     listeners: [],         // told of every change: (changed cell indices) => ...
@@ -195,7 +196,14 @@ const keldrixRenderer = (() => {
           // Without a cursor only the text's half-cycles are stepped.
           this.blinkPhase = (this.blinkPhase + (cursorShown ? 1 : 2)) % 4;
           this.cursorBox.classList.toggle("dark", (this.blinkPhase & 1) === 1);
-          this.blinkingCanvas.classList.toggle("dark", this.blinkPhase >= 2);
+          // The blinking layer is the painter's and darkened there, which
+          // costs the page's thread no restyling and no rendering pass.
+          const textDark = this.blinkPhase >= 2;
+          if (textDark !== this.textDark) {
+            this.textDark = textDark;
+            this.toPainter?.({dark: textDark});
+            keldrixNotify("blink", {dark: textDark});
+          }
           this.keepBlinking();
         }, cursorShown ? CURSOR_HALF_CYCLE_MS : 2 * CURSOR_HALF_CYCLE_MS);
       }

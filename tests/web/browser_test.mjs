@@ -293,6 +293,17 @@ describe("the page as the program", {concurrency: 4}, () => {
         }
         assert.fail(`"${text}" never shown`);
       };
+      // Counts the blinking text's turns for `ms` milliseconds, as the
+      // renderer hands them to the painter.
+      const textTurns = (ms) => page.evaluate((ms) => new Promise((resolve) => {
+        let count = 0;
+        const watch = {blink: () => ++count};
+        keldrixPageObservers.push(watch);
+        setTimeout(() => {
+          keldrixPageObservers.splice(keldrixPageObservers.indexOf(watch), 1);
+          resolve(count);
+        }, ms);
+      }), ms);
       // Counts the turns of `id`'s "dark" class for `ms` milliseconds.
       const turns = (id, ms) => page.evaluate((id, ms) => new Promise((resolve) => {
         const element = document.getElementById(id);
@@ -310,13 +321,13 @@ describe("the page as the program", {concurrency: 4}, () => {
       assert.equal(await animations(), 0);
       // Half-cycles of 230 ms: at most 9 turns in two seconds, as a timer
       // never comes early; at least 2 however late it comes.
-      const text = await turns("blinking", 2000);
+      const text = await textTurns(2000);
       assert.ok(text >= 2 && text <= 9, `${text} turns of the blinking text in 2 s`);
       // Out of sight, nothing turns.
       const other = await own.browser.newPage();
       await other.bringToFront();
       await page.waitForFunction(() => document.hidden, {timeout: 5000});
-      assert.equal(await turns("blinking", 1500), 0);
+      assert.equal(await textTurns(1500), 0);
       await other.close();
       await page.bringToFront();
       await page.keyboard.press("1");
