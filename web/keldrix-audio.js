@@ -2,10 +2,12 @@
 // clock. Browsers let a page sound only after the user has done something,
 // so the audio starts with the first key or touch.
 "use strict";
+/* global keldrixNotify */
+/* exported keldrixAudio */
 
 const keldrixAudio = (() => {
-  const TONE_VOLUME = 0.08;  // square waves are loud
-  const LOWEST_HERTZ = 37;   // below this the PC's speaker made no tone
+  const TONE_VOLUME = 0.08; // square waves are loud
+  const LOWEST_HERTZ = 37; // below this the PC's speaker made no tone
   // A running audio clock keeps a thread of the browser busy rendering
   // silence, so the clock is suspended once it has been quiet this long
   // (long enough that the tones of one chime or one screen share a run).
@@ -14,14 +16,15 @@ const keldrixAudio = (() => {
   return {
     context: null,
     muted: false,
-    sounding: 0,     // tones scheduled that have not ended yet
-    resting: false,  // suspended by the page itself, not by the browser
+    sounding: 0, // tones scheduled that have not ended yet
+    resting: false, // suspended by the page itself, not by the browser
     restTimer: 0,
 
     start() {
       if (!this.context && window.AudioContext) this.context = new AudioContext();
-      if (this.context && this.context.state === "suspended" && !this.resting) this.context.resume();
-      if (this.context && this.sounding === 0) this.restLater();  // a clock no tone used
+      if (this.context && this.context.state === "suspended" && !this.resting)
+        this.context.resume();
+      if (this.context && this.sounding === 0) this.restLater(); // a clock no tone used
     },
 
     // A tone `delaySeconds` from now, `seconds` long.
@@ -29,7 +32,7 @@ const keldrixAudio = (() => {
       keldrixNotify("tone", {hertz, delaySeconds, seconds, at: performance.now()});
       const audio = this.context;
       if (this.muted || !audio || hertz < LOWEST_HERTZ) return;
-      if (audio.state !== "running" && !this.resting) return;  // not allowed to sound yet
+      if (audio.state !== "running" && !this.resting) return; // not allowed to sound yet
       this.wake();
       // A suspended clock stands still, so a tone scheduled on it keeps its
       // delay from the moment the clock runs again.

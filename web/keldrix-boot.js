@@ -9,10 +9,19 @@
 // lands on the same screen; the title sequence plays on a tab's first load
 // only.
 "use strict";
+/* global keldrixNotify, keldrixRenderer, keldrixText, keldrixInput, keldrixAudio, Module */
+/* exported keldrixBoot */
 
 const keldrixBoot = (() => {
-  const PICTURES = ["SOLVE.BIN", "KELDRIX.BIN", "COMPLEX.BIN", "COMPLEX2.BIN", "KELDRI.BIN",
-                    "KELDRIX.PSL", "ACHELP.PSL"];
+  const PICTURES = [
+    "SOLVE.BIN",
+    "KELDRIX.BIN",
+    "COMPLEX.BIN",
+    "COMPLEX2.BIN",
+    "KELDRI.BIN",
+    "KELDRIX.PSL",
+    "ACHELP.PSL",
+  ];
   const FONT = "KeldrixGlyphs";
   const TITLE_SEEN = "keldrix-title-seen";
   const ADDRESS_PERIOD_MS = 200;
@@ -126,10 +135,11 @@ const keldrixBoot = (() => {
     // cannot be fetched at all stops the start with a message.
     fetchPicture(name) {
       return fetch(name).then(
-          (response) => response.ok ? response.arrayBuffer() : null,
-          () => {
-            throw new Error(`the picture file ${name} could not be read`);
-          });
+        (response) => (response.ok ? response.arrayBuffer() : null),
+        () => {
+          throw new Error(`the picture file ${name} could not be read`);
+        },
+      );
     },
 
     // The glyph font's bytes, for a painter in a worker; null where they
@@ -143,8 +153,8 @@ const keldrixBoot = (() => {
           const found = /url\(\s*(['"]?)([^'")]+)\1\s*\)/.exec(rule.style.getPropertyValue("src"));
           if (!found) continue;
           return fetch(new URL(found[2], document.baseURI))
-              .then((response) => response.ok ? response.arrayBuffer() : null)
-              .catch(() => null);
+            .then((response) => (response.ok ? response.arrayBuffer() : null))
+            .catch(() => null);
         }
       }
       return Promise.resolve(null);
@@ -157,8 +167,12 @@ const keldrixBoot = (() => {
       }
       keldrixRenderer.attach();
       keldrixText.attach(keldrixRenderer);
-      keldrixInput.attach({renderer: keldrixRenderer, text: keldrixText, audio: keldrixAudio,
-                           deliver: (answer) => this.deliver(answer)});
+      keldrixInput.attach({
+        renderer: keldrixRenderer,
+        text: keldrixText,
+        audio: keldrixAudio,
+        deliver: (answer) => this.deliver(answer),
+      });
       keldrixInput.deliverEnded = (event) => this.onEndedInput(event);
       document.getElementById("ended").addEventListener("click", () => location.reload());
       window.addEventListener("pagehide", () => {
@@ -170,26 +184,36 @@ const keldrixBoot = (() => {
       };
       keldrixRenderer.listeners.push(loading);
 
-      const pictures = Promise.all(PICTURES.map((name) =>
-        this.fetchPicture(name).then((bytes) => [name, bytes])));
+      const pictures = Promise.all(
+        PICTURES.map((name) => this.fetchPicture(name).then((bytes) => [name, bytes])),
+      );
       const font = document.fonts.load(`16px ${FONT}`).then((faces) => {
         if (faces.length === 0) throw new Error("the glyph font could not be read");
       });
       const loaded = Promise.all([pictures, font, this.fetchFontBytes()]);
-      loaded.catch((error) => this.fail(`KELDRIX cannot start: ${error.message}. ` +
-                                        "Open keldrix.html, or serve the page's folder."));
+      loaded.catch((error) =>
+        this.fail(
+          `KELDRIX cannot start: ${error.message}. ` +
+            "Open keldrix.html, or serve the page's folder.",
+        ),
+      );
       window.Module = {
         page: this.programSide(),
-        preRun: [() => {
-          Module.addRunDependency("pictures and font");
-          loaded.then(([files, , fontBytes]) => {
-            for (const [name, bytes] of files) {
-              if (bytes) Module.FS.writeFile(name, new Uint8Array(bytes));
-            }
-            keldrixRenderer.startPainter(fontBytes);
-            Module.removeRunDependency("pictures and font");
-          }, () => {});
-        }],
+        preRun: [
+          () => {
+            Module.addRunDependency("pictures and font");
+            loaded.then(
+              ([files, , fontBytes]) => {
+                for (const [name, bytes] of files) {
+                  if (bytes) Module.FS.writeFile(name, new Uint8Array(bytes));
+                }
+                keldrixRenderer.startPainter(fontBytes);
+                Module.removeRunDependency("pictures and font");
+              },
+              () => {},
+            );
+          },
+        ],
         onRuntimeInitialized() {
           keldrixInput.started();
           keldrixRenderer.fitToWindow();
@@ -217,6 +241,11 @@ const keldrixBoot = (() => {
   return boot;
 })();
 
-window.keldrixPage = {renderer: keldrixRenderer, text: keldrixText, input: keldrixInput,
-                      audio: keldrixAudio, boot: keldrixBoot};
+window.keldrixPage = {
+  renderer: keldrixRenderer,
+  text: keldrixText,
+  input: keldrixInput,
+  audio: keldrixAudio,
+  boot: keldrixBoot,
+};
 keldrixBoot.start();

@@ -3,10 +3,12 @@
 // becomes a key for the program (src/platform/browser), which answers
 // whether it took it; what a key or a tap means is the program's business.
 "use strict";
+/* global Module */
+/* exported keldrixInput */
 
 const keldrixInput = (() => {
   const KEY_TEXT_BYTES = 64;
-  const TAP_SLOP = 10;  // CSS pixels a finger may slide and still tap
+  const TAP_SLOP = 10; // CSS pixels a finger may slide and still tap
   const FIELD_KEYS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-"];
 
   const input = {
@@ -64,14 +66,17 @@ const keldrixInput = (() => {
       if (!this.ready) return 0;
       Module.stringToUTF8(key, this.keyText, KEY_TEXT_BYTES);
       Module.stringToUTF8(code, this.codeText, KEY_TEXT_BYTES);
-      const answer = Module._keldrix_key_press(this.keyText, this.codeText,
-                                               (ctrl ? 1 : 0) | (alt ? 2 : 0) | (shift ? 4 : 0));
+      const answer = Module._keldrix_key_press(
+        this.keyText,
+        this.codeText,
+        (ctrl ? 1 : 0) | (alt ? 2 : 0) | (shift ? 4 : 0),
+      );
       this.deliver(answer);
       return answer;
     },
 
     onKeyDown(event) {
-      if (event.metaKey) return;  // the system's own shortcuts
+      if (event.metaKey) return; // the system's own shortcuts
       if (event.ctrlKey && !event.altKey && this.forTheBrowser(event)) return;
       if (this.deliverEnded?.(event)) return;
       if (this.pressKey(event.key, event.code, event.ctrlKey, event.altKey, event.shiftKey)) {
@@ -113,7 +118,8 @@ const keldrixInput = (() => {
       screen.addEventListener("pointerup", (event) => {
         const start = down;
         down = null;
-        if (!start || Math.hypot(event.clientX - start.x, event.clientY - start.y) > TAP_SLOP) return;
+        if (!start || Math.hypot(event.clientX - start.x, event.clientY - start.y) > TAP_SLOP)
+          return;
         const cell = this.renderer.cellAt(event.clientX, event.clientY);
         if (!cell || !this.ready) return;
         this.audio.start();

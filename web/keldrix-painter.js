@@ -21,21 +21,22 @@
 //   {dark: true or false}             the blink's half-cycle: blinking text
 //                                     hidden or shown
 "use strict";
+/* exported keldrixPainterProgram */
 
 function keldrixPainterProgram(scope) {
   const COLUMNS = 80;
   const ROWS = 25;
   const FONT = "KeldrixGlyphs";
-  let cells = null;            // the screen's 2D context
-  let blinking = null;         // the blinking glyphs, kept out of sight
-  let blinkingShown = null;    // the blinking layer's: those glyphs, or nothing
-  let dark = false;            // the blink's half-cycle in which they are hidden
+  let cells = null; // the screen's 2D context
+  let blinking = null; // the blinking glyphs, kept out of sight
+  let blinkingShown = null; // the blinking layer's: those glyphs, or nothing
+  let dark = false; // the blink's half-cycle in which they are hidden
   let canvases = null;
   let sizes = null;
-  const onBlinkingLayer = new Uint8Array(COLUMNS * ROWS);  // cells with a glyph on that layer
-  const glyphImages = new Map();  // each glyph in each colour, drawn at the present cell size
-  let ready = null;            // resolves once the font can be drawn with
-  const queue = [];            // messages that came before it could
+  const onBlinkingLayer = new Uint8Array(COLUMNS * ROWS); // cells with a glyph on that layer
+  const glyphImages = new Map(); // each glyph in each colour, drawn at the present cell size
+  let ready = null; // resolves once the font can be drawn with
+  const queue = []; // messages that came before it could
 
   function cssColour(rgb) {
     return `#${rgb.toString(16).padStart(6, "0")}`;
@@ -62,8 +63,8 @@ function keldrixPainterProgram(scope) {
 
   function newCanvas(width, height) {
     return typeof OffscreenCanvas === "function"
-        ? new OffscreenCanvas(width, height)
-        : Object.assign(document.createElement("canvas"), {width, height});
+      ? new OffscreenCanvas(width, height)
+      : Object.assign(document.createElement("canvas"), {width, height});
   }
 
   // The blinking layer shows the blinking glyphs in the light half of the

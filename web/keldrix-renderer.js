@@ -4,6 +4,8 @@
 // It knows nothing of keys or sound. While the tab is hidden it only keeps
 // the cells; what changed is painted when the tab is shown again.
 "use strict";
+/* global keldrixPainterProgram */
+/* exported keldrixNotify, keldrixRenderer */
 
 // Tells whatever watches the page (a test harness, a benchmark) that
 // something happened; nothing watches an ordinary page.
@@ -15,12 +17,12 @@ const keldrixRenderer = (() => {
   const COLUMNS = 80;
   const ROWS = 25;
   const CELLS = COLUMNS * ROWS;
-  const CELL_ASPECT = 16 / 9;  // a cell is 9 wide and 16 high, as on a PC's colour screen
+  const CELL_ASPECT = 16 / 9; // a cell is 9 wide and 16 high, as on a PC's colour screen
   // The narrowest cell, in CSS pixels, that stays readable on a phone; a
   // window too narrow for 80 of them lets the screen pan sideways.
   const NARROWEST_CELL = 8;
   const FONT = "KeldrixGlyphs";
-  const CURSOR_HALF_CYCLE_MS = 115;  // blinking text takes twice as long
+  const CURSOR_HALF_CYCLE_MS = 115; // blinking text takes twice as long
 
   const renderer = {
     columns: COLUMNS,
@@ -31,14 +33,18 @@ const keldrixRenderer = (() => {
     foregrounds: new Uint32Array(CELLS),
     backgrounds: new Uint32Array(CELLS),
     cursor: {row: 1, column: 1, look: 0},
-    cellWidth: 9, cellHeight: 16, glyphScale: 1, glyphBaseline: 12, fontSize: 15,
+    cellWidth: 9,
+    cellHeight: 16,
+    glyphScale: 1,
+    glyphBaseline: 12,
+    fontSize: 15,
     blinkingCells: 0,
-    blinkPhase: 0,         // 0 to 3, in steps of half the cursor's blink
+    blinkPhase: 0, // 0 to 3, in steps of half the cursor's blink
     blinkTimer: 0,
-    textDark: false,       // blinking text in its hidden half-cycle
-    unpainted: new Set(),  // cells changed while the tab was hidden
-    paintedBy: null,       // "worker" or "page": where the painter runs
-    listeners: [],         // told of every change: (changed cell indices) => ...
+    textDark: false, // blinking text in its hidden half-cycle
+    unpainted: new Set(), // cells changed while the tab was hidden
+    paintedBy: null, // "worker" or "page": where the painter runs
+    listeners: [], // told of every change: (changed cell indices) => ...
 
     attach() {
       this.screenBox = document.getElementById("screen-box");
@@ -70,15 +76,21 @@ const keldrixRenderer = (() => {
     startPainter(fontBytes) {
       const blinking = this.blinkingCanvas;
       const cells = this.cellsCanvas;
-      if (fontBytes && typeof cells.transferControlToOffscreen === "function" &&
-          typeof Worker === "function") {
+      if (
+        fontBytes &&
+        typeof cells.transferControlToOffscreen === "function" &&
+        typeof Worker === "function"
+      ) {
         try {
           const source = `"use strict";\n(${keldrixPainterProgram})(self);\n`;
           const address = URL.createObjectURL(new Blob([source], {type: "text/javascript"}));
           const worker = new Worker(address);
           URL.revokeObjectURL(address);
-          const start = {cells: cells.transferControlToOffscreen(),
-                         blinking: blinking.transferControlToOffscreen(), font: fontBytes};
+          const start = {
+            cells: cells.transferControlToOffscreen(),
+            blinking: blinking.transferControlToOffscreen(),
+            font: fontBytes,
+          };
           worker.postMessage({start}, [start.cells, start.blinking, fontBytes]);
           this.toPainter = (message) => worker.postMessage(message);
           this.paintedBy = "worker";
@@ -191,21 +203,24 @@ const keldrixRenderer = (() => {
         this.blinkTimer = 0;
       } else if (!this.blinkTimer) {
         const cursorShown = this.cursor.look !== 0;
-        this.blinkTimer = setTimeout(() => {
-          this.blinkTimer = 0;
-          // Without a cursor only the text's half-cycles are stepped.
-          this.blinkPhase = (this.blinkPhase + (cursorShown ? 1 : 2)) % 4;
-          this.cursorBox.classList.toggle("dark", (this.blinkPhase & 1) === 1);
-          // The blinking layer is the painter's and darkened there, which
-          // costs the page's thread no restyling and no rendering pass.
-          const textDark = this.blinkPhase >= 2;
-          if (textDark !== this.textDark) {
-            this.textDark = textDark;
-            this.toPainter?.({dark: textDark});
-            keldrixNotify("blink", {dark: textDark});
-          }
-          this.keepBlinking();
-        }, cursorShown ? CURSOR_HALF_CYCLE_MS : 2 * CURSOR_HALF_CYCLE_MS);
+        this.blinkTimer = setTimeout(
+          () => {
+            this.blinkTimer = 0;
+            // Without a cursor only the text's half-cycles are stepped.
+            this.blinkPhase = (this.blinkPhase + (cursorShown ? 1 : 2)) % 4;
+            this.cursorBox.classList.toggle("dark", (this.blinkPhase & 1) === 1);
+            // The blinking layer is the painter's and darkened there, which
+            // costs the page's thread no restyling and no rendering pass.
+            const textDark = this.blinkPhase >= 2;
+            if (textDark !== this.textDark) {
+              this.textDark = textDark;
+              this.toPainter?.({dark: textDark});
+              keldrixNotify("blink", {dark: textDark});
+            }
+            this.keepBlinking();
+          },
+          cursorShown ? CURSOR_HALF_CYCLE_MS : 2 * CURSOR_HALF_CYCLE_MS,
+        );
       }
     },
 
@@ -219,7 +234,7 @@ const keldrixRenderer = (() => {
       }
       const ratio = window.devicePixelRatio || 1;
       const scanLine = this.cellHeight / 8;
-      const firstLine = look === 2 ? 1 : 6;  // block: lines 1-7, underline: lines 6-7
+      const firstLine = look === 2 ? 1 : 6; // block: lines 1-7, underline: lines 6-7
       const left = ((column - 1) * this.cellWidth) / ratio;
       style.display = "block";
       style.left = `${left}px`;
@@ -227,8 +242,12 @@ const keldrixRenderer = (() => {
       style.width = `${this.cellWidth / ratio}px`;
       style.height = `${((8 - firstLine) * scanLine) / ratio}px`;
       style.background = cssColour(this.foregrounds[(row - 1) * COLUMNS + column - 1]);
-      this.keepInView(left, ((row - 1) * this.cellHeight) / ratio, this.cellWidth / ratio,
-                      this.cellHeight / ratio);
+      this.keepInView(
+        left,
+        ((row - 1) * this.cellHeight) / ratio,
+        this.cellWidth / ratio,
+        this.cellHeight / ratio,
+      );
     },
 
     // On a screen that pans, the cursor stays in sight with a few cells
@@ -254,8 +273,9 @@ const keldrixRenderer = (() => {
       this.started = true;
       const ratio = window.devicePixelRatio || 1;
       const box = this.screenBox.getBoundingClientRect();
-      let fits = Math.floor(Math.min((box.width * ratio) / COLUMNS,
-                                     (box.height * ratio) / ROWS / CELL_ASPECT));
+      let fits = Math.floor(
+        Math.min((box.width * ratio) / COLUMNS, (box.height * ratio) / ROWS / CELL_ASPECT),
+      );
       // A cell's height is rounded to whole pixels, which may take it past
       // the box.
       while (fits > 1 && Math.round(fits * CELL_ASPECT) * ROWS > box.height * ratio) --fits;
@@ -266,8 +286,15 @@ const keldrixRenderer = (() => {
       this.screen.style.height = `${(this.cellHeight * ROWS) / ratio}px`;
       this.screenBox.classList.toggle("pans", width > fits);
       this.measureGlyphs();
-      this.toPainter({fit: {cellWidth: width, cellHeight: this.cellHeight, fontSize: this.fontSize,
-                            glyphScale: this.glyphScale, glyphBaseline: this.glyphBaseline}});
+      this.toPainter({
+        fit: {
+          cellWidth: width,
+          cellHeight: this.cellHeight,
+          fontSize: this.fontSize,
+          glyphScale: this.glyphScale,
+          glyphBaseline: this.glyphBaseline,
+        },
+      });
       this.unpainted.clear();
       this.paintCells(Array.from({length: CELLS}, (_, i) => i));
       this.countBlinking();

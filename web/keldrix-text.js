@@ -8,6 +8,7 @@
 // them at most once a second: the text is brought up to date whenever the
 // program waits for a key after one, or a selection begins.
 "use strict";
+/* exported keldrixText */
 
 const keldrixText = (() => {
   // Frames, shading and blocks say nothing to a listener.
@@ -15,9 +16,9 @@ const keldrixText = (() => {
 
   const text = {
     lines: [],
-    stale: new Set(),      // rows whose line waits for the selection to end
-    unspoken: new Set(),   // rows changed since the last key, not read out yet
-    keyPending: true,      // the first screen that waits for a key is read out
+    stale: new Set(), // rows whose line waits for the selection to end
+    unspoken: new Set(), // rows changed since the last key, not read out yet
+    keyPending: true, // the first screen that waits for a key is read out
     refreshedAt: -Infinity,
 
     attach(renderer) {
@@ -92,9 +93,10 @@ const keldrixText = (() => {
       }
       this.keyPending = false;
       this.refresh();
-      const spoken = [...this.unspoken].sort((a, b) => a - b)
-          .map((row) => this.renderer.rowText(row).replace(DRAWING, " ").replace(/\s+/g, " ").trim())
-          .filter((line) => line !== "");
+      const spoken = [...this.unspoken]
+        .sort((a, b) => a - b)
+        .map((row) => this.renderer.rowText(row).replace(DRAWING, " ").replace(/\s+/g, " ").trim())
+        .filter((line) => line !== "");
       this.unspoken.clear();
       if (spoken.length > 0) this.live.textContent = spoken.join("\n");
     },

@@ -18,8 +18,8 @@ const PAGE = process.env.KELDRIX_WEB_PAGE;
 const REPLAY = process.env.KELDRIX_REPLAY;
 const ASSETS = process.env.KELDRIX_ASSETS;
 
-const CLOCK_ROW = 21;   // row 22: the menus' clock
-const SCROLL_ROW = 23;  // row 24: the help pages' running text
+const CLOCK_ROW = 21; // row 22: the menus' clock
+const SCROLL_ROW = 23; // row 24: the help pages' running text
 const TITLE_TEXT = "AC circuit calculator";
 const MAIN_MENU = "AC CIRCUIT SOLUTIONS";
 const CIRCUIT_MENU = "AC CIRCUITS TO SOLVE";
@@ -94,8 +94,10 @@ class Run {
       const found = differences(await pageScreen(this.page), expected, skipRows);
       if (found.length === 0) return;
       if (Date.now() > end) {
-        assert.fail(`${what} differs from keldrix-replay after ${JSON.stringify(this.script)}:\n` +
-                    found.join("\n"));
+        assert.fail(
+          `${what} differs from keldrix-replay after ${JSON.stringify(this.script)}:\n` +
+            found.join("\n"),
+        );
       }
       await sleep(50);
     }
@@ -143,12 +145,18 @@ async function misdrawnCellsNow(page) {
       const {row: cursorRow, column: cursorColumn, look} = renderer.cursor;
       if (look !== 0 && row === cursorRow - 1 && column === cursorColumn - 1) continue;
       if (renderer.glyphs[index] !== 32 && renderer.glyphs[index] !== 0) continue;
-      const [r, g, b] = pen.getImageData(Math.floor((column + 0.5) * cellWidth),
-                                         Math.floor((row + 0.5) * cellHeight), 1, 1).data;
+      const [r, g, b] = pen.getImageData(
+        Math.floor((column + 0.5) * cellWidth),
+        Math.floor((row + 0.5) * cellHeight),
+        1,
+        1,
+      ).data;
       const shown = (r << 16) | (g << 8) | b;
       if (shown !== renderer.backgrounds[index]) {
-        wrong.push(`row ${row + 1} column ${column + 1}: ${shown.toString(16)} for ` +
-                   renderer.backgrounds[index].toString(16));
+        wrong.push(
+          `row ${row + 1} column ${column + 1}: ${shown.toString(16)} for ` +
+            renderer.backgrounds[index].toString(16),
+        );
       }
     }
     return wrong;
@@ -197,10 +205,10 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.key("1");
       await run.waitFor(CIRCUIT_MENU);
       await run.sameAsReplay("the circuit menu");
-      await circuit(run, 4, ["100", "10m", "1u", "10", "1k"]);  // series RLC
+      await circuit(run, 4, ["100", "10m", "1u", "10", "1k"]); // series RLC
       await run.key("l");
       await run.waitFor(CIRCUIT_MENU);
-      await circuit(run, 7, ["4.7m", "220n", "5", "60"]);         // parallel LC
+      await circuit(run, 7, ["4.7m", "220n", "5", "60"]); // parallel LC
     }));
 
   test("a fault's error line holds for its second inside a wait, and the run goes on", () =>
@@ -208,7 +216,7 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.waitFor(MAIN_MENU);
       await run.key("1");
       await run.waitFor(CIRCUIT_MENU);
-      await run.key("2");  // series RC with no capacitance: a division by zero
+      await run.key("2"); // series RC with no capacitance: a division by zero
       for (const value of ["100", "0", "10", "1k"]) await run.enter(value);
       await run.waitFor("You have created an ERROR!");
       await run.waitFor(PRESS_ANY_KEY);
@@ -221,17 +229,28 @@ describe("the page as the program", {concurrency: 4}, () => {
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
       assert.deepEqual(await misdrawnCells(run.page), [], "the main menu as drawn");
-      const size = () => run.hook(() => {
-        // The canvases belong to the painter's worker: their size is the
-        // renderer's cells, and the screen's box on the page.
-        const {renderer} = keldrixPage;
-        const shown = document.getElementById("screen").getBoundingClientRect();
-        const box = document.getElementById("screen-box").getBoundingClientRect();
-        return {width: renderer.cellWidth * 80, height: renderer.cellHeight * 25,
-                shownWidth: shown.width, shownHeight: shown.height, boxWidth: box.width,
-                boxHeight: box.height};
-      });
-      for (const [width, height] of [[720, 480], [1300, 720], [500, 900], [1920, 1080]]) {
+      const size = () =>
+        run.hook(() => {
+          // The canvases belong to the painter's worker: their size is the
+          // renderer's cells, and the screen's box on the page.
+          const {renderer} = keldrixPage;
+          const shown = document.getElementById("screen").getBoundingClientRect();
+          const box = document.getElementById("screen-box").getBoundingClientRect();
+          return {
+            width: renderer.cellWidth * 80,
+            height: renderer.cellHeight * 25,
+            shownWidth: shown.width,
+            shownHeight: shown.height,
+            boxWidth: box.width,
+            boxHeight: box.height,
+          };
+        });
+      for (const [width, height] of [
+        [720, 480],
+        [1300, 720],
+        [500, 900],
+        [1920, 1080],
+      ]) {
         await run.page.setViewport({width, height});
         await sleep(100);
         const found = await size();
@@ -243,8 +262,9 @@ describe("the page as the program", {concurrency: 4}, () => {
         const fits = found.width <= found.boxWidth && found.height <= found.boxHeight;
         // A window too small for 8 px cells pans; any other fits the screen.
         assert.ok(fits || cellWidth === 8, what);
-        const nextFits = (cellWidth + 1) * 80 <= found.boxWidth &&
-                         25 * Math.round(((cellWidth + 1) * 16) / 9) <= found.boxHeight;
+        const nextFits =
+          (cellWidth + 1) * 80 <= found.boxWidth &&
+          25 * Math.round(((cellWidth + 1) * 16) / 9) <= found.boxHeight;
         assert.ok(!nextFits, `${what}: a larger cell would fit`);
       }
       // The screen drawn afresh at the new size.
@@ -295,27 +315,38 @@ describe("the page as the program", {concurrency: 4}, () => {
       };
       // Counts the blinking text's turns for `ms` milliseconds, as the
       // renderer hands them to the painter.
-      const textTurns = (ms) => page.evaluate((ms) => new Promise((resolve) => {
-        let count = 0;
-        const watch = {blink: () => ++count};
-        keldrixPageObservers.push(watch);
-        setTimeout(() => {
-          keldrixPageObservers.splice(keldrixPageObservers.indexOf(watch), 1);
-          resolve(count);
-        }, ms);
-      }), ms);
+      const textTurns = (ms) =>
+        page.evaluate(
+          (ms) =>
+            new Promise((resolve) => {
+              let count = 0;
+              const watch = {blink: () => ++count};
+              keldrixPageObservers.push(watch);
+              setTimeout(() => {
+                keldrixPageObservers.splice(keldrixPageObservers.indexOf(watch), 1);
+                resolve(count);
+              }, ms);
+            }),
+          ms,
+        );
       // Counts the turns of `id`'s "dark" class for `ms` milliseconds.
-      const turns = (id, ms) => page.evaluate((id, ms) => new Promise((resolve) => {
-        const element = document.getElementById(id);
-        let count = 0;
-        let dark = element.classList.contains("dark");
-        const watch = new MutationObserver(() => {
-          if (element.classList.contains("dark") !== dark) ++count;
-          dark = element.classList.contains("dark");
-        });
-        watch.observe(element, {attributes: true, attributeFilter: ["class"]});
-        setTimeout(() => (watch.disconnect(), resolve(count)), ms);
-      }), id, ms);
+      const turns = (id, ms) =>
+        page.evaluate(
+          (id, ms) =>
+            new Promise((resolve) => {
+              const element = document.getElementById(id);
+              let count = 0;
+              let dark = element.classList.contains("dark");
+              const watch = new MutationObserver(() => {
+                if (element.classList.contains("dark") !== dark) ++count;
+                dark = element.classList.contains("dark");
+              });
+              watch.observe(element, {attributes: true, attributeFilter: ["class"]});
+              setTimeout(() => (watch.disconnect(), resolve(count)), ms);
+            }),
+          id,
+          ms,
+        );
       const animations = () => page.evaluate(() => document.getAnimations().length);
       await shows(MAIN_MENU);
       assert.equal(await animations(), 0);
@@ -335,7 +366,7 @@ describe("the page as the program", {concurrency: 4}, () => {
       await page.keyboard.press("1");
       await shows("Data Entry");
       assert.equal(await animations(), 0);
-      const cursor = await turns("cursor", 2000);  // half-cycles of 115 ms
+      const cursor = await turns("cursor", 2000); // half-cycles of 115 ms
       assert.ok(cursor >= 4 && cursor <= 18, `${cursor} turns of the cursor in 2 s`);
     } finally {
       await own.close();
@@ -350,17 +381,24 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.key("x");
       await sleep(300);
       const tones = (await run.hook(() => keldrixTest.tonesRequested)).slice(before);
-      assert.deepEqual(tones.map((tone) => tone.hertz), CHIME);
+      assert.deepEqual(
+        tones.map((tone) => tone.hertz),
+        CHIME,
+      );
       const expected = replay(REPLAY, ASSETS, run.script).tones.slice(-2);
       for (let i = 0; i < 2; ++i) {
         assert.equal(tones[i].hertz, expected[i].hertz);
-        assert.ok(Math.abs(tones[i].seconds - expected[i].seconds) < 1e-4,  // replay rounds
-                  `${tones[i].seconds} s against replay's ${expected[i].seconds} s`);
+        assert.ok(
+          Math.abs(tones[i].seconds - expected[i].seconds) < 1e-4, // replay rounds
+          `${tones[i].seconds} s against replay's ${expected[i].seconds} s`,
+        );
       }
       // The second note starts where the first ends, on the clock of the page.
       const startMs = (tone) => tone.at + tone.delaySeconds * 1000;
-      assert.ok(Math.abs(startMs(tones[1]) - (startMs(tones[0]) + tones[0].seconds * 1000)) < 1,
-                JSON.stringify(tones));
+      assert.ok(
+        Math.abs(startMs(tones[1]) - (startMs(tones[0]) + tones[0].seconds * 1000)) < 1,
+        JSON.stringify(tones),
+      );
       await run.sameAsReplay("the main menu after the chime");
     }));
 
@@ -376,18 +414,21 @@ describe("the page as the program", {concurrency: 4}, () => {
       };
       await run.key("x");
       await until("running", 5);
-      await until("suspended", 15);  // two seconds after the chime's end
+      await until("suspended", 15); // two seconds after the chime's end
       const before = (await run.hook(() => keldrixTest.tonesRequested)).length;
       await run.key("x");
       await until("running", 5);
-      assert.equal((await run.hook(() => keldrixTest.tonesRequested)).length, before + CHIME.length);
+      assert.equal(
+        (await run.hook(() => keldrixTest.tonesRequested)).length,
+        before + CHIME.length,
+      );
     }));
 
   test("fifteen keys wait during a wipe; each one more is answered with the lost-key chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
       const before = (await run.hook(() => keldrixTest.tonesRequested)).length;
-      await run.key("1");  // the circuit menu's wipe keeps the program busy
+      await run.key("1"); // the circuit menu's wipe keeps the program busy
       // All twenty at once (the browser still delivers them in order): one
       // awaited press after another could outlast the wipe on a busy machine.
       await Promise.all(Array.from({length: 20}, () => run.page.keyboard.press("x")));
@@ -395,8 +436,11 @@ describe("the page as the program", {concurrency: 4}, () => {
       // Each lost key is answered as it is pressed, with the terminal's
       // sound for it: the chime's two notes, five times over.
       const answers = (await run.hook(() => keldrixTest.tonesRequested)).slice(before, before + 10);
-      assert.deepEqual(answers.map((tone) => tone.hertz), Array(5).fill(CHIME).flat(),
-                       JSON.stringify(answers));
+      assert.deepEqual(
+        answers.map((tone) => tone.hertz),
+        Array(5).fill(CHIME).flat(),
+        JSON.stringify(answers),
+      );
       await run.waitFor(CIRCUIT_MENU);
       await sleep(1500);
       const tones = (await run.hook(() => keldrixTest.tonesRequested)).slice(before);
@@ -411,10 +455,13 @@ describe("the page as the program", {concurrency: 4}, () => {
     }));
 
   test("a picture that fails to load draws black, as a missing file does", () =>
-    withRun(async (run) => {
-      await run.waitFor(MAIN_MENU);
-      await run.sameAsReplay("the main menu without its picture");
-    }, {missing: ["SOLVE.BIN"]}));
+    withRun(
+      async (run) => {
+        await run.waitFor(MAIN_MENU);
+        await run.sameAsReplay("the main menu without its picture");
+      },
+      {missing: ["SOLVE.BIN"]},
+    ));
 
   test("keys the program reads are kept from the browser; zooming is not", () =>
     withRun(async (run) => {
@@ -422,7 +469,8 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.hook(() => {
         window.defaultsPrevented = [];
         window.addEventListener("keydown", (event) =>
-          window.defaultsPrevented.push([event.key, event.defaultPrevented]));
+          window.defaultsPrevented.push([event.key, event.defaultPrevented]),
+        );
       });
       for (const key of ["F1", "Backspace", "Tab", "F5", "ArrowDown"]) {
         await run.page.keyboard.press(key);
@@ -436,9 +484,17 @@ describe("the page as the program", {concurrency: 4}, () => {
       await run.page.keyboard.press("Equal");
       await run.page.keyboard.up("Control");
       const seen = Object.fromEntries(
-          (await run.hook(() => window.defaultsPrevented)).filter(([key]) => key !== "Escape"));
-      assert.deepEqual(seen, {F1: true, Backspace: true, Tab: true, F5: true, ArrowDown: true,
-                              Control: false, "=": false});
+        (await run.hook(() => window.defaultsPrevented)).filter(([key]) => key !== "Escape"),
+      );
+      assert.deepEqual(seen, {
+        F1: true,
+        Backspace: true,
+        Tab: true,
+        F5: true,
+        ArrowDown: true,
+        Control: false,
+        "=": false,
+      });
     }));
 
   test("a touch screen's key row and its own keyboard reach the program", () =>
@@ -484,15 +540,16 @@ test("an idle main menu wakes once a second and is otherwise idle", () =>
     await sleep(1500);
     const session = await run.page.createCDPSession();
     await session.send("Performance.enable");
-    const busy = async () => (await session.send("Performance.getMetrics")).metrics
-        .find((metric) => metric.name === "TaskDuration").value;
+    const busy = async () =>
+      (await session.send("Performance.getMetrics")).metrics.find(
+        (metric) => metric.name === "TaskDuration",
+      ).value;
     const seconds = 5;
     const [waitsBefore, busyBefore] = [await run.hook(() => keldrixTest.waitCount), await busy()];
     await sleep(seconds * 1000);
     const [waitsAfter, busyAfter] = [await run.hook(() => keldrixTest.waitCount), await busy()];
     const wakeUps = waitsAfter - waitsBefore;
-    assert.ok(wakeUps >= seconds - 1 && wakeUps <= seconds + 1,
-              `${wakeUps} waits in ${seconds} s`);
+    assert.ok(wakeUps >= seconds - 1 && wakeUps <= seconds + 1, `${wakeUps} waits in ${seconds} s`);
     const share = (busyAfter - busyBefore) / seconds;
     assert.ok(share < 0.01, `main thread busy ${(share * 100).toFixed(2)}% of the time`);
   }));

@@ -78,20 +78,27 @@ const link = (keys) => `${server.url}#${encodeURIComponent(keys)}`;
 describe("the page among web pages", {concurrency: 3}, () => {
   test("keldrix.html opens from the file system with the network cut, under 1.5 MB", () => {
     assert.ok(statSync(ONE_FILE).size < 1.5e6, `${statSync(ONE_FILE).size} bytes`);
-    return withPage(pathToFileURL(ONE_FILE).href, {offline: true, titleSeen: true}, async (page) => {
-      await waitFor(page, MAIN_MENU);
-      await sameAsReplay(page, "", "the main menu of the one file");
-      // "Loading…" went with the first frame.
-      assert.equal(await page.$eval("#status", (line) => line.hidden), true);
-    });
+    return withPage(
+      pathToFileURL(ONE_FILE).href,
+      {offline: true, titleSeen: true},
+      async (page) => {
+        await waitFor(page, MAIN_MENU);
+        await sameAsReplay(page, "", "the main menu of the one file");
+        // "Loading…" went with the first frame.
+        assert.equal(await page.$eval("#status", (line) => line.hidden), true);
+      },
+    );
   });
 
   test("the folder opened from the file system says why it cannot start", async () => {
-    const {page} = await openPage(browser, pathToFileURL(path.join(PAGE, "index.html")).href,
-                                  {titleSeen: true});
+    const {page} = await openPage(browser, pathToFileURL(path.join(PAGE, "index.html")).href, {
+      titleSeen: true,
+    });
     try {
       await page.waitForFunction(
-          () => /cannot start/.test(document.getElementById("status").textContent), {timeout: 10000});
+        () => /cannot start/.test(document.getElementById("status").textContent),
+        {timeout: 10000},
+      );
       const status = await page.$eval("#status", (line) => [line.hidden, line.textContent]);
       assert.equal(status[0], false);
       assert.match(status[1], /keldrix\.html/);
@@ -100,30 +107,34 @@ describe("the page among web pages", {concurrency: 3}, () => {
     }
   });
 
-  test("a link lands on its screen at once, keeps the keys typed after it, and survives a reload",
-       () => withPage(link(RLC_RUN), {}, async (page) => {
-         const expected = await sameAsReplay(page, RLC_RUN, "the linked series RLC results", []);
-         // Nothing of the title or the data entry was drawn on the way.
-         const first = await page.evaluate(() => keldrixTest.earlyDraws.find((d) => d.glyphs > 0));
-         assert.ok(first, "nothing drawn");
-         assert.ok(screenText(expected).includes("Impedance"));
-         const drawsToLanding = await page.evaluate(() => keldrixTest.drawCount);
-         assert.ok(drawsToLanding <= 3, `${drawsToLanding} drawings before the results`);
-         // Keys typed now join the address, in the script's words.
-         await page.keyboard.press("l");
-         await waitFor(page, CIRCUIT_MENU);
-         assert.equal(await page.evaluate(() => decodeURIComponent(location.hash.slice(1))),
-                      `${RLC_RUN}l`);
-         await page.reload();
-         await sameAsReplay(page, `${RLC_RUN}l`, "the circuit menu after a reload");
-       }));
+  test("a link lands on its screen at once, keeps the keys typed after it, and survives a reload", () =>
+    withPage(link(RLC_RUN), {}, async (page) => {
+      const expected = await sameAsReplay(page, RLC_RUN, "the linked series RLC results", []);
+      // Nothing of the title or the data entry was drawn on the way.
+      const first = await page.evaluate(() => keldrixTest.earlyDraws.find((d) => d.glyphs > 0));
+      assert.ok(first, "nothing drawn");
+      assert.ok(screenText(expected).includes("Impedance"));
+      const drawsToLanding = await page.evaluate(() => keldrixTest.drawCount);
+      assert.ok(drawsToLanding <= 3, `${drawsToLanding} drawings before the results`);
+      // Keys typed now join the address, in the script's words.
+      await page.keyboard.press("l");
+      await waitFor(page, CIRCUIT_MENU);
+      assert.equal(
+        await page.evaluate(() => decodeURIComponent(location.hash.slice(1))),
+        `${RLC_RUN}l`,
+      );
+      await page.reload();
+      await sameAsReplay(page, `${RLC_RUN}l`, "the circuit menu after a reload");
+    }));
 
   test("the text layer: the accessibility tree, Ctrl+A and Ctrl+C, and the Copy button", () =>
     withPage(link(""), {titleSeen: true}, async (page) => {
       const context = browser.defaultBrowserContext();
-      await context.overridePermissions(server.url.replace(/\/$/, ""),
-                                        ["clipboard-read", "clipboard-write",
-                                         "clipboard-sanitized-write"]);
+      await context.overridePermissions(server.url.replace(/\/$/, ""), [
+        "clipboard-read",
+        "clipboard-write",
+        "clipboard-sanitized-write",
+      ]);
       await waitFor(page, MAIN_MENU);
       await page.keyboard.down("Control");
       await page.keyboard.press("KeyA");
@@ -155,53 +166,59 @@ describe("the page among web pages", {concurrency: 3}, () => {
       assert.match(tree, /Impedance\.+ 138\.845Ω/);
       const spoken = await page.$eval("#spoken", (region) => region.textContent);
       assert.match(spoken, /Impedance\.+ 138\.845Ω/);
-      assert.equal(await page.$eval("#spoken", (region) => region.getAttribute("aria-live")),
-                   "polite");
+      assert.equal(
+        await page.$eval("#spoken", (region) => region.getAttribute("aria-live")),
+        "polite",
+      );
     }));
 
-  test("a phone held upright: 8 px cells, taps on the drawn choices and the field's key row",
-       () => withPage(server.url, {viewport: {width: 390, height: 844, isMobile: true,
-                                              hasTouch: true}, titleSeen: true},
-                      async (page) => {
-         await waitFor(page, MAIN_MENU);
-         const width = await page.$eval("#screen", (screen) => screen.getBoundingClientRect().width);
-         assert.ok(width >= 640, `the screen is ${width} px wide`);
-         // Taps on the canvas where the program drew its choices.
-         const tapOn = async (text) => {
-           const point = await page.evaluate((wanted) => {
-             const {renderer} = keldrixPage;
-             for (let row = 0; row < renderer.rows; ++row) {
-               const column = renderer.rowText(row).indexOf(wanted);
-               if (column < 0) continue;
-               const box = document.getElementById("screen-box");
-               const screen = document.getElementById("screen").getBoundingClientRect();
-               const cell = screen.width / renderer.columns;
-               const x = screen.left + (column + 2.5) * cell;
-               // The reader pans to what they tap.
-               if (x < 0 || x > box.clientWidth) box.scrollLeft += x - box.clientWidth / 2;
-               const shown = document.getElementById("screen").getBoundingClientRect();
-               return {x: shown.left + (column + 2.5) * cell,
-                       y: shown.top + (row + 0.5) * (shown.height / renderer.rows)};
-             }
-             return null;
-           }, text);
-           assert.ok(point, `${text} is not on the screen`);
-           await page.touchscreen.tap(point.x, point.y);
-         };
-         await tapOn("[1] AC Circuits");
-         await waitFor(page, CIRCUIT_MENU);
-         await tapOn("[4] - Series RLC");
-         for (const value of RLC_VALUES) {
-           await page.waitForSelector("#field-keys:not([hidden])");
-           for (const key of [...value, "Enter"]) {
-             await page.tap(`#field-keys button[data-key="${key}"]`);
-           }
-         }
-         await waitFor(page, PRESS_ANY_KEY);
-         await tapOn("any key");
-         await waitFor(page, NAVIGATION);
-         await sameAsReplay(page, RLC_RUN, "the series RLC run tapped in", []);
-       }));
+  test("a phone held upright: 8 px cells, taps on the drawn choices and the field's key row", () =>
+    withPage(
+      server.url,
+      {viewport: {width: 390, height: 844, isMobile: true, hasTouch: true}, titleSeen: true},
+      async (page) => {
+        await waitFor(page, MAIN_MENU);
+        const width = await page.$eval("#screen", (screen) => screen.getBoundingClientRect().width);
+        assert.ok(width >= 640, `the screen is ${width} px wide`);
+        // Taps on the canvas where the program drew its choices.
+        const tapOn = async (text) => {
+          const point = await page.evaluate((wanted) => {
+            const {renderer} = keldrixPage;
+            for (let row = 0; row < renderer.rows; ++row) {
+              const column = renderer.rowText(row).indexOf(wanted);
+              if (column < 0) continue;
+              const box = document.getElementById("screen-box");
+              const screen = document.getElementById("screen").getBoundingClientRect();
+              const cell = screen.width / renderer.columns;
+              const x = screen.left + (column + 2.5) * cell;
+              // The reader pans to what they tap.
+              if (x < 0 || x > box.clientWidth) box.scrollLeft += x - box.clientWidth / 2;
+              const shown = document.getElementById("screen").getBoundingClientRect();
+              return {
+                x: shown.left + (column + 2.5) * cell,
+                y: shown.top + (row + 0.5) * (shown.height / renderer.rows),
+              };
+            }
+            return null;
+          }, text);
+          assert.ok(point, `${text} is not on the screen`);
+          await page.touchscreen.tap(point.x, point.y);
+        };
+        await tapOn("[1] AC Circuits");
+        await waitFor(page, CIRCUIT_MENU);
+        await tapOn("[4] - Series RLC");
+        for (const value of RLC_VALUES) {
+          await page.waitForSelector("#field-keys:not([hidden])");
+          for (const key of [...value, "Enter"]) {
+            await page.tap(`#field-keys button[data-key="${key}"]`);
+          }
+        }
+        await waitFor(page, PRESS_ANY_KEY);
+        await tapOn("any key");
+        await waitFor(page, NAVIGATION);
+        await sameAsReplay(page, RLC_RUN, "the series RLC run tapped in", []);
+      },
+    ));
 
   test("the buttons leave the focus in the typing field", () =>
     withPage(link("14"), {titleSeen: true}, async (page) => {
@@ -223,16 +240,20 @@ describe("the page among web pages", {concurrency: 3}, () => {
         await page.waitForFunction(() => document.hidden, {timeout: 5000});
         const before = await page.evaluate(() => keldrixTest.hiddenDraws);
         const painted = await page.evaluate(() => keldrixPage.renderer.unpainted.size);
-        await sleep(2500);  // two ticks of the clock at least
-        const after = await page.evaluate(() => [keldrixTest.hiddenDraws,
-                                                 keldrixPage.renderer.unpainted.size]);
+        await sleep(2500); // two ticks of the clock at least
+        const after = await page.evaluate(() => [
+          keldrixTest.hiddenDraws,
+          keldrixPage.renderer.unpainted.size,
+        ]);
         assert.ok(after[0] > before, "the program drew no clock while hidden");
         assert.ok(after[1] > painted, "the hidden tab painted the clock");
       } finally {
         await other.close();
       }
       await page.bringToFront();
-      await page.waitForFunction(() => !document.hidden && keldrixPage.renderer.unpainted.size === 0,
-                                 {timeout: 5000});
+      await page.waitForFunction(
+        () => !document.hidden && keldrixPage.renderer.unpainted.size === 0,
+        {timeout: 5000},
+      );
     }));
 });

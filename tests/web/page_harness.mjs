@@ -13,15 +13,21 @@ import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-               ".ttf": "font/ttf", ".txt": "text/plain"};
+const TYPES = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".css": "text/css",
+  ".ttf": "font/ttf",
+  ".txt": "text/plain",
+};
 
 // Serves `folder` on a free loopback port; `missing` names files to answer
 // with 404, as a host that lacks them would.
 export async function servePage(folder, {missing = []} = {}) {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname.slice(1)) ||
-                 "index.html";
+    const name =
+      decodeURIComponent(new URL(request.url, "http://x").pathname.slice(1)) || "index.html";
     const file = path.join(folder, path.basename(name));
     let body = null;
     if (!missing.includes(name)) {
@@ -35,7 +41,9 @@ export async function servePage(folder, {missing = []} = {}) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream"});
+    response.writeHead(200, {
+      "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream",
+    });
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -56,12 +64,24 @@ export function findChromium() {
 
 export async function openBrowser() {
   const profile = mkdtempSync(path.join(os.tmpdir(), "keldrix-chromium-"));
-  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`];
+  const args = [
+    "--headless=new",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--autoplay-policy=no-user-gesture-required",
+    `--user-data-dir=${profile}`,
+  ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({executablePath: findChromium(), args,
-                                          userDataDir: profile, defaultViewport: null});
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    args,
+    userDataDir: profile,
+    defaultViewport: null,
+  });
   return {
     browser,
     close: async () => {
@@ -79,8 +99,11 @@ const HOOKS = readFileSync(fileURLToPath(new URL("page_hooks.js", import.meta.ur
 // file: address; `viewport` and `offline` change the window and cut the
 // network.
 // `titleSeen` opens it as a tab that has played the title already.
-export async function openPage(browser, url, {viewport = {width: 720, height: 480},
-                                              offline = false, titleSeen = false} = {}) {
+export async function openPage(
+  browser,
+  url,
+  {viewport = {width: 720, height: 480}, offline = false, titleSeen = false} = {},
+) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(HOOKS);

@@ -8,33 +8,37 @@ window.keldrixTest = {
   hiddenDraws: 0,
   firstDrawTime: 0,
   lastDrawTime: 0,
-  earlyDraws: [],  // the first few drawings: when, and how many glyphs they showed
+  earlyDraws: [], // the first few drawings: when, and how many glyphs they showed
   waitCount: 0,
   lastKeyTime: 0,
   refusedKeys: 0,
 };
-window.keldrixPageObservers = [{
-  drawn({hidden}) {
-    const test = window.keldrixTest;
-    test.lastDrawTime = performance.now();
-    if (hidden) test.hiddenDraws++;
-    if (test.drawCount++ === 0) test.firstDrawTime = test.lastDrawTime;
-    if (test.earlyDraws.length < 20) {
-      const glyphs = window.keldrixPage.renderer.glyphs;
-      test.earlyDraws.push({at: test.lastDrawTime,
-                            glyphs: glyphs.reduce((n, glyph) => n + (glyph !== 32), 0)});
-    }
+window.keldrixPageObservers = [
+  {
+    drawn({hidden}) {
+      const test = window.keldrixTest;
+      test.lastDrawTime = performance.now();
+      if (hidden) test.hiddenDraws++;
+      if (test.drawCount++ === 0) test.firstDrawTime = test.lastDrawTime;
+      if (test.earlyDraws.length < 20) {
+        const glyphs = window.keldrixPage.renderer.glyphs;
+        test.earlyDraws.push({
+          at: test.lastDrawTime,
+          glyphs: glyphs.reduce((n, glyph) => n + (glyph !== 32), 0),
+        });
+      }
+    },
+    tone(tone) {
+      const tones = window.keldrixTest.tonesRequested;
+      tones.push(tone);
+      if (tones.length > 1000) tones.shift();
+    },
+    wait() {
+      window.keldrixTest.waitCount++;
+    },
+    key({answer, at}) {
+      window.keldrixTest.lastKeyTime = at;
+      if (answer === 2) window.keldrixTest.refusedKeys++;
+    },
   },
-  tone(tone) {
-    const tones = window.keldrixTest.tonesRequested;
-    tones.push(tone);
-    if (tones.length > 1000) tones.shift();
-  },
-  wait() {
-    window.keldrixTest.waitCount++;
-  },
-  key({answer, at}) {
-    window.keldrixTest.lastKeyTime = at;
-    if (answer === 2) window.keldrixTest.refusedKeys++;
-  },
-}];
+];

@@ -21,19 +21,32 @@ export function replay(replayProgram, assets, script, {without = []} = {}) {
         copyFileSync(path.join(assets, name), path.join(work, name));
       }
     }
-    const output = execFileSync(replayProgram, ["--attrs", "--sounds"],
-                                {cwd: work, input: script, encoding: "utf8", timeout: 60000});
+    const output = execFileSync(replayProgram, ["--attrs", "--sounds"], {
+      cwd: work,
+      input: script,
+      encoding: "utf8",
+      timeout: 60000,
+    });
     const lines = output.split("\n");
     const last = lines.findLastIndex((line) => line.startsWith("-- screen "));
     const rows = lines.slice(last + 1, last + 1 + ROWS).map((row) => [...row]);
     const attrsAt = lines.indexOf("-- attrs", last);
-    const attrs = lines.slice(attrsAt + 1, attrsAt + 1 + ROWS).map(
-        (line) => Array.from({length: COLUMNS}, (_, c) => parseInt(line.slice(2 * c, 2 * c + 2), 16)));
+    const attrs = lines
+      .slice(attrsAt + 1, attrsAt + 1 + ROWS)
+      .map((line) =>
+        Array.from({length: COLUMNS}, (_, c) => parseInt(line.slice(2 * c, 2 * c + 2), 16)),
+      );
     const soundsAt = lines.indexOf("-- sounds");
-    const tones = soundsAt < 0 ? [] : lines.slice(soundsAt + 1).filter((line) => line).map((line) => {
-      const [, hertz, ticks] = line.split(" ").map(Number);
-      return {hertz, seconds: ticks * TICK_SECONDS};
-    });
+    const tones =
+      soundsAt < 0
+        ? []
+        : lines
+            .slice(soundsAt + 1)
+            .filter((line) => line)
+            .map((line) => {
+              const [, hertz, ticks] = line.split(" ").map(Number);
+              return {hertz, seconds: ticks * TICK_SECONDS};
+            });
     return {rows, attrs, tones};
   } finally {
     rmSync(work, {recursive: true, force: true});
@@ -69,9 +82,11 @@ export function differences(found, expected, skipRows = []) {
       const glyph = found.rows[r][c];
       const attr = found.attrs[r][c];
       if (glyph !== expected.rows[r][c] || attr !== expected.attrs[r][c]) {
-        cells.push(`row ${r + 1} column ${c + 1}: ${JSON.stringify(glyph)}/${attr.toString(16)}` +
-                   ` where replay has ${JSON.stringify(expected.rows[r][c])}/` +
-                   expected.attrs[r][c].toString(16));
+        cells.push(
+          `row ${r + 1} column ${c + 1}: ${JSON.stringify(glyph)}/${attr.toString(16)}` +
+            ` where replay has ${JSON.stringify(expected.rows[r][c])}/` +
+            expected.attrs[r][c].toString(16),
+        );
       }
     }
   }

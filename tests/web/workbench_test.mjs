@@ -44,7 +44,7 @@ function Native(kind, values, format = "--json") {
   try {
     return execFileSync(PROGRAM, words, {encoding: "utf8"});
   } catch (failure) {
-    if (failure.status === 1) return failure.stdout;  // some quantity faulted: still a report
+    if (failure.status === 1) return failure.stdout; // some quantity faulted: still a report
     throw failure;
   }
 }
@@ -73,8 +73,11 @@ async function Open(query = "", viewport = {width: 1200, height: 900}) {
   const errors = [];
   page.on("request", (request) => {
     const address = request.url();
-    if (!address.startsWith(server.url) && !address.startsWith("data:") &&
-        !address.startsWith("blob:")) {
+    if (
+      !address.startsWith(server.url) &&
+      !address.startsWith("data:") &&
+      !address.startsWith("blob:")
+    ) {
       errors.push(`fetched from elsewhere: ${address}`);
     }
   });
@@ -87,7 +90,8 @@ async function Open(query = "", viewport = {width: 1200, height: 900}) {
     await window.workbench;
   });
   return {
-    page, errors,
+    page,
+    errors,
     close: async () => {
       await page.close();
       assert.deepEqual(errors, [], "the page reported errors or fetched from elsewhere");
@@ -113,7 +117,8 @@ async function TypeInto(page, letter, text) {
 // texts, since a −0 would come back from the browser as 0.
 async function ShownValues(page) {
   const texts = await page.$$eval("#result-rows tr", (rows) =>
-      rows.map((row) => [row.dataset.key, row.dataset.value]));
+    rows.map((row) => [row.dataset.key, row.dataset.value]),
+  );
   return Object.fromEntries(texts.map(([key, text]) => [key, text === "" ? null : Number(text)]));
 }
 
@@ -136,7 +141,8 @@ function Seeded(seed) {
 // Values as an engineer types them: prefixes, units, the letter for the point.
 function SeededCircuit(random, kind) {
   const pick = (list) => list[Math.floor(random() * list.length)];
-  const mantissa = () => pick(["1", "1.2", "1.5", "2.2", "3.3", "4.7", "6.8", "10", "22", "47", "100", "470"]);
+  const mantissa = () =>
+    pick(["1", "1.2", "1.5", "2.2", "3.3", "4.7", "6.8", "10", "22", "47", "100", "470"]);
   const written = {
     R: () => pick([`${mantissa()}`, `${mantissa()}k`, "4k7", "2R2", `${mantissa()} ohm`]),
     L: () => pick([`${mantissa()}m`, `${mantissa()}uH`, "4u7", `${mantissa()} mH`]),
@@ -147,12 +153,19 @@ function SeededCircuit(random, kind) {
   return Object.fromEntries(LettersOf(kind).map((letter) => [letter, written[letter]()]));
 }
 
-const KINDS = ["series-rl", "series-rc", "series-lc", "series-rlc",
-               "parallel-rl", "parallel-rc", "parallel-lc", "parallel-rlc"];
+const KINDS = [
+  "series-rl",
+  "series-rc",
+  "series-lc",
+  "series-rlc",
+  "parallel-rl",
+  "parallel-rc",
+  "parallel-lc",
+  "parallel-rlc",
+];
 
 describe("the workbench's numbers", () => {
-  test("a series RLC typed into the form shows solve --json's numbers to the last digit",
-       async () => {
+  test("a series RLC typed into the form shows solve --json's numbers to the last digit", async () => {
     const {page, close} = await Open();
     await ChooseKind(page, "series-rlc");
     const values = {R: "1k5", L: "10mH", C: "1 uF", V: "10", F: "1.5 kHz"};
@@ -169,10 +182,17 @@ describe("the workbench's numbers", () => {
       if (columns) report[columns[1]] = columns[2];
     }
     const rows = await page.$$eval("#result-rows tr", (nodes) =>
-        nodes.map((row) => [row.querySelector(".symbol").textContent, row.querySelector("td").textContent]));
+      nodes.map((row) => [
+        row.querySelector(".symbol").textContent,
+        row.querySelector("td").textContent,
+      ]),
+    );
     assert.equal(rows.length, Object.keys(expected).length);
     for (const [symbol, text] of rows) {
-      assert.ok(report[symbol] && text.startsWith(report[symbol]), `${symbol}: "${text}" against "${report[symbol]}"`);
+      assert.ok(
+        report[symbol] && text.startsWith(report[symbol]),
+        `${symbol}: "${text}" against "${report[symbol]}"`,
+      );
     }
     assert.match(report.PF, / (leading|lagging)$/);
     await close();
@@ -199,8 +219,11 @@ describe("the workbench's numbers", () => {
 
   test("Copy CSV copies the command line's CSV", async () => {
     const context = browser.defaultBrowserContext();
-    await context.overridePermissions(server.url, ["clipboard-read", "clipboard-write",
-                                                   "clipboard-sanitized-write"]);
+    await context.overridePermissions(server.url, [
+      "clipboard-read",
+      "clipboard-write",
+      "clipboard-sanitized-write",
+    ]);
     const values = {R: "220", L: "4u7", C: "22n", V: "5", F: "100k"};
     const {page, close} = await Open(`?${new URLSearchParams({kind: "parallel-rlc", ...values})}`);
     await page.click("#copy-csv");
@@ -257,12 +280,16 @@ describe("the workbench's form", () => {
   });
 
   test("the chart follows the values and reads out a tapped frequency", async () => {
-    const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k",
-                                     {width: 390, height: 844});
+    const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k", {
+      width: 390,
+      height: 844,
+    });
     const curve = () => page.$eval("#chart path[data-curve=Z]", (path) => path.getAttribute("d"));
     const first = await curve();
     assert.ok(first.split("L").length > 200, "the curve has the sweep's points");
-    const markers = await page.$$eval("#chart text.marker-name", (texts) => texts.map((t) => t.textContent));
+    const markers = await page.$$eval("#chart text.marker-name", (texts) =>
+      texts.map((t) => t.textContent),
+    );
     assert.deepEqual(markers, ["f0", "f1", "f2", "F"]);
     await TypeInto(page, "C", "100n");
     assert.notEqual(await curve(), first, "a new capacitance redraws the curve");
@@ -279,12 +306,15 @@ describe("the workbench's form", () => {
     await close();
   });
 
-  test("a Bode plot of VC peaks near 20·log10(Q) at f0 and reads the command line's gain",
-       async () => {
+  test("a Bode plot of VC peaks near 20·log10(Q) at f0 and reads the command line's gain", async () => {
     const values = {R: "10", L: "10m", C: "1u", V: "1", F: "1k"};
-    const {page, close} = await Open(`?${new URLSearchParams({kind: "series-rlc", ...values, chart: "VC"})}`);
+    const {page, close} = await Open(
+      `?${new URLSearchParams({kind: "series-rlc", ...values, chart: "VC"})}`,
+    );
     assert.equal(await page.$eval("#chart-kind", (node) => node.value), "VC");
-    const paths = await page.$$eval("#chart path.curve", (nodes) => nodes.map((n) => n.dataset.curve));
+    const paths = await page.$$eval("#chart path.curve", (nodes) =>
+      nodes.map((n) => n.dataset.curve),
+    );
     assert.deepEqual(paths, ["gain:VC", "phase:VC"]);
     // The reading at f0 (End then Home keys move along the axis; arrows step).
     const report = JSON.parse(Native("series-rlc", values));
@@ -333,32 +363,49 @@ function Run(words) {
 }
 
 describe("the workbench's design and tolerance", () => {
-  test("a parallel RLC designed from F0 and Q gives the command line's parts, and they solve back",
-       async () => {
+  test("a parallel RLC designed from F0 and Q gives the command line's parts, and they solve back", async () => {
     const {page, close} = await Open("?kind=parallel-rlc&R=1k&L=1m&C=1n&V=1&F=10k");
     await TypeInto(page, "target-F0", "10k");
     await TypeInto(page, "target-Q", "5");
     const words = ["design", "parallel-rlc", "F0=10k", "Q=5", "R=1k", "--series", "E12"];
     const text = TextRows(Run(words));
-    const shown = await page.$$eval("#design-results table", (tables) => tables.map((table) =>
-        [...table.querySelectorAll("tbody tr")].map((row) => [...row.children].map((c) => c.textContent))));
+    const shown = await page.$$eval("#design-results table", (tables) =>
+      tables.map((table) =>
+        [...table.querySelectorAll("tbody tr")].map((row) =>
+          [...row.children].map((c) => c.textContent),
+        ),
+      ),
+    );
     // Exact parts, the E12 parts, and the targets those reach, as the command line writes them.
-    const exact = Object.fromEntries(shown[0].map(([name, value]) => [name.split(" ").pop(), value]));
+    const exact = Object.fromEntries(
+      shown[0].map(([name, value]) => [name.split(" ").pop(), value]),
+    );
     const report = Run(words);
     const [exactPart, standardPart] = report.split("E12 values");
     for (const letter of ["L", "C"]) {
-      assert.ok(exactPart.includes(`  ${exact[letter]}\n`), `${letter} ${exact[letter]} in\n${exactPart}`);
+      assert.ok(
+        exactPart.includes(`  ${exact[letter]}\n`),
+        `${letter} ${exact[letter]} in\n${exactPart}`,
+      );
     }
-    const standard = Object.fromEntries(shown[1].map(([name, value]) => [name.split(" ").pop(), value]));
+    const standard = Object.fromEntries(
+      shown[1].map(([name, value]) => [name.split(" ").pop(), value]),
+    );
     assert.ok(standardPart.includes(standard.L) && standardPart.includes(standard.C), standardPart);
     assert.match(shown[2][0][2], /^wanted 10\.00 kHz: -3\.25%$/);
     assert.ok(text.F0 && text.F0.join(" ").includes("-3.25%"));
     // The exact parts put back into the circuit give F0 and Q again.
     await page.click("#design-use");
     const json = JSON.parse(Run(["design", "parallel-rlc", "F0=10k", "Q=5", "R=1k", "--json"]));
-    assert.equal(await page.$eval("#field-L", (field) => field.value), String(json.parts.inductance));
+    assert.equal(
+      await page.$eval("#field-L", (field) => field.value),
+      String(json.parts.inductance),
+    );
     const values = await ShownValues(page);
-    assert.ok(Math.abs(values.resonantFrequency / 10000 - 1) < 1e-9, String(values.resonantFrequency));
+    assert.ok(
+      Math.abs(values.resonantFrequency / 10000 - 1) < 1e-9,
+      String(values.resonantFrequency),
+    );
     assert.ok(Math.abs(values.qualityFactor / 5 - 1) < 1e-9, String(values.qualityFactor));
     // A set that says too little is refused with the command line's reason.
     await TypeInto(page, "target-Q", "");
@@ -372,18 +419,39 @@ describe("the workbench's design and tolerance", () => {
     await page.click("#tab-tolerance");
     await page.waitForSelector("#tolerance-histogram");
     const rows = await page.$$eval("#tolerance-results tbody tr", (nodes) =>
-        nodes.map((row) => [...row.children].map((cell) => cell.textContent)));
+      nodes.map((row) => [...row.children].map((cell) => cell.textContent)),
+    );
     // The page runs on one thread, the command line on all the machine's cores.
-    const text = TextRows(Run(["tolerance", "series-rlc", "R=100", "L=10m", "C=1u", "V=1", "F=1k",
-                               "--tol", "R=5", "--tol", "C=10", "--runs", "10000", "--seed", "1"]));
+    const text = TextRows(
+      Run([
+        "tolerance",
+        "series-rlc",
+        "R=100",
+        "L=10m",
+        "C=1u",
+        "V=1",
+        "F=1k",
+        "--tol",
+        "R=5",
+        "--tol",
+        "C=10",
+        "--runs",
+        "10000",
+        "--seed",
+        "1",
+      ]),
+    );
     assert.ok(rows.length >= 20, `${rows.length} rows`);
     for (const [name, ...cells] of rows) {
       const symbol = name.split(" ").pop();
       const expected = text[symbol];
       assert.ok(expected, `${symbol} in the command line's table`);
       // Wide values may leave one space between the report's columns.
-      assert.equal([...cells.slice(0, 8), cells[8], "to", cells[9]].join(" "),
-                   expected.slice(1).join(" ").replace(/\s+/g, " "), symbol);
+      assert.equal(
+        [...cells.slice(0, 8), cells[8], "to", cells[9]].join(" "),
+        expected.slice(1).join(" ").replace(/\s+/g, " "),
+        symbol,
+      );
     }
     const picture = await page.$eval("#tolerance-histogram", (image) => [image.alt, image.src]);
     assert.match(picture[0], /impedance over 10000 runs/);
@@ -404,19 +472,25 @@ describe("the workbench as a web citizen", () => {
     };
     walk(tree);
     const fields = nodes.filter((node) => node.role === "textbox");
-    for (const field of fields) assert.ok(field.name, `a field without a name: ${JSON.stringify(field)}`);
+    for (const field of fields)
+      assert.ok(field.name, `a field without a name: ${JSON.stringify(field)}`);
     // The circuit's five come first; the design's targets follow.
-    assert.deepEqual(fields.slice(0, 5).map((field) => field.name),
-                     ["Resistance R", "Inductance L", "Capacitance C", "Source voltage V (RMS)",
-                      "Frequency F"]);
-    for (const control of nodes.filter((node) => ["radio", "combobox", "button"].includes(node.role))) {
+    assert.deepEqual(
+      fields.slice(0, 5).map((field) => field.name),
+      ["Resistance R", "Inductance L", "Capacitance C", "Source voltage V (RMS)", "Frequency F"],
+    );
+    for (const control of nodes.filter((node) =>
+      ["radio", "combobox", "button"].includes(node.role),
+    )) {
       assert.ok(control.name, `a control without a name: ${JSON.stringify(control)}`);
     }
     const row = nodes.find((node) => node.role === "rowheader" && /^Impedance\b/.test(node.name));
     assert.ok(row, "the impedance's row");
     const impedance = await page.$eval("tr[data-key=impedance] td", (cell) => cell.textContent);
-    assert.ok(nodes.some((node) => node.role === "cell" && node.name === impedance),
-              "the impedance's value is read");
+    assert.ok(
+      nodes.some((node) => node.role === "cell" && node.name === impedance),
+      "the impedance's value is read",
+    );
     assert.equal(await page.$eval("#results", (node) => node.getAttribute("aria-live")), "polite");
     await close();
   });
@@ -460,8 +534,7 @@ describe("the workbench as a web citizen", () => {
     await close();
   });
 
-  test("workbench.html opens from the file system as one file under 1 MB, loading nothing",
-       async () => {
+  test("workbench.html opens from the file system as one file under 1 MB, loading nothing", async () => {
     assert.ok(statSync(ONE_FILE).size < 1e6, `${statSync(ONE_FILE).size} bytes`);
     const page = await browser.newPage();
     const loaded = [];
@@ -474,23 +547,38 @@ describe("the workbench as a web citizen", () => {
       await window.workbench;
     });
     assert.ok((await ShownValues(page)).impedance > 0);
-    assert.deepEqual(loaded.filter((url) => !url.startsWith(address) && !url.startsWith("data:")), []);
+    assert.deepEqual(
+      loaded.filter((url) => !url.startsWith(address) && !url.startsWith("data:")),
+      [],
+    );
     // Packed, it links to the program's page packed beside it.
-    assert.equal(await page.$eval("#program-link", (link) => link.getAttribute("href")), "keldrix.html");
+    assert.equal(
+      await page.$eval("#program-link", (link) => link.getAttribute("href")),
+      "keldrix.html",
+    );
     assert.deepEqual(errors, []);
     await page.close();
   });
 
   test("the layout fits from 320 px wide to a desktop, with taps and the keyboard", async () => {
-    for (const viewport of [{width: 320, height: 640}, {width: 390, height: 844},
-                            {width: 1440, height: 900}]) {
+    for (const viewport of [
+      {width: 320, height: 640},
+      {width: 390, height: 844},
+      {width: 1440, height: 900},
+    ]) {
       const {page, close} = await Open("", viewport);
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
       assert.ok(overflow <= 0, `${viewport.width} px: ${overflow} px wider than the screen`);
       // Everything one taps is at least 44 px tall.
       const small = await page.$$eval("input[type=text], button, select, fieldset label", (nodes) =>
-          nodes.filter((node) => node.getClientRects().length > 0 &&  // shown at all
-                                 node.getBoundingClientRect().height < 44).map((node) => node.id || node.textContent));
+        nodes
+          .filter(
+            (node) =>
+              node.getClientRects().length > 0 && // shown at all
+              node.getBoundingClientRect().height < 44,
+          )
+          .map((node) => node.id || node.textContent),
+      );
       assert.deepEqual(small, [], `${viewport.width} px`);
       await close();
     }
