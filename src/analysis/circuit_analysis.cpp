@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/measured_resonance.h"
 #include "analysis/phasor_math.h"
 
 namespace keldrix::analysis {
@@ -15,6 +16,10 @@ namespace {
 using Complex = std::complex<double>;
 constexpr Complex kJ{0, 1};
 constexpr double kDegreesPerRadian = 180 / 3.141592653589793238462643383279;
+
+double Norm(Complex z) {
+  return z.real() * z.real() + z.imag() * z.imag();
+}
 
 bool FiniteAndAbove(double value, double floor, bool floorIncluded) {
   return std::isfinite(value) && (floorIncluded ? value >= floor : value > floor);
@@ -201,6 +206,161 @@ void SolveResonance(Kind kind, const Components& p, Solver& s) {
                                                        : DampingRegime::Overdamped);
 }
 
+// The same circuits with real parts: a series circuit adds the coil's and
+// the capacitor's resistances to their reactances, a parallel one puts each
+// in its own branch, and the source's resistance stands between the ideal
+// source and the circuit. Z is the circuit's impedance at the source's
+// terminals (RS not in it); the current is V/(RS + Z). The drop across a
+// coil or capacitor is across its terminals, its resistance included.
+template <typename Solver>
+void SolveSeriesReal(Kind kind, const Components& p, double xl, double xc, Solver& s) {
+  const double r = HasResistor(kind) ? p.resistance : 0;
+  const Complex coil{HasInductor(kind) ? p.coilResistance : 0, xl};
+  const Complex capacitor{HasCapacitor(kind) ? p.capacitorResistance : 0, -xc};
+  const Complex z = r + coil + capacitor;
+  const double rs = p.sourceResistance;
+  const Complex total = rs + z;
+  if (total == Complex{0, 0}) {  // only a lossless series LC at resonance, as with ideal parts
+    s.Set(QuantityId::Impedance, 0);
+    s.Set(QuantityId::ImpedanceReal, 0);
+    s.Set(QuantityId::ImpedanceImaginary, 0);
+    s.FailAll(Fault::ZeroImpedance, QuantityId::PhaseAngle, QuantityId::PowerFactor,
+              QuantityId::TotalCurrent, QuantityId::ResistorVoltage, QuantityId::InductorVoltage,
+              QuantityId::CapacitorVoltage, QuantityId::TruePower, QuantityId::ResistorPower,
+              QuantityId::CoilPower, QuantityId::CapacitorPower, QuantityId::ReactivePower,
+              QuantityId::ApparentPower);
+    return;
+  }
+  if (z == Complex{0, 0}) {
+    // The circuit is a short at its terminals; only RS limits the current.
+    s.Set(QuantityId::Impedance, 0);
+    s.Set(QuantityId::ImpedanceReal, 0);
+    s.Set(QuantityId::ImpedanceImaginary, 0);
+    s.FailAll(Fault::ZeroImpedance, QuantityId::PhaseAngle, QuantityId::PowerFactor);
+  } else {
+    s.SetAngle(z);
+  }
+  const Complex current = Quotient(p.voltage, total);
+  const double i = Magnitude(current);
+  const double i2 = i * i;
+  s.SetPhasor(QuantityId::TotalCurrent, current);
+  s.SetPhasor(QuantityId::TerminalVoltage, current * z);
+  s.SetPhasor(QuantityId::ResistorVoltage, current * r);
+  s.SetPhasor(QuantityId::InductorVoltage, current * coil);
+  s.SetPhasor(QuantityId::CapacitorVoltage, current * capacitor);
+  s.Set(QuantityId::TruePower, i2 * z.real());
+  s.Set(QuantityId::ResistorPower, i2 * r);
+  s.Set(QuantityId::CoilPower, i2 * coil.real());
+  s.Set(QuantityId::CapacitorPower, i2 * capacitor.real());
+  s.Set(QuantityId::SourcePower, i2 * rs);
+  s.Set(QuantityId::GeneratedPower, i2 * total.real());
+  s.Set(QuantityId::ReactivePower, i2 * z.imag());
+  s.Set(QuantityId::ApparentPower, Magnitude(current * z) * i);
+}
+
+template <typename Solver>
+void SolveParallelReal(Kind kind, const Components& p, double xl, double xc, Solver& s) {
+  const double v = p.voltage, rs = p.sourceResistance;
+  const Complex coil{p.coilResistance, xl};
+  const Complex capacitor{p.capacitorResistance, -xc};
+  const Complex yl = HasInductor(kind) ? Quotient(1.0, coil) : Complex{};
+  const Complex yc = HasCapacitor(kind) ? Quotient(1.0, capacitor) : Complex{};
+  if (HasResistor(kind) && p.resistance == 0) {
+    s.Set(QuantityId::Impedance, 0);
+    s.Set(QuantityId::ImpedanceReal, 0);
+    s.Set(QuantityId::ImpedanceImaginary, 0);
+    s.FailAll(Fault::ZeroImpedance, QuantityId::PhaseAngle, QuantityId::PowerFactor);
+    if (rs == 0) {
+      // R shorts the source, whose V the branches through L and C still see.
+      const Complex il = v * yl, ic = v * yc;
+      s.SetPhasor(QuantityId::InductorCurrent, il);
+      s.SetPhasor(QuantityId::CapacitorCurrent, ic);
+      s.Set(QuantityId::CoilPower, Norm(il) * coil.real());
+      s.Set(QuantityId::CapacitorPower, Norm(ic) * capacitor.real());
+      s.FailAll(Fault::ZeroImpedance, QuantityId::TotalCurrent, QuantityId::ResistorCurrent,
+                QuantityId::TruePower, QuantityId::ResistorPower, QuantityId::ReactivePower,
+                QuantityId::ApparentPower);
+      return;
+    }
+    // With RS, R carries V/RS and leaves the other branches nothing.
+    for (QuantityId id :
+         {QuantityId::TerminalVoltage, QuantityId::InductorCurrent, QuantityId::CapacitorCurrent,
+          QuantityId::TruePower, QuantityId::ResistorPower, QuantityId::CoilPower,
+          QuantityId::CapacitorPower, QuantityId::ReactivePower, QuantityId::ApparentPower}) {
+      s.Set(id, 0);
+    }
+    s.SetPhasor(QuantityId::TotalCurrent, Complex{v / rs, 0});
+    s.SetPhasor(QuantityId::ResistorCurrent, Complex{v / rs, 0});
+    s.Set(QuantityId::SourcePower, v * v / rs);
+    s.Set(QuantityId::GeneratedPower, v * v / rs);
+    return;
+  }
+  const double g = HasResistor(kind) ? 1 / p.resistance : 0;
+  const Complex y = g + yl + yc;
+  Complex terminal = v, current{};
+  if (y == Complex{0, 0}) {
+    // A lossless parallel LC at its resonance: no current, V at the terminals.
+    s.FailAll(Fault::InfiniteImpedance, QuantityId::Impedance, QuantityId::ImpedanceReal,
+              QuantityId::ImpedanceImaginary, QuantityId::PhaseAngle, QuantityId::PowerFactor);
+  } else {
+    const Complex z = Quotient(1.0, y);
+    s.SetAngle(z);
+    current = Quotient(v, rs + z);
+    terminal = current * z;
+  }
+  const Complex ir = terminal * g, il = terminal * yl, ic = terminal * yc;
+  const double i2 = Norm(current), vt2 = Norm(terminal);
+  s.SetPhasor(QuantityId::TotalCurrent, current);
+  s.SetPhasor(QuantityId::TerminalVoltage, terminal);
+  s.SetPhasor(QuantityId::ResistorCurrent, ir);
+  s.SetPhasor(QuantityId::InductorCurrent, il);
+  s.SetPhasor(QuantityId::CapacitorCurrent, ic);
+  const double pr = vt2 * g, pl = Norm(il) * coil.real(), pc = Norm(ic) * capacitor.real();
+  s.Set(QuantityId::TruePower, vt2 * y.real());
+  s.Set(QuantityId::ResistorPower, pr);
+  s.Set(QuantityId::CoilPower, pl);
+  s.Set(QuantityId::CapacitorPower, pc);
+  s.Set(QuantityId::SourcePower, i2 * rs);
+  s.Set(QuantityId::GeneratedPower, vt2 * y.real() + i2 * rs);
+  s.Set(QuantityId::ReactivePower, -vt2 * y.imag());
+  s.Set(QuantityId::ApparentPower, std::sqrt(vt2 * i2));
+}
+
+// The resonance of real parts: the ideal figures as before (from R, L and
+// C alone), then the measured ones (see measured_resonance.h).
+template <typename Solver>
+void SolveMeasuredResonance(Kind kind, const Components& p, Solver& s) {
+  if (!Resonates(kind)) return;
+  const MeasuredResonance m = MeasureResonance(kind, p);
+  const auto setOrNone = [&](QuantityId id, const std::optional<double>& value) {
+    if (value) {
+      s.Set(id, *value);
+    } else {
+      s.Fail(id, Fault::NoneExists);
+    }
+  };
+  setOrNone(QuantityId::ZeroPhaseFrequency, m.zeroPhase);
+  setOrNone(QuantityId::PeakFrequency, m.peak);
+  if (m.peak) {
+    s.Set(QuantityId::CoilQuality, kTwoPi * *m.peak * p.inductance / p.coilResistance);
+  } else {
+    s.Fail(QuantityId::CoilQuality, Fault::NoneExists);
+  }
+  setOrNone(QuantityId::MeasuredLowerHalfPower, m.lower);
+  setOrNone(QuantityId::MeasuredUpperHalfPower, m.upper);
+  if (m.lower && m.upper) {
+    const double width = *m.upper - *m.lower;
+    s.Set(QuantityId::MeasuredBandwidth, width);
+    if (m.infinitePeak) {
+      s.Fail(QuantityId::LoadedQuality, Fault::Unbounded);
+    } else {
+      s.Set(QuantityId::LoadedQuality, *m.peak / width);
+    }
+  } else {
+    s.FailAll(Fault::NoneExists, QuantityId::MeasuredBandwidth, QuantityId::LoadedQuality);
+  }
+}
+
 template <typename Solver>
 void Solve(Kind kind, const Components& parts, Solver& s) {
   const double omega = kTwoPi * parts.frequency;
@@ -208,6 +368,16 @@ void Solve(Kind kind, const Components& parts, Solver& s) {
   const double xc = HasCapacitor(kind) ? 1 / (omega * parts.capacitance) : 0;
   s.Set(QuantityId::InductiveReactance, xl);
   s.Set(QuantityId::CapacitiveReactance, xc);
+  if (HasRealParts(kind, parts)) {
+    if (IsSeries(kind)) {
+      SolveSeriesReal(kind, parts, xl, xc, s);
+    } else {
+      SolveParallelReal(kind, parts, xl, xc, s);
+    }
+    SolveResonance(kind, parts, s);
+    SolveMeasuredResonance(kind, parts, s);
+    return;
+  }
   if (IsSeries(kind)) {
     SolveSeries(kind, parts, xl, xc, s);
   } else {
@@ -227,6 +397,15 @@ std::optional<std::string> RefusalOf(Kind kind, const Components& parts) {
   }
   if (HasCapacitor(kind) && !FiniteAndAbove(parts.capacitance, 0, false)) {
     return "the capacitance must be finite and above zero";
+  }
+  if (HasInductor(kind) && !FiniteAndAbove(parts.coilResistance, 0, true)) {
+    return "the coil's resistance must be finite and at least zero";
+  }
+  if (HasCapacitor(kind) && !FiniteAndAbove(parts.capacitorResistance, 0, true)) {
+    return "the capacitor's ESR must be finite and at least zero";
+  }
+  if (!FiniteAndAbove(parts.sourceResistance, 0, true)) {
+    return "the source's resistance must be finite and at least zero";
   }
   if (!FiniteAndAbove(parts.voltage, 0, true)) {
     return "the voltage must be finite and at least zero";
@@ -261,6 +440,29 @@ std::string_view RegimeName(DampingRegime regime) {
   return "underdamped";
 }
 
+bool HasRealParts(Kind kind, const Components& parts) {
+  return (HasInductor(kind) && parts.coilResistance != 0) ||
+         (HasCapacitor(kind) && parts.capacitorResistance != 0) || parts.sourceResistance != 0;
+}
+
+bool Applies(Kind kind, const Components& parts, QuantityId id) {
+  if (Applies(kind, id)) return true;
+  if (!HasRealParts(kind, parts) || !MayApplyWithRealParts(kind, id)) return false;
+  switch (id) {
+    case QuantityId::TerminalVoltage:
+    case QuantityId::SourcePower:
+    case QuantityId::GeneratedPower:
+      return parts.sourceResistance != 0;
+    case QuantityId::CoilPower:
+    case QuantityId::CoilQuality:
+      return parts.coilResistance != 0;
+    case QuantityId::CapacitorPower:
+      return parts.capacitorResistance != 0;
+    default:
+      return true;
+  }
+}
+
 double ResonantFrequency(double inductance, double capacitance) {
   return 1 / (kTwoPi * std::sqrt(inductance * capacitance));
 }
@@ -268,6 +470,7 @@ double ResonantFrequency(double inductance, double capacitance) {
 std::optional<std::complex<double>> CircuitAnalysis::Phasor(QuantityId id) const {
   switch (id) {
     case QuantityId::TotalCurrent:
+    case QuantityId::TerminalVoltage:
     case QuantityId::ResistorVoltage:
     case QuantityId::InductorVoltage:
     case QuantityId::CapacitorVoltage:
@@ -298,6 +501,11 @@ CircuitAnalysis Analyse(Kind kind, const Components& parts) {
   }();
   const auto& applies = kApplies[static_cast<std::size_t>(kind)];
   for (std::size_t q = 0; q < kQuantityCount; ++q) a.quantities[q].applies = applies[q];
+  if (HasRealParts(kind, parts)) {
+    for (std::size_t q = 0; q < kQuantityCount; ++q) {
+      a.quantities[q].applies = Applies(kind, parts, static_cast<QuantityId>(q));
+    }
+  }
   Solver s(a, a.phasors);
   Solve(kind, parts, s);
   return a;

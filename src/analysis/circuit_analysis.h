@@ -22,18 +22,41 @@ namespace keldrix::analysis {
 
 // The parts and the source in SI units: ohm, henry, farad, volt (RMS),
 // hertz. Values a kind has no part for are ignored.
+//
+// The last three are the resistances real parts have, zero for ideal ones:
+//  - coilResistance (DCR): the coil's winding resistance, in series with L
+//    inside the coil (in a parallel kind, in the coil's own branch);
+//  - capacitorResistance (ESR): the capacitor's equivalent series
+//    resistance, in series with C inside the capacitor;
+//  - sourceResistance (RS): the source's internal resistance, between the
+//    ideal source V and the circuit. V is then the source's open-circuit
+//    voltage, and the circuit sees the terminal voltage V − I·RS.
+// With all three zero, every result is exactly that of the ideal parts.
 struct Components {
   double resistance = 0;
   double inductance = 0;
   double capacitance = 0;
   double voltage = 0;
   double frequency = 0;
+  double coilResistance = 0;
+  double capacitorResistance = 0;
+  double sourceResistance = 0;
 };
+
+// Whether the circuit has some real-part resistance the kind can have (a
+// DCR of a kind with no coil counts as none).
+bool HasRealParts(Kind kind, const Components& parts);
+
+// Whether the quantity belongs to this circuit's report: Applies(kind, id)
+// for ideal parts; with real parts also the powers in each resistance, the
+// measured resonance, and (RS ≠ 0) the terminal voltage and the source's
+// loss.
+bool Applies(Kind kind, const Components& parts, QuantityId id);
 
 // Why the components cannot be analysed, or nothing when they can. L, C and
 // F (where the kind has them) must be finite and above zero, R and V finite
-// and at least zero. The text names the value: "the capacitance must be
-// above zero".
+// and at least zero, and so the real parts' resistances. The text names
+// the value: "the capacitance must be above zero".
 std::optional<std::string> RefusalOf(Kind kind, const Components& parts);
 
 enum class PowerFactorSense {

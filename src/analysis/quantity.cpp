@@ -14,6 +14,7 @@ constexpr std::array<QuantityInfo, kQuantityCount> kQuantities = {{
     {QuantityId::ImpedanceImaginary, "impedanceImaginary", "ZIM", "Ω", "impedance, imaginary part"},
     {QuantityId::PhaseAngle, "phaseAngle", "PHASE", "°", "phase angle"},
     {QuantityId::TotalCurrent, "totalCurrent", "I", "A", "total current"},
+    {QuantityId::TerminalVoltage, "terminalVoltage", "VT", "V", "source's terminal voltage"},
     {QuantityId::ResistorVoltage, "resistorVoltageDrop", "VR", "V", "voltage across R"},
     {QuantityId::InductorVoltage, "inductorVoltageDrop", "VL", "V", "voltage across L"},
     {QuantityId::CapacitorVoltage, "capacitorVoltageDrop", "VC", "V", "voltage across C"},
@@ -21,6 +22,11 @@ constexpr std::array<QuantityInfo, kQuantityCount> kQuantities = {{
     {QuantityId::InductorCurrent, "inductorCurrent", "IL", "A", "current through L"},
     {QuantityId::CapacitorCurrent, "capacitorCurrent", "IC", "A", "current through C"},
     {QuantityId::TruePower, "truePower", "P", "W", "true power"},
+    {QuantityId::ResistorPower, "resistorPower", "PR", "W", "power in R"},
+    {QuantityId::CoilPower, "coilPower", "PDCR", "W", "power in the coil's DCR"},
+    {QuantityId::CapacitorPower, "capacitorPower", "PESR", "W", "power in the capacitor's ESR"},
+    {QuantityId::SourcePower, "sourcePower", "PRS", "W", "power in the source's RS"},
+    {QuantityId::GeneratedPower, "generatedPower", "PG", "W", "power the source generates"},
     {QuantityId::ReactivePower, "reactivePower", "Q", "var", "reactive power"},
     {QuantityId::ApparentPower, "apparentPower", "S", "VA", "apparent power"},
     {QuantityId::PowerFactor, "powerFactor", "PF", "", "power factor"},
@@ -32,6 +38,15 @@ constexpr std::array<QuantityInfo, kQuantityCount> kQuantities = {{
     {QuantityId::UpperHalfPower, "upperHalfPowerFrequency", "F2", "Hz",
      "upper half-power frequency"},
     {QuantityId::Bandwidth, "bandwidth", "BW", "Hz", "half-power bandwidth"},
+    {QuantityId::ZeroPhaseFrequency, "zeroPhaseFrequency", "FZ", "Hz", "zero-phase frequency"},
+    {QuantityId::PeakFrequency, "peakFrequency", "FP", "Hz", "peak frequency"},
+    {QuantityId::CoilQuality, "coilQualityFactor", "QL", "", "coil's Q at the peak"},
+    {QuantityId::MeasuredLowerHalfPower, "measuredLowerHalfPowerFrequency", "F1M", "Hz",
+     "lower −3 dB frequency"},
+    {QuantityId::MeasuredUpperHalfPower, "measuredUpperHalfPowerFrequency", "F2M", "Hz",
+     "upper −3 dB frequency"},
+    {QuantityId::MeasuredBandwidth, "measuredBandwidth", "BWM", "Hz", "−3 dB bandwidth"},
+    {QuantityId::LoadedQuality, "loadedQualityFactor", "QM", "", "loaded Q"},
 }};
 
 }  // namespace
@@ -77,8 +92,47 @@ bool Applies(Kind kind, QuantityId id) {
     case QuantityId::UpperHalfPower:
     case QuantityId::Bandwidth:
       return IsRlc(kind);
+    case QuantityId::TerminalVoltage:
+    case QuantityId::ResistorPower:
+    case QuantityId::CoilPower:
+    case QuantityId::CapacitorPower:
+    case QuantityId::SourcePower:
+    case QuantityId::GeneratedPower:
+    case QuantityId::ZeroPhaseFrequency:
+    case QuantityId::PeakFrequency:
+    case QuantityId::CoilQuality:
+    case QuantityId::MeasuredLowerHalfPower:
+    case QuantityId::MeasuredUpperHalfPower:
+    case QuantityId::MeasuredBandwidth:
+    case QuantityId::LoadedQuality:
+      return false;
     default:
       return true;
+  }
+}
+
+bool MayApplyWithRealParts(Kind kind, QuantityId id) {
+  switch (id) {
+    case QuantityId::TerminalVoltage:
+    case QuantityId::SourcePower:
+    case QuantityId::GeneratedPower:
+      return true;
+    case QuantityId::ResistorPower:
+      return HasResistor(kind);
+    case QuantityId::CoilPower:
+      return HasInductor(kind);
+    case QuantityId::CapacitorPower:
+      return HasCapacitor(kind);
+    case QuantityId::ZeroPhaseFrequency:
+    case QuantityId::PeakFrequency:
+    case QuantityId::CoilQuality:
+    case QuantityId::MeasuredLowerHalfPower:
+    case QuantityId::MeasuredUpperHalfPower:
+    case QuantityId::MeasuredBandwidth:
+    case QuantityId::LoadedQuality:
+      return Resonates(kind);
+    default:
+      return Applies(kind, id);
   }
 }
 
@@ -90,6 +144,8 @@ std::string_view FaultName(Fault fault) {
       return "infinite impedance";
     case Fault::Unbounded:
       return "unbounded";
+    case Fault::NoneExists:
+      return "none";
     case Fault::None:
       break;
   }

@@ -21,14 +21,20 @@ enum class QuantityId {
   ImpedanceReal,        // Re Z, the series-equivalent resistance
   ImpedanceImaginary,   // Im Z, the series-equivalent reactance (+ inductive)
   PhaseAngle,           // arg Z in degrees (+ inductive, − capacitive)
-  TotalCurrent,         // |I| = V/|Z|
+  TotalCurrent,         // |I| = V/|RS + Z|
+  TerminalVoltage,      // |I·Z|, the source's terminal voltage (only when RS ≠ 0)
   ResistorVoltage,      // series kinds: |VR|
   InductorVoltage,      // |VL|
   CapacitorVoltage,     // |VC|
   ResistorCurrent,      // parallel kinds: |IR|
   InductorCurrent,      // |IL|
   CapacitorCurrent,     // |IC|
-  TruePower,            // P, W
+  TruePower,            // P, W, into the circuit at the source's terminals
+  ResistorPower,        // I²R in R (only with real parts, kinds with R)
+  CoilPower,            // in the coil's resistance (only when DCR ≠ 0)
+  CapacitorPower,       // in the capacitor's ESR (only when ESR ≠ 0)
+  SourcePower,          // in the source's own resistance (only when RS ≠ 0)
+  GeneratedPower,       // all of it: P + the source's loss (only when RS ≠ 0)
   ReactivePower,        // Q, var (+ inductive)
   ApparentPower,        // S, VA
   PowerFactor,          // |cos φ|, 0 to 1, with its sense
@@ -38,9 +44,19 @@ enum class QuantityId {
   LowerHalfPower,       // RLC kinds: f1
   UpperHalfPower,       // RLC kinds: f2
   Bandwidth,            // RLC kinds: f2 − f1
+  // The resonance as a bench measures it, for the kinds with L and C when
+  // some real-part resistance is given; each found on the actual circuit.
+  ZeroPhaseFrequency,      // where arg Z = 0 ("none" where the resistances remove it)
+  PeakFrequency,           // series: |I| at its highest; parallel: |Z| at its highest
+  CoilQuality,             // ωL/DCR at the peak frequency (only when DCR ≠ 0)
+  MeasuredLowerHalfPower,  // the −3 dB points of that peak
+  MeasuredUpperHalfPower,
+  MeasuredBandwidth,
+  LoadedQuality,  // peak frequency / measured bandwidth
 };
 
-inline constexpr std::size_t kQuantityCount = static_cast<std::size_t>(QuantityId::Bandwidth) + 1;
+inline constexpr std::size_t kQuantityCount =
+    static_cast<std::size_t>(QuantityId::LoadedQuality) + 1;
 
 struct QuantityInfo {
   QuantityId id;
@@ -56,8 +72,13 @@ const QuantityInfo& InfoOf(QuantityId id);
 // By key or by symbol, ignoring case ("i", "totalcurrent").
 std::optional<QuantityId> QuantityOfName(std::string_view name);
 
-// Whether the quantity belongs to the kind's report at all.
+// Whether the quantity belongs to the kind's report at all, with ideal
+// parts (no coil, capacitor or source resistance).
 bool Applies(Kind kind, QuantityId id);
+
+// Whether it may join the report when real parts are given (see
+// Applies(Kind, const Components&, QuantityId) in circuit_analysis.h).
+bool MayApplyWithRealParts(Kind kind, QuantityId id);
 
 // Why a quantity that applies has no number.
 enum class Fault {
@@ -65,9 +86,10 @@ enum class Fault {
   ZeroImpedance,      // a short across the source: the current has no bound
   InfiniteImpedance,  // an open circuit: no impedance, no angle
   Unbounded,          // the quantity itself grows without bound (Q of R = 0)
+  NoneExists,         // the circuit has no such point (no zero phase, no peak)
 };
 
-// "zero impedance", "infinite impedance", "unbounded"; "" for None.
+// "zero impedance", "infinite impedance", "unbounded", "none"; "" for None.
 std::string_view FaultName(Fault fault);
 
 struct Quantity {

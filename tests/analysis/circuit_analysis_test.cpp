@@ -303,7 +303,12 @@ TEST(CircuitAnalysis, ValuesAloneAreTheFullAnalysisToTheBit) {
                                    {1, 1e300, 1e-300, 1, 1e300},
                                    {100, 10e-3, 1e-6, 0, 1e3},
                                    {50, 10e-3, 1e-6, 1, 1591.5494309189535},
-                                   {1e-9, 1e9, 1e-12, 1e6, 1e9}};
+                                   {1e-9, 1e9, 1e-12, 1e6, 1e9},
+                                   // with the real parts' resistances (DCR, ESR, RS)
+                                   {100, 10e-3, 1e-6, 1, 1600, 5, 0.1, 50},
+                                   {0, 10e-3, 1e-6, 1, 1600, 5, 0, 0},
+                                   {0, 1, 1, 5, kOmegaOne, 0, 0, 2},
+                                   {30, 1e-6, 1e-9, 2, 5e6, 200, 0, 0}};
   for (const HandWorked& h : kHandWorked) cases.push_back(h.parts);
   for (std::uint64_t n = 1; n <= 40; ++n) {  // decades apart, by a fixed rule
     const double d = static_cast<double>(n);
@@ -317,7 +322,7 @@ TEST(CircuitAnalysis, ValuesAloneAreTheFullAnalysisToTheBit) {
       std::array<double, kQuantityCount> values{};
       AnalyseValues(kind, parts, values);
       for (const QuantityInfo& info : AllQuantities()) {
-        if (!Applies(kind, info.id)) continue;
+        if (!Applies(kind, parts, info.id)) continue;
         const Quantity& q = a[info.id];
         const double v = values[static_cast<std::size_t>(info.id)];
         if (q.HasValue()) {
