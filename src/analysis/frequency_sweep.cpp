@@ -128,16 +128,29 @@ std::optional<std::string> RangeRefusal(Swept swept, const SweepRange& range) {
   return std::nullopt;
 }
 
+namespace {
+
+// The decades from `from` to `to`. Their ratio overflows when the ends lie
+// more than about 308 decades apart (1n to 1e300); the logarithms do not.
+double DecadesBetween(double from, double to) {
+  const double ratio = to / from;
+  return std::isfinite(ratio) ? std::log10(ratio) : std::log10(to) - std::log10(from);
+}
+
+}  // namespace
+
 double AxisShare(double from, double to, Spacing spacing, double value) {
   if (spacing == Spacing::Linear) return (value - from) / (to - from);
-  return std::log10(value / from) / std::log10(to / from);
+  return DecadesBetween(from, value) / DecadesBetween(from, to);
 }
 
 // In powers of ten, so that a sweep over whole decades lands exactly on
 // them (10^1 is exactly 10; e^(ln 10) is not).
 double ValueAtShare(double from, double to, Spacing spacing, double share) {
   if (spacing == Spacing::Linear) return from + (to - from) * share;
-  return from * std::pow(10.0, std::log10(to / from) * share);
+  const double ratio = to / from;
+  if (std::isfinite(ratio)) return from * std::pow(10.0, std::log10(ratio) * share);
+  return std::pow(10.0, std::log10(from) + DecadesBetween(from, to) * share);
 }
 
 double SweptValueAt(const SweepRange& range, int index) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace keldrix::analysis {
 namespace {
@@ -27,8 +28,10 @@ constexpr std::array<double, 9> kAtanOfEighths = {
 // atan t for t from 0 to 1: t is moved to the nearest eighth c, where
 // atan t = atan c + atan u with u = (t − c)/(1 + t c) and |u| ≤ 1/16; the
 // series u − u³/3 + u⁵/5 − … then needs nine terms for the last bit.
+// Anything outside 0 to 1 (NaN, from ∞/∞) has no table entry: NaN.
 double AtanOfUnit(double t) {
   constexpr int kEighths = 8, kTerms = 9;
+  if (!(t >= 0 && t <= 1)) return std::numeric_limits<double>::quiet_NaN();
   const int k = static_cast<int>(std::floor(t * kEighths + 0.5));
   const double c = static_cast<double>(k) / kEighths;
   const double u = (t - c) / (1 + t * c);

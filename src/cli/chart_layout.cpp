@@ -46,8 +46,11 @@ std::string RightAligned(const std::string& text, int width) {
   return std::string(static_cast<std::size_t>(std::max(0, width - CellsOf(text))), ' ') + text;
 }
 
+// The row of a value, 0 at the top; NaN has none: -1, which no cell takes.
 int RowOf(const ChartAxis& axis, double value, int rows) {
-  return static_cast<int>(std::lround((1 - axis.Share(value)) * (rows - 1)));
+  const double share = axis.Share(value);
+  if (share != share) return -1;
+  return static_cast<int>(std::lround((1 - share) * (rows - 1)));
 }
 
 int ColumnOf(const ChartModel& chart, double value) {
@@ -82,7 +85,7 @@ void DrawCurve(CellGrid& grid, const ChartCurve& curve, const ChartAxis& axis) {
   std::optional<std::pair<int, int>> previous;  // top and bottom rows
   for (int column = 0; column < grid.Columns(); ++column) {
     const auto& range = curve.columns[static_cast<std::size_t>(column)];
-    if (!range.HasValue()) {
+    if (!range.HasValue() || range.greatest != range.greatest) {
       previous.reset();
       continue;
     }
@@ -104,6 +107,7 @@ std::vector<std::string> ValueLabels(const ChartAxis& axis, int rows) {
     for (const Tick& tick : axis.ticks) {
       if (tick.major != major) continue;
       const int row = RowOf(axis, tick.value, rows);
+      if (row < 0) continue;
       bool crowded = false;
       for (int r = std::max(0, row - 1); r <= std::min(rows - 1, row + 1); ++r) {
         crowded = crowded || !labels[static_cast<std::size_t>(r)].empty();

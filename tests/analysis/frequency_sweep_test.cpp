@@ -32,6 +32,15 @@ TEST(SweepRange, EndsAreExactAndTheMiddleFollowsTheSpacing) {
   }
 }
 
+TEST(SweepRange, EndsFurtherApartThanTheLargestRatioStayFinite) {
+  // 1n to 1e300 is 309 decades, a ratio beyond the largest double.
+  const double middle = ValueAtShare(1e-9, 1e300, Spacing::Logarithmic, 0.5);
+  EXPECT_NEAR(std::log10(middle), 145.5, 1e-9);
+  EXPECT_NEAR(AxisShare(1e-9, 1e300, Spacing::Logarithmic, 1e145), 154.0 / 309, 1e-12);
+  const SweepRange wide{1e-9, 1e300, 310, Spacing::Logarithmic};
+  EXPECT_NEAR(std::log10(SweptValueAt(wide, 300)), 291, 1e-9);
+}
+
 TEST(SweepRange, RefusalsNameWhatIsWrong) {
   struct Case {
     Swept swept;

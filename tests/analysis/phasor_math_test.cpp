@@ -68,6 +68,12 @@ TEST(PhasorMath, EdgeCases) {
   EXPECT_DOUBLE_EQ(Angle({-1, 0}), M_PI);
   EXPECT_DOUBLE_EQ(Angle({1, 1}), M_PI / 4);
   EXPECT_DOUBLE_EQ(Angle({-1, -1}), -3 * M_PI / 4);
+  // An infinity over an infinity (an overflowed impedance) has no angle.
+  EXPECT_TRUE(std::isnan(Angle({HUGE_VAL, HUGE_VAL})));
+  EXPECT_TRUE(std::isnan(Angle({-HUGE_VAL, HUGE_VAL})));
+  EXPECT_TRUE(std::isnan(Angle({std::nan(""), 1})));
+  EXPECT_TRUE(std::isnan(Angle({1, std::nan("")})));
+  EXPECT_DOUBLE_EQ(Angle({1, HUGE_VAL}), M_PI / 2);
   EXPECT_EQ(Quotient({6, 8}, {2, 0}), (Complex{3, 4}));
   EXPECT_EQ(Quotient({1, 0}, {0, 1}), (Complex{0, -1}));
   const Complex big = Quotient({1e300, 1e300}, {1e300, 1e300});
