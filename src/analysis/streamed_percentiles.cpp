@@ -5,7 +5,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -477,23 +481,60 @@ void Narrow(Task& task, const ColumnTally& column, std::size_t perTaskCap) {
 
 }  // namespace
 
+namespace {
+
+std::thread StartStandardThread(std::function<void()> body) {
+  return std::thread(std::move(body));
+}
+
+std::atomic<ThreadStarter> threadStarter{StartStandardThread};
+
+}  // namespace
+
+ThreadStarter ReplaceThreadStarter(ThreadStarter starter) {
+  return threadStarter.exchange(starter != nullptr ? starter : StartStandardThread);
+}
+
 void ForEachChunk(std::uint64_t rows, std::uint64_t chunk, unsigned threads,
                   const std::function<void(unsigned, std::uint64_t, std::uint64_t)>& work) {
   const std::uint64_t chunks = (rows + chunk - 1) / chunk;
   std::atomic<std::uint64_t> next{0};
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  // Takes chunks until none is left. The first exception (out of memory)
+  // leaves the other chunks untaken and is thrown again on the calling
+  // thread once every helper has ended.
   auto worker = [&](unsigned thread) {
-    for (std::uint64_t c = next++; c < chunks; c = next++) {
-      const std::uint64_t first = c * chunk;
-      work(thread, first, std::min(chunk, rows - first));
+    try {
+      for (std::uint64_t c = next++; c < chunks; c = next++) {
+        const std::uint64_t first = c * chunk;
+        work(thread, first, std::min(chunk, rows - first));
+      }
+    } catch (...) {
+      next = chunks;
+      const std::lock_guard<std::mutex> hold(failureLock);
+      if (!failure) failure = std::current_exception();
     }
   };
-  if (threads <= 1 || chunks <= 1) {
-    worker(0);
-    return;
+  // The calling thread is worker 0 and starts the others. A thread the
+  // system will not start (a process limit, no memory for its stack)
+  // starts no more: the chunks are shared by those running, down to the
+  // calling thread alone, and the result is the same.
+  std::vector<std::thread> helpers;
+  if (threads > 1 && chunks > 1) {
+    const ThreadStarter start = threadStarter.load();
+    try {
+      helpers.reserve(threads - 1);
+      for (unsigned t = 1; t < threads; ++t) {
+        helpers.push_back(start([&worker, t] { worker(t); }));
+      }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
   }
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker, t);
-  for (std::thread& t : pool) t.join();
+  worker(0);
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSource& source) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace keldrix::analysis {
@@ -64,9 +65,18 @@ std::vector<std::uint64_t> ColumnHistogram(const PercentileStudy& study, const R
                                            std::size_t bins);
 
 // Runs work(thread, first, count) over [0, rows) in chunks of `chunk`
-// rows, `threads` threads taking chunks as they finish; returns when all
-// are done.
+// rows, up to `threads` threads (the calling one among them) taking
+// chunks as they finish; returns when all are done. When the system
+// starts fewer threads than asked, those it started do all the chunks.
+// An exception from `work` is thrown again here, after every thread has
+// ended.
 void ForEachChunk(std::uint64_t rows, std::uint64_t chunk, unsigned threads,
                   const std::function<void(unsigned, std::uint64_t, std::uint64_t)>& work);
+
+// How ForEachChunk starts a thread (std::thread's constructor unless
+// replaced; nullptr puts it back), so that a test can have a start fail
+// as it does under a process limit. Returns the one it replaces.
+using ThreadStarter = std::thread (*)(std::function<void()>);
+ThreadStarter ReplaceThreadStarter(ThreadStarter starter);
 
 }  // namespace keldrix::analysis

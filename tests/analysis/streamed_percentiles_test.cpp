@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "analysis/counter_random.h"
 
@@ -154,6 +159,67 @@ TEST(StreamedPercentiles, SignedZerosGiveTheSameAnswerOnAnyThreads) {
     }
   }
   for (const std::string& bits : seen) EXPECT_EQ(bits, seen.front());
+}
+
+}  // namespace
+}  // namespace keldrix::analysis
+
+namespace keldrix::analysis {
+namespace {
+
+// Starts the first two threads asked for, then fails as the system does
+// under a process limit.
+std::atomic<int> startsLeft{0};
+std::thread StartTwoThenFail(std::function<void()> body) {
+  if (startsLeft-- <= 0) throw std::system_error(EAGAIN, std::generic_category());
+  return std::thread(std::move(body));
+}
+std::thread StartNone(std::function<void()>) {
+  throw std::bad_alloc();
+}
+
+// Puts the standard thread start back at the end of a test.
+struct ThreadStarterReplaced {
+  explicit ThreadStarterReplaced(ThreadStarter starter) { ReplaceThreadStarter(starter); }
+  ~ThreadStarterReplaced() { ReplaceThreadStarter(nullptr); }
+};
+
+TEST(ForEachChunk, ThreadsThatCannotStartLeaveTheirChunksToTheOthers) {
+  PercentileStudy study{200000, kColumns, kPercents, 8, std::size_t{4} << 20};
+  const PercentileResult wanted = StreamedPercentiles(study, Source);
+  for (const ThreadStarter starter : {&StartTwoThenFail, &StartNone}) {
+    ThreadStarterReplaced replaced(starter);
+    startsLeft = 2;
+    std::mutex lock;
+    std::vector<int> taken(100, 0);
+    std::set<unsigned> workers;
+    ForEachChunk(1000, 10, 8, [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
+      const std::lock_guard<std::mutex> hold(lock);
+      EXPECT_EQ(count, 10u);
+      ++taken[first / 10];
+      workers.insert(thread);
+    });
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), 1), 100);  // each chunk once
+    // The calling thread is worker 0; only the threads that started took part.
+    EXPECT_LE(*workers.rbegin(), starter == &StartNone ? 0u : 2u);
+    startsLeft = 2;
+    const PercentileResult result = StreamedPercentiles(study, Source);
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      EXPECT_EQ(result.columns[c].values, wanted.columns[c].values) << c;
+    }
+  }
+}
+
+TEST(ForEachChunk, AnExceptionInAnyThreadReachesTheCaller) {
+  // Whichever thread takes the chunk that fails, the caller gets its
+  // exception once the others have ended.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    EXPECT_THROW(ForEachChunk(1000, 1, 4,
+                              [&](unsigned, std::uint64_t first, std::uint64_t) {
+                                if (first == 10) throw std::bad_alloc();
+                              }),
+                 std::bad_alloc);
+  }
 }
 
 }  // namespace
