@@ -98,6 +98,12 @@ std::optional<double> PeakOmega(const Response& response, double omega0) {
     }
   }
   if (best == -kScanSteps || best == kScanSteps) return std::nullopt;  // rises to an end
+  // A response flat to rounding (a tank whose DCR and ESR both equal
+  // √(L/C) is a plain resistance at every frequency) has no peak.
+  constexpr double kFlat = 1e-12;
+  const double ends = std::min(response.NormW(omega0 * std::exp2(-kScanSteps / 4.0)),
+                               response.NormW(omega0 * std::exp2(kScanSteps / 4.0)));
+  if (lowest >= ends * (1 - kFlat)) return std::nullopt;
   double lo = omega0 * std::exp2((best - 1) / 4.0), hi = omega0 * std::exp2((best + 1) / 4.0);
   if (response.Slope(lo) < 0 && response.Slope(hi) > 0) {
     return Bisect(lo, hi, [&](double omega) { return response.Slope(omega) < 0; });

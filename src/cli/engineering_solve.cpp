@@ -67,34 +67,77 @@ std::vector<InputEntry> InputsOf(analysis::Kind kind, const analysis::Components
   }
   inputs.push_back({"voltage", "V", "V", parts.voltage});
   if (withFrequency) inputs.push_back({"frequency", "F", "Hz", parts.frequency});
+  // The real parts' resistances, where given.
+  if (analysis::HasInductor(kind) && parts.coilResistance != 0) {
+    inputs.push_back({"coilResistance", "DCR", "Ω", parts.coilResistance, "coil's resistance"});
+  }
+  if (analysis::HasCapacitor(kind) && parts.capacitorResistance != 0) {
+    inputs.push_back(
+        {"capacitorResistance", "ESR", "Ω", parts.capacitorResistance, "capacitor's ESR"});
+  }
+  if (parts.sourceResistance != 0) {
+    inputs.push_back(
+        {"sourceResistance", "RS", "Ω", parts.sourceResistance, "source's resistance"});
+  }
   return inputs;
 }
 
 bool AnyFault(const CircuitAnalysis& a) {
   for (const Quantity& q : a.quantities) {
-    if (q.applies && !q.HasValue()) return true;
+    // "none" is a finding (a tank with no zero phase), not a failed step.
+    if (q.applies && !q.HasValue() && q.fault != analysis::Fault::NoneExists) return true;
   }
   return false;
+}
+
+// With real parts, the natural, zero-phase and peak frequencies are shown
+// with as many digits as it takes to tell apart those that differ (at most
+// 15): a tank's three frequencies are often within a part in 10⁴.
+int ResonanceDigits(const CircuitAnalysis& a, int digits) {
+  const QuantityId ids[] = {QuantityId::ResonantFrequency, QuantityId::ZeroPhaseFrequency,
+                            QuantityId::PeakFrequency};
+  int needed = digits;
+  for (QuantityId x : ids) {
+    for (QuantityId y : ids) {
+      if (!a[x].HasValue() || !a[y].HasValue() || a[x].value == a[y].value) continue;
+      while (needed < analysis::kMostDigits &&
+             analysis::FormatEngineering(a[x].value, needed, "Hz") ==
+                 analysis::FormatEngineering(a[y].value, needed, "Hz")) {
+        ++needed;
+      }
+    }
+  }
+  return needed;
 }
 
 void WriteSolveText(const CircuitAnalysis& a, int digits, OutputSink& out) {
   out.Write(std::string(analysis::KindName(a.kind)) + " circuit\n");
   for (const InputEntry& input : InputsOf(a.kind, a.parts, true)) {
-    out.Write(Line(input.key, input.symbol,
+    out.Write(Line(input.name ? input.name : input.key, input.symbol,
                    analysis::FormatEngineering(input.value, digits, input.unit)));
   }
   bool resonanceStarted = false;
+  const bool real = analysis::HasRealParts(a.kind, a.parts);
+  const int resonanceDigits = real ? ResonanceDigits(a, digits) : digits;
   out.Write("\n");
   for (const QuantityInfo& info : analysis::AllQuantities()) {
     const Quantity& q = a[info.id];
     if (!q.applies) continue;
     if (InResonance(info.id) && !resonanceStarted) {
-      out.Write("\n");
+      out.Write(real ? "\n  of the ideal parts (R, L and C alone):\n" : "\n");
       resonanceStarted = true;
     }
+    if (info.id == QuantityId::ZeroPhaseFrequency) {
+      out.Write("\n  as measured, with the parts' resistances:\n");
+    }
+    const bool tellApart =
+        real && (info.id == QuantityId::ResonantFrequency ||
+                 info.id == QuantityId::ZeroPhaseFrequency || info.id == QuantityId::PeakFrequency);
+    const int shownDigits = tellApart ? resonanceDigits : digits;
     const std::string shown =
-        q.HasValue() ? analysis::FormatEngineering(q.value, digits, info.unit) + Remark(a, info.id)
-                     : "(" + std::string(analysis::FaultName(q.fault)) + ")";
+        q.HasValue()
+            ? analysis::FormatEngineering(q.value, shownDigits, info.unit) + Remark(a, info.id)
+            : "(" + std::string(analysis::FaultName(q.fault)) + ")";
     out.Write(Line(info.name, info.symbol, shown));
   }
 }

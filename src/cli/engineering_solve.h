@@ -38,11 +38,15 @@ void WriteSolveJson(const analysis::CircuitAnalysis& analysis, OutputSink& out);
 void WriteSolveCsv(const analysis::CircuitAnalysis& analysis, OutputSink& out);
 
 // The inputs a kind has, as (key, symbol, unit, value): resistance R Ω ...
+// and then the real parts' resistances that are not zero (coilResistance
+// DCR, capacitorResistance ESR, sourceResistance RS), which carry the
+// words a text report names them by.
 struct InputEntry {
   const char* key;
   const char* symbol;
   const char* unit;
   double value;
+  const char* name = nullptr;  // for people, where it is not the key
 };
 std::vector<InputEntry> InputsOf(analysis::Kind kind, const analysis::Components& parts,
                                  bool withFrequency);

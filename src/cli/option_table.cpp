@@ -75,7 +75,14 @@ constexpr OptionDeclaration kOptions[] = {
 constexpr CommandDeclaration kCommands[] = {
     {"solve", "KIND NAME=VALUE...", "one circuit at one frequency",
      "Computes the circuit KIND with the values given (R, L, C, V and F, each the kind\n"
-     "has, once) and prints every quantity the kind has.\n",
+     "has, once) and prints every quantity the kind has.\n"
+     "\n"
+     "Real parts, each optional: DCR=OHMS the coil's winding resistance (or QL=Q@F,\n"
+     "its Q at the frequency F), ESR=OHMS the capacitor's, RS=OHMS the source's own.\n"
+     "With them the report adds the power in each resistance, the source's terminal\n"
+     "voltage (RS), and the resonance as measured: zero-phase and peak frequencies,\n"
+     "the coil's Q, the -3 dB points, their bandwidth and the loaded Q.\n"
+     "  keldrix solve parallel-lc L=10m C=1u V=1 F=1.6k DCR=5 RS=50\n",
      SolveCommand},
     {"convert", "rect R X | polar Z ANGLE", "a complex number from one form to the other",
      "rect gives the impedance and angle of R + jX; polar gives the resistance and\n"

@@ -275,6 +275,10 @@ TEST(MeasuredResonance, TheTanksThreeFrequencies) {
   const CircuitAnalysis flat = Analyse(Kind::ParallelLC, Parts(0, 10e-3, 1e-6, 1, 1600, 200, 0, 0));
   EXPECT_EQ(flat[Q::PeakFrequency].fault, Fault::NoneExists);
   EXPECT_EQ(flat[Q::LoadedQuality].fault, Fault::NoneExists);
+  // DCR = ESR = √(L/C): a plain 1 Ω at every frequency, with no peak.
+  const CircuitAnalysis constant = Analyse(Kind::ParallelLC, Parts(0, 1, 1, 1, 1, 1, 1, 0));
+  EXPECT_NEAR(constant[Q::Impedance].value, 1, 1e-15);
+  EXPECT_EQ(constant[Q::PeakFrequency].fault, Fault::NoneExists);
 }
 
 // A series circuit's resistances add up to one total Rt, which moves

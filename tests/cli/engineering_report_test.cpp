@@ -111,6 +111,22 @@ const Textbook kTextbook[] = {
       {"reactive power", "-48.00 var"},
       {"power factor", "0.6000 leading"},
       {"quality factor", "1.155"}}},
+    {"parallel-lc tank (DCR 1 + j1) with -j1 = 1 - j1, fed through RS 1 at 10 V",
+     {"parallel-lc", "L=1", "C=1", "V=10", "DCR=1", "RS=1"},
+     {{"coil's resistance", "1.000 Ω"},
+      {"impedance", "1.414 Ω"},
+      {"source's terminal voltage", "6.325 V"},
+      {"current through C", "6.325 A"},
+      {"true power", "20.00 W"},
+      {"power in DCR", "20.00 W"},
+      {"power in RS", "20.00 W"},
+      {"power the source generates", "40.00 W"}}},
+    {"series-rc, R 2 + ESR 1 - j4 at 10 V",
+     {"series-rc", "R=2", "C=0.25", "V=10", "esr=1"},
+     {{"impedance", "5.000 Ω"},
+      {"voltage across C", "8.246 V"},
+      {"power in R", "8.000 W"},
+      {"power in ESR", "4.000 W"}}},
 };
 
 TEST(EngineeringReport, TextbookCircuitsShowTheirSignsAndUnits) {
@@ -123,6 +139,45 @@ TEST(EngineeringReport, TextbookCircuitsShowTheirSignsAndUnits) {
     for (const auto& [name, shown] : row.shown) {
       EXPECT_EQ(Shown(out.out, name), shown) << row.what << ": " << name;
     }
+  }
+}
+
+// The real parts' resistances: a coil by its Q at a frequency is a coil
+// with DCR = 2πF·L/Q; a tank whose DCR removes its zero phase says "none"
+// and still succeeds; each resistance is refused where the kind lacks its
+// part or its value is out of range.
+TEST(EngineeringReport, RealPartsAreReadAndRefusedByName) {
+  const CommandOutcome byQ =
+      Command({"solve", "parallel-lc", "L=10m", "C=1u", "V=1", "F=1.6k", "QL=40@1k", "--json"});
+  EXPECT_EQ(byQ.status, kAllComputed) << byQ.err;
+  EXPECT_DOUBLE_EQ(testing::JsonOf(byQ.out)["inputs"]["coilResistance"].number(),
+                   2 * M_PI * 1000 * 10e-3 / 40);
+  const CommandOutcome none =
+      Command({"solve", "parallel-lc", "L=10m", "C=1u", "V=1", "F=1.6k", "DCR=200"});
+  EXPECT_EQ(none.status, kAllComputed) << none.err;
+  EXPECT_EQ(Shown(none.out, "zero-phase frequency"), "(none)");
+  const struct {
+    std::vector<std::string> words;
+    const char* refusal;
+  } refused[] = {
+      {{"series-rc", "R=1", "C=1", "V=1", "F=1", "DCR=1"}, "DCR: a series-rc circuit has no coil"},
+      {{"series-rl", "R=1", "L=1", "V=1", "F=1", "ESR=1"},
+       "ESR: a series-rl circuit has no capacitor"},
+      {{"series-rl", "R=1", "L=1", "V=1", "F=1", "RS=-5"},
+       "RS=-5: the source's resistance must be finite and at least zero"},
+      {{"series-rl", "R=1", "L=1", "V=1", "F=1", "DCR=1", "QL=3@1k"},
+       "DCR and QL both give the coil's resistance: give one of them"},
+      {{"series-rl", "R=1", "L=1", "V=1", "F=1", "QL=3"},
+       "QL=3: give the coil's Q at the frequency it holds for, as QL=Q@F (QL=50@100k)"},
+      {{"series-rl", "R=1", "L=1", "V=1", "F=1", "QL=3@-1k"},
+       "QL=3@-1k: the frequency of the coil's Q must be finite and above zero"},
+  };
+  for (const auto& row : refused) {
+    std::vector<std::string> words = {"solve"};
+    words.insert(words.end(), row.words.begin(), row.words.end());
+    const CommandOutcome out = Command(words);
+    EXPECT_NE(out.status, kAllComputed);
+    EXPECT_NE(out.err.find(row.refusal), std::string::npos) << out.err;
   }
 }
 
