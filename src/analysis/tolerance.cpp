@@ -132,6 +132,15 @@ Components DrawParts(const ToleranceStudy& study, std::uint64_t run) {
   return parts;
 }
 
+std::vector<QuantityId> StudyColumns(Kind kind) {
+  return ColumnsOf(kind);
+}
+
+void RunValues(const ToleranceStudy& study, const std::vector<QuantityId>& columns,
+               std::uint64_t run, double* out, std::size_t stride) {
+  Row(study.kind, DrawParts(study, run), columns, out, stride);
+}
+
 ToleranceResult RunTolerance(const ToleranceStudy& study) {
   const std::vector<QuantityId> columns = ColumnsOf(study.kind);
   ToleranceResult result;

@@ -57,6 +57,16 @@ std::optional<std::string> RefusalOf(const ToleranceStudy& study);
 // The parts of run `run`.
 Components DrawParts(const ToleranceStudy& study, std::uint64_t run);
 
+// The quantities of the kind's report, in report order: the columns of
+// RunValues, and the order of ToleranceResult's spreads.
+std::vector<QuantityId> StudyColumns(Kind kind);
+
+// The values of run `run`, the same numbers the percentiles are taken
+// of: quantity columns[c] at out[c * stride], NaN where the run's
+// quantity has no value.
+void RunValues(const ToleranceStudy& study, const std::vector<QuantityId>& columns,
+               std::uint64_t run, double* out, std::size_t stride);
+
 inline constexpr std::array<double, 5> kSpreadPercents = {1, 5, 50, 95, 99};
 
 struct QuantitySpread {

@@ -12,11 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "analysis/engineering_value.h"
 #include "analysis/tolerance.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/engineering_inputs.h"
+#include "cli/study_inputs.h"
 #include "cli/tolerance_chart.h"
 #include "cli/tolerance_report.h"
 
@@ -26,7 +25,6 @@ namespace {
 constexpr std::uint64_t kDefaultRuns = 100000;
 constexpr std::uint64_t kMostRuns = 1000000000;
 constexpr unsigned kMostThreads = 256;
-constexpr std::string_view kPlusMinus = "±";
 
 // A whole number written plainly: digits only.
 bool WholeNumber(const std::string& text, std::uint64_t lowest, std::uint64_t highest,
@@ -42,83 +40,8 @@ bool WholeNumber(const std::string& text, std::uint64_t lowest, std::uint64_t hi
   return number >= lowest && number <= highest;
 }
 
-// A tolerance in percent: "5", "5%", "0.5 %".
-bool Percent(std::string_view text, double& fraction) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.back() == '%') text.remove_suffix(1);
-  const analysis::EngineeringValue read =
-      analysis::ParseEngineeringValue(text, analysis::Unit::None);
-  if (!read.Read() || text.find_first_not_of("0123456789.eE+- ") != std::string_view::npos) {
-    return false;
-  }
-  fraction = read.value / 100;
-  return true;
-}
-
-// Sets a tolerance once, from --tol or inline; the text names it.
-bool SetTolerance(analysis::ToleranceStudy& study,
-                  std::array<bool, analysis::kToleratedCount>& given, std::string_view name,
-                  std::string_view percent, const std::string& word, std::string& error) {
-  const auto value = analysis::ToleratedOfName(name);
-  if (!value) {
-    error = "\"" + word + "\": a tolerance is given to R, L, C, V or F";
-    return false;
-  }
-  double fraction = 0;
-  if (!Percent(percent, fraction)) {
-    error = "\"" + word + "\": the tolerance must be a number of percent (5 or 5%)";
-    return false;
-  }
-  const auto index = static_cast<std::size_t>(*value);
-  if (given[index]) {
-    error = "the tolerance of " + std::string(analysis::ToleratedName(*value)) + " is given twice";
-    return false;
-  }
-  given[index] = true;
-  study.ToleranceOf(*value) = fraction;  // 0% leaves the value exact
-  return true;
-}
-
 bool ReadStudy(const Invocation& words, analysis::ToleranceStudy& study, std::string& error) {
-  // Inline tolerances first: "R=100±5%" is "R=100" with 5% on R.
-  std::vector<std::string> operands;
-  std::vector<std::pair<std::string, std::string>> inline_;
-  for (const std::string& word : words.Operands()) {
-    const std::size_t at = word.find(kPlusMinus);
-    if (at == std::string::npos) {
-      operands.push_back(word);
-      continue;
-    }
-    const std::string name = word.substr(0, word.find('='));
-    operands.push_back(word.substr(0, at));
-    inline_.push_back({name, word.substr(at + kPlusMinus.size())});
-  }
-  const auto circuit = ReadCircuit(operands, true, error);
-  if (!circuit) return false;
-  study.kind = circuit->kind;
-  study.nominal = circuit->parts;
-  std::array<bool, analysis::kToleratedCount> given{};
-  for (const auto& [name, percent] : inline_) {
-    if (!SetTolerance(study, given, name, percent, name + "=…" + std::string(kPlusMinus) + percent,
-                      error)) {
-      return false;
-    }
-  }
-  for (const std::string& word : words.Values("--tol")) {
-    const std::size_t equals = word.find('=');
-    if (equals == std::string::npos) {
-      error = "--tol " + word + ": NAME=PERCENT, such as R=5%";
-      return false;
-    }
-    if (!SetTolerance(study, given, std::string_view(word).substr(0, equals),
-                      std::string_view(word).substr(equals + 1), "--tol " + word, error)) {
-      return false;
-    }
-  }
-  // A study with no tolerance at all would run the same circuit every time.
-  if (inline_.empty() && !words.Has("--tol")) {
-    error = "no value has a tolerance: give one inline (R=100" + std::string(kPlusMinus) +
-            "5%) or with --tol NAME=PCT";
+  if (!ReadStudyWords(words.Operands(), words.Values("--tol"), words.Has("--tol"), study, error)) {
     return false;
   }
   study.law =
