@@ -1,0 +1,800 @@
+"""KELDRIX for Python: AC circuits solved, swept, designed and toleranced.
+
+The eight circuits are ``series-rl``, ``series-rc``, ``series-lc``,
+``series-rlc``, ``parallel-rl``, ``parallel-rc``, ``parallel-lc`` and
+``parallel-rlc``. Their values are given by the letters the command line
+uses: ``R`` (ohm), ``L`` (henry), ``C`` (farad), ``V`` (volt RMS) and ``F``
+(hertz), each as a number in base units or as a text the command line
+reads (``"4k7"``, ``"10m"``, ``"1 uF"``, ``"1.6kHz"``).
+
+Every number is the command line's, to the bit: the same analysis in
+double precision, the same reading of values, the same refusals (raised
+as :class:`ValueError` with the command line's text) and the same seeds.
+
+Examples
+--------
+>>> import keldrix
+>>> s = keldrix.solve("series-rlc", R=100, L="10m", C="1u", V=10, F="1.6k")
+>>> round(s.impedance, 3)
+100.279
+"""
+
+from __future__ import annotations
+
+import html
+import math
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence
+
+import numpy as np
+
+from . import _keldrix
+
+__all__ = [
+    "KINDS",
+    "QUANTITIES",
+    "Design",
+    "Quantity",
+    "Range",
+    "Solution",
+    "Spread",
+    "Svg",
+    "Sweep",
+    "Tolerance",
+    "design",
+    "read_value",
+    "solve",
+    "sweep",
+    "tolerance",
+]
+
+__version__ = "1.0"
+
+#: The circuit kinds, in the order of the circuit menu.
+KINDS: List[str] = list(_keldrix.kind_names())
+
+
+class Quantity:
+    """One quantity the analysis reports.
+
+    Attributes
+    ----------
+    key : str
+        The JSON key of the command line (``"totalCurrent"``).
+    name : str
+        The attribute name in Python (``"total_current"``).
+    symbol : str
+        The short symbol ``--output`` takes (``"I"``).
+    unit : str
+        The SI unit (``"A"``); empty for a pure number.
+    words : str
+        What it is, for people (``"total current"``).
+    """
+
+    __slots__ = ("key", "name", "symbol", "unit", "words", "index")
+
+    def __init__(self, key: str, symbol: str, unit: str, words: str, index: int) -> None:
+        self.key = key
+        self.name = _snake(key)
+        self.symbol = symbol
+        self.unit = unit
+        self.words = words
+        self.index = index
+
+    def __repr__(self) -> str:
+        return f"Quantity({self.name!r}, symbol={self.symbol!r}, unit={self.unit!r})"
+
+
+def _snake(key: str) -> str:
+    return "".join("_" + c.lower() if c.isupper() else c for c in key)
+
+
+#: Every quantity, in report order, by its Python name.
+QUANTITIES: Dict[str, Quantity] = {}
+for _row in _keldrix.quantity_table():
+    _q = Quantity(*_row)
+    QUANTITIES[_q.name] = _q
+_BY_KEY = {q.key: q for q in QUANTITIES.values()}
+_INPUT_UNITS = {"resistance": "Ω", "inductance": "H", "capacitance": "F", "voltage": "V",
+                "frequency": "Hz"}
+_INPUT_SYMBOLS = {"resistance": "R", "inductance": "L", "capacitance": "C", "voltage": "V",
+                  "frequency": "F"}
+
+
+def _quantity(name: str) -> Quantity:
+    """The quantity named by its Python name, JSON key or symbol."""
+    if name in QUANTITIES:
+        return QUANTITIES[name]
+    key = _keldrix.quantity_key(name)
+    if key is None:
+        raise KeyError(f"{name}: not a quantity (name it by its symbol, such as XL, "
+                       "its JSON key or its Python name)")
+    return _BY_KEY[key]
+
+
+def read_value(text: str, unit: str = "") -> float:
+    """Read a value as the command line does.
+
+    Parameters
+    ----------
+    text : str
+        The value as engineers write it: ``"4k7"``, ``"10 mH"``, ``"2R2"``.
+    unit : {"", "ohm", "H", "F", "V", "A", "Hz", "deg"}
+        The unit the value is in; ``""`` for a pure number.
+
+    Returns
+    -------
+    float
+        The value in the base unit (``"4k7"`` is 4700.0).
+
+    Raises
+    ------
+    ValueError
+        With the command line's reason when the text is not a value.
+    """
+    return _keldrix.read_value(text, unit)
+
+
+class Svg:
+    """An SVG document, shown inline by notebooks.
+
+    Attributes
+    ----------
+    text : str
+        The document, UTF-8 text.
+    """
+
+    __slots__ = ("text",)
+
+    def __init__(self, text: str) -> None:
+        self.text = text
+
+    def _repr_svg_(self) -> str:
+        return self.text
+
+    def save(self, path: str) -> None:
+        """Write the document to the file `path`."""
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(self.text)
+
+    def __str__(self) -> str:
+        return self.text
+
+    def __repr__(self) -> str:
+        return f"<Svg, {len(self.text)} characters>"
+
+
+def _format(value: Optional[float], unit: str = "") -> str:
+    if value is None:
+        return ""
+    text = f"{value:.6g}"
+    return f"{text} {unit}".rstrip() if unit else text
+
+
+def _html_table(head: Sequence[str], rows: Iterable[Sequence[Any]], caption: str = "") -> str:
+    parts = ["<table>"]
+    if caption:
+        parts.append(f"<caption>{html.escape(caption)}</caption>")
+    parts.append("<thead><tr>" + "".join(f"<th>{html.escape(h)}</th>" for h in head)
+                 + "</tr></thead><tbody>")
+    for row in rows:
+        parts.append("<tr>" + "".join(f"<td>{html.escape(str(c))}</td>" for c in row) + "</tr>")
+    parts.append("</tbody></table>")
+    return "".join(parts)
+
+
+def _pandas():
+    try:
+        import pandas
+    except ImportError as missing:  # an optional dependency
+        raise ImportError("to_pandas() needs pandas (Debian: python3-pandas)") from missing
+    return pandas
+
+
+class Solution:
+    """One circuit solved: every quantity of its kind.
+
+    Each quantity the kind has is an attribute in SI units (see
+    :data:`QUANTITIES`): ``inductive_reactance`` (Ω), ``capacitive_reactance``
+    (Ω), ``impedance`` (Ω, the magnitude), ``impedance_real`` (Ω),
+    ``impedance_imaginary`` (Ω, + inductive), ``phase_angle`` (degrees,
+    + inductive), ``total_current`` (A), ``resistor_voltage_drop``,
+    ``inductor_voltage_drop``, ``capacitor_voltage_drop`` (V, series kinds),
+    ``resistor_current``, ``inductor_current``, ``capacitor_current`` (A,
+    parallel kinds), ``true_power`` (W), ``reactive_power`` (var),
+    ``apparent_power`` (VA), ``power_factor`` (0 to 1), and where the kind
+    resonates ``resonant_frequency`` (Hz), and for RLC ``quality_factor``,
+    ``damping_ratio``, ``lower_half_power_frequency``,
+    ``upper_half_power_frequency`` and ``bandwidth`` (Hz). A quantity with a fault is ``None`` and its fault
+    is named in :attr:`faults`; one the kind lacks is ``None`` too and
+    absent from :attr:`quantities`.
+
+    Attributes
+    ----------
+    kind : str
+        The circuit, such as ``"series-rlc"``.
+    inputs : dict of str to float
+        The values solved for, by name (``"resistance"``), in base units.
+    quantities : dict of str to float or None
+        The kind's quantities by Python name, in report order.
+    faults : dict of str to str
+        The quantities without a number, with the reason
+        (``"zero impedance"``, ``"infinite impedance"``, ``"unbounded"``).
+    power_factor_sense : str
+        ``"lagging"`` (inductive), ``"leading"`` (capacitive) or ``"unity"``.
+    damping_regime : str or None
+        For RLC: ``"underdamped"``, ``"critically damped"`` or ``"overdamped"``.
+    impedance_complex : complex or None
+        The impedance as R + jX in Ω; ``None`` for an open circuit.
+    """
+
+    def __init__(self, raw: Mapping[str, Any]) -> None:
+        self.kind: str = raw["kind"]
+        self.inputs: Dict[str, float] = dict(raw["inputs"])
+        self.quantities: Dict[str, Optional[float]] = {}
+        self.faults: Dict[str, str] = {}
+        for key, (value, fault) in raw["quantities"].items():
+            name = _BY_KEY[key].name
+            self.quantities[name] = value
+            if fault is not None:
+                self.faults[name] = fault
+        self.power_factor_sense: str = raw["power_factor_sense"]
+        self.damping_regime: Optional[str] = raw["damping_regime"]
+        self.impedance_complex: Optional[complex] = raw["impedance_complex"]
+        self._phasors: Dict[str, complex] = {_BY_KEY[k].name: v for k, v in raw["phasors"].items()}
+
+    def __getattr__(self, name: str) -> Optional[float]:
+        # A quantity by its name; those the kind lacks read as None, like a fault.
+        if name in QUANTITIES:
+            return self.__dict__.get("quantities", {}).get(name)
+        raise AttributeError(name)
+
+    def __getitem__(self, name: str) -> Optional[float]:
+        """A quantity by Python name, JSON key or symbol (``s["XL"]``)."""
+        return self.quantities.get(_quantity(name).name)
+
+    def __dir__(self) -> List[str]:
+        return sorted(set(super().__dir__()) | set(self.quantities))
+
+    def phasor(self, name: str) -> Optional[complex]:
+        """The phasor of a current or voltage relative to the source V∠0°.
+
+        Parameters
+        ----------
+        name : str
+            ``"total_current"``, ``"resistor_voltage_drop"`` ... ``"capacitor_current"``
+            (or their symbols and keys).
+
+        Returns
+        -------
+        complex or None
+            In A or V; ``None`` where the kind lacks it or it has no number.
+        """
+        return self._phasors.get(_quantity(name).name)
+
+    def to_dict(self) -> Dict[str, Any]:
+        """The solution as plain data: kind, inputs, quantities, faults and senses."""
+        return {
+            "kind": self.kind,
+            "inputs": dict(self.inputs),
+            "quantities": dict(self.quantities),
+            "faults": dict(self.faults),
+            "power_factor_sense": self.power_factor_sense,
+            "damping_regime": self.damping_regime,
+        }
+
+    def to_pandas(self):
+        """The quantities as a :class:`pandas.DataFrame` (value, unit, fault) by name."""
+        pandas = _pandas()
+        names = list(self.quantities)
+        return pandas.DataFrame(
+            {"value": [self.quantities[n] for n in names],
+             "unit": [QUANTITIES[n].unit for n in names],
+             "fault": [self.faults.get(n) for n in names]},
+            index=pandas.Index(names, name="quantity"))
+
+    def _repr_html_(self) -> str:
+        rows = [(_INPUT_SYMBOLS[k], _format(v, _INPUT_UNITS[k]), "") for k, v in self.inputs.items()]
+        for name, value in self.quantities.items():
+            q = QUANTITIES[name]
+            rows.append((q.words, _format(value, q.unit), self.faults.get(name, "")))
+        return _html_table(("quantity", "value", "fault"), rows, f"{self.kind} circuit")
+
+    def __repr__(self) -> str:
+        inputs = " ".join(f"{_INPUT_SYMBOLS[k]}={v:g}" for k, v in self.inputs.items())
+        return f"<Solution {self.kind} {inputs}: |Z|={_format(self.impedance, 'Ω')}>"
+
+
+def _split(values: Mapping[str, Any]):
+    """The circuit's values, and the one given as an array or a Range."""
+    fixed: Dict[str, Any] = {}
+    swept = []
+    for name, value in values.items():
+        if isinstance(value, (Range, np.ndarray, list, tuple)) or (
+                hasattr(value, "__array__") and not np.isscalar(value)):
+            swept.append((name, value))
+        else:
+            fixed[name] = value
+    return fixed, swept
+
+
+def solve(kind: str, **values: Any) -> Solution:
+    """Solve one circuit.
+
+    Parameters
+    ----------
+    kind : str
+        One of :data:`KINDS`, such as ``"series-rlc"``.
+    **values : float or str
+        ``R`` (Ω), ``L`` (H), ``C`` (F), ``V`` (V RMS), ``F`` (Hz): every
+        value the kind has, once, as a number in base units or a text such
+        as ``"4k7"`` or ``"10 mH"``.
+
+    Returns
+    -------
+    Solution
+        Every quantity of the kind.
+
+    Raises
+    ------
+    ValueError
+        With the command line's text: an unknown kind, a missing, extra or
+        misspelt value, or one out of range ("the capacitance must be above
+        zero").
+
+    Examples
+    --------
+    >>> keldrix.solve("parallel-rc", R="1k", C="100n", V=5, F=1000).phase_angle
+    -32.141...
+    """
+    return Solution(_keldrix.solve(kind, values))
+
+
+class Range:
+    """The points of a sweep between two ends, as the command line spaces them.
+
+    Parameters
+    ----------
+    start, stop : float or str
+        The ends, both points of the sweep, in the swept value's unit
+        (``"100"``, ``"10k"``).
+    points : int, optional
+        How many points, at least 2 (61 by default, as on the command line).
+    spacing : {"log", "linear"}, optional
+        Evenly spaced on a logarithmic scale (the default) or a linear one.
+    """
+
+    __slots__ = ("start", "stop", "points", "spacing")
+
+    def __init__(self, start: Any, stop: Any, points: int = 61, spacing: str = "log") -> None:
+        self.start = start
+        self.stop = stop
+        self.points = points
+        self.spacing = spacing
+
+    def __repr__(self) -> str:
+        return f"Range({self.start!r}, {self.stop!r}, points={self.points}, spacing={self.spacing!r})"
+
+
+class Sweep:
+    """A circuit analysed at many values of its frequency, a part or the voltage.
+
+    Every quantity the kind has is an attribute holding a numpy array, one
+    value per point, in SI units (the names of :class:`Solution`); a point
+    where a quantity has no number holds NaN there, with its fault named in
+    :attr:`faults`.
+
+    Attributes
+    ----------
+    kind : str
+        The circuit.
+    swept : str
+        What was swept: ``"frequency"``, ``"resistance"``, ``"inductance"``,
+        ``"capacitance"`` or ``"voltage"``.
+    unit : str
+        The swept value's unit.
+    values : numpy.ndarray
+        The swept values, one per point.
+    inputs : dict of str to float
+        The circuit's other values.
+    table : numpy.ndarray
+        Every quantity at every point, shape (points, 23), columns in the
+        order of :data:`QUANTITIES` (NaN where the kind lacks one); the
+        attributes are views of its columns.
+    faults : dict of int to dict of str to str
+        For each point with a fault, the faulted quantities and why.
+    transfer_gain, transfer_phase : numpy.ndarray or None
+        With ``transfer=``: the transfer ratio in dB and its phase in degrees.
+    resonance : dict of str to float or None
+        Over a sweep of the frequency or the voltage: the resonance figures
+        the kind has (``resonant_frequency``, ``quality_factor`` ...).
+    """
+
+    def __init__(self, raw: Mapping[str, Any], circuit: Mapping[str, Any], chart_range) -> None:
+        self.kind: str = raw["kind"]
+        self.swept: str = raw["swept"]
+        self.unit: str = raw["unit"]
+        self.inputs: Dict[str, float] = dict(raw["inputs"])
+        self.values: np.ndarray = raw["values"]
+        self.table: np.ndarray = raw["table"]
+        self.columns: List[str] = [_BY_KEY[key].name for key, _ in raw["columns"]]
+        self.faults: Dict[int, Dict[str, str]] = {
+            point: {_BY_KEY[k].name: f for k, f in named.items()}
+            for point, named in raw["faults"].items()}
+        transfer = raw.get("transfer")
+        self.transfer_of: Optional[str] = _BY_KEY[transfer["of"]].name if transfer else None
+        self.transfer_gain: Optional[np.ndarray] = transfer["gain"] if transfer else None
+        self.transfer_phase: Optional[np.ndarray] = transfer["phase"] if transfer else None
+        self.transfer_faults: Dict[int, str] = dict(transfer["faults"]) if transfer else {}
+        self.resonance: Dict[str, Optional[float]] = {
+            _BY_KEY[k].name: v for k, (v, _) in raw.get("resonance", {}).items()}
+        self._circuit = circuit
+        self._chart_range = chart_range
+
+    def __len__(self) -> int:
+        return len(self.values)
+
+    def __getattr__(self, name: str) -> np.ndarray:
+        if name in QUANTITIES and not name.startswith("_"):
+            if name not in self.columns:
+                raise AttributeError(f"a {self.kind} circuit has no {QUANTITIES[name].words}")
+            return self.table[:, QUANTITIES[name].index]
+        raise AttributeError(name)
+
+    def __getitem__(self, name: str) -> np.ndarray:
+        """A quantity's values by Python name, JSON key or symbol (``w["I"]``)."""
+        return getattr(self, _quantity(name).name)
+
+    def __dir__(self) -> List[str]:
+        return sorted(set(super().__dir__()) | set(self.columns))
+
+    def power_factor_sense(self) -> np.ndarray:
+        """Each point's power factor sense: "lagging", "leading" or "unity"."""
+        x = self.table[:, QUANTITIES["impedance_imaginary"].index]
+        return np.where(x > 0, "lagging", np.where(x < 0, "leading", "unity"))
+
+    def chart(self) -> Svg:
+        """The sweep's chart from the charts room, as SVG.
+
+        The response (|Z| and I) or, with ``transfer=``, the Bode plot of
+        the ratio, sampled over the sweep's whole span (a sweep over an
+        array is drawn from its least to its greatest value).
+        """
+        start, stop, spacing = self._chart_range
+        kind, values, letter = self._circuit["kind"], self._circuit["values"], self._circuit["swept"]
+        return Svg(_keldrix.sweep_svg(kind, values, letter, start, stop, spacing,
+                                      self._circuit["transfer"]))
+
+    def to_pandas(self):
+        """The points as a :class:`pandas.DataFrame`, one row per point."""
+        pandas = _pandas()
+        data = {self.swept: self.values}
+        for name in self.columns:
+            data[name] = getattr(self, name)
+        if self.transfer_gain is not None:
+            data["transfer_gain"] = self.transfer_gain
+            data["transfer_phase"] = self.transfer_phase
+        return pandas.DataFrame(data)
+
+    def _repr_html_(self) -> str:
+        shown = ["impedance", "total_current", "phase_angle", "power_factor"]
+        head = [f"{self.swept} ({self.unit})"] + [f"{QUANTITIES[n].symbol} ({QUANTITIES[n].unit})"
+                                                  for n in shown]
+        n = len(self)
+        picks = list(range(n)) if n <= 10 else list(range(5)) + [-1] + list(range(n - 5, n))
+        rows = []
+        for i in picks:
+            if i < 0:
+                rows.append(["…"] * len(head))
+                continue
+            rows.append([_format(float(self.values[i]))] + [
+                _format(None if math.isnan(v) else v)
+                for v in (float(self.table[i, QUANTITIES[q].index]) for q in shown)])
+        return _html_table(head, rows, f"{self.kind} circuit, {n} points over the {self.swept}")
+
+    def __repr__(self) -> str:
+        return f"<Sweep {self.kind} over the {self.swept}: {len(self)} points>"
+
+
+def sweep(kind: str, *, transfer: Optional[str] = None, **values: Any) -> Sweep:
+    """Analyse a circuit at many values of its frequency, a part or its voltage.
+
+    The value swept is the one given as an array or as a :class:`Range`;
+    every other value the kind has is given once, as for :func:`solve`.
+    The points are computed with the interpreter's lock released.
+
+    Parameters
+    ----------
+    kind : str
+        One of :data:`KINDS`.
+    transfer : str, optional
+        Also the transfer ratio of this quantity in dB and its phase: a
+        voltage drop (``"VC"``) against the source in a series kind, a
+        branch current (``"IL"``) against the total current in a parallel one.
+    **values : float, str, array_like or Range
+        ``R``, ``L``, ``C``, ``V``, ``F``; exactly one of them an array of
+        values (any numpy array or sequence of numbers) or a Range.
+
+    Returns
+    -------
+    Sweep
+        The points' values as numpy arrays.
+
+    Raises
+    ------
+    ValueError
+        With the command line's text for a refused circuit or range, and
+        naming the first point of an array that is out of range.
+
+    Examples
+    --------
+    >>> w = keldrix.sweep("series-rlc", R=100, L="10m", C="1u", V=1,
+    ...                   F=keldrix.Range(100, "10k", points=201))
+    >>> w.values[w.total_current.argmax()]
+    1584.89...
+    """
+    fixed, swept = _split(values)
+    if len(swept) != 1:
+        raise ValueError("a sweep varies one value: give exactly one of R, L, C, V or F "
+                         "as an array or a keldrix.Range"
+                         + (f" (given: {', '.join(n for n, _ in swept)})" if swept else ""))
+    letter, over = swept[0]
+    circuit = {"kind": kind, "values": fixed, "swept": letter, "transfer": transfer}
+    if isinstance(over, Range):
+        raw = _keldrix.sweep_range(kind, fixed, letter, over.start, over.stop, int(over.points),
+                                   over.spacing, transfer)
+        chart_range = (float(raw["values"][0]), float(raw["values"][-1]), over.spacing)
+    else:
+        points = np.ascontiguousarray(over, dtype=np.float64)
+        raw = _keldrix.sweep_over(kind, fixed, letter, points, transfer)
+        finite = points[np.isfinite(points)]
+        low, high = (float(finite.min()), float(finite.max())) if finite.size else (0.0, 0.0)
+        chart_range = (low, high, "log" if low > 0 else "linear")
+    return Sweep(raw, circuit, chart_range)
+
+
+class Spread:
+    """One quantity's spread over a tolerance study's runs.
+
+    Attributes
+    ----------
+    name : str
+        The quantity's Python name.
+    nominal : float or None
+        Its value in the nominal circuit.
+    with_value : int
+        The runs in which it has a value.
+    minimum, p1, p5, p50, p95, p99, maximum : float or None
+        The least value, the percentiles by nearest rank, the greatest.
+    corner_lowest, corner_highest : float or None
+        Its extremes over the corners of the tolerance box.
+    """
+
+    __slots__ = ("name", "nominal", "with_value", "minimum", "p1", "p5", "p50", "p95", "p99",
+                 "maximum", "corner_lowest", "corner_highest")
+
+    def __init__(self, raw: Mapping[str, Any]) -> None:
+        self.name = _BY_KEY[raw["key"]].name
+        self.nominal = raw["nominal"]
+        self.with_value = raw["with_value"]
+        order = raw["order"] or [None] * 7
+        (self.minimum, self.p1, self.p5, self.p50, self.p95, self.p99, self.maximum) = order
+        self.corner_lowest = raw["corner_lowest"]
+        self.corner_highest = raw["corner_highest"]
+
+    def percentiles(self) -> Dict[str, Optional[float]]:
+        """Minimum, the five percentiles and maximum, by name."""
+        return {k: getattr(self, k) for k in ("minimum", "p1", "p5", "p50", "p95", "p99",
+                                              "maximum")}
+
+    def __repr__(self) -> str:
+        return f"<Spread {self.name}: p5={self.p5} p50={self.p50} p95={self.p95}>"
+
+
+class Tolerance:
+    """A Monte Carlo study of a circuit with toleranced values.
+
+    Attributes
+    ----------
+    kind : str
+        The circuit.
+    runs_count : int
+        The number of runs.
+    seed : int
+        The seed: the same seed gives the same runs as the command line.
+    tolerances : dict of str to float
+        The tolerance of each toleranced value, in percent.
+    spreads : dict of str to Spread
+        Every quantity of the kind, by Python name.
+    corners : int
+        The corners of the tolerance box analysed.
+    runs : numpy.ndarray or None
+        With ``keep_runs=True``: every run's values, shape (quantities,
+        runs), row ``i`` the quantity ``columns[i]`` (NaN where a run's
+        quantity has none); made in place by the study, not copied.
+    columns : list of str
+        The quantities of the rows of :attr:`runs`.
+    """
+
+    def __init__(self, study: Any, keep_runs: bool) -> None:
+        self._study = study
+        self.kind: str = study.kind
+        self.runs_count: int = study.runs_count
+        self.seed: int = study.seed
+        self.tolerances: Dict[str, float] = dict(study.tolerances)
+        self.corners: int = study.corners
+        self.columns: List[str] = [_BY_KEY[k].name for k in study.columns]
+        self.spreads: Dict[str, Spread] = {}
+        for raw in study.spreads():
+            spread = Spread(raw)
+            self.spreads[spread.name] = spread
+        self.runs: Optional[np.ndarray] = study.runs() if keep_runs else None
+
+    def __getitem__(self, name: str) -> Spread:
+        """A quantity's spread by Python name, JSON key or symbol (``t["F0"]``)."""
+        return self.spreads[_quantity(name).name]
+
+    def run_values(self, name: str) -> np.ndarray:
+        """One quantity's value in every run (a view of :attr:`runs`)."""
+        if self.runs is None:
+            raise ValueError("the runs were not kept: call tolerance(..., keep_runs=True)")
+        return self.runs[self.columns.index(_quantity(name).name)]
+
+    def chart(self, quantity: str) -> Svg:
+        """The histogram of one quantity over the runs, as SVG from the charts room."""
+        return Svg(self._study.histogram_svg(_quantity(quantity).key))
+
+    def to_pandas(self):
+        """The spreads as a :class:`pandas.DataFrame`, one row per quantity."""
+        pandas = _pandas()
+        rows = {name: {"nominal": s.nominal, **s.percentiles(), "corner_lowest": s.corner_lowest,
+                       "corner_highest": s.corner_highest, "with_value": s.with_value}
+                for name, s in self.spreads.items()}
+        return pandas.DataFrame.from_dict(rows, orient="index")
+
+    def _repr_html_(self) -> str:
+        rows = []
+        for name, s in self.spreads.items():
+            q = QUANTITIES[name]
+            rows.append([q.symbol, _format(s.nominal, q.unit)]
+                        + [_format(v) for v in (s.p1, s.p5, s.p50, s.p95, s.p99)])
+        tols = ", ".join(f"{k} ±{v:g}%" for k, v in self.tolerances.items())
+        return _html_table(("quantity", "nominal", "1%", "5%", "50%", "95%", "99%"), rows,
+                           f"{self.kind} circuit, {self.runs_count} runs, {tols}, seed {self.seed}")
+
+    def __repr__(self) -> str:
+        return f"<Tolerance {self.kind}: {self.runs_count} runs, seed {self.seed}>"
+
+
+def tolerance(kind: str, *, tol: Optional[Mapping[str, Any]] = None, runs: int = 100000,
+              seed: int = 1, law: str = "uniform", threads: Optional[int] = None,
+              keep_runs: bool = False, **values: Any) -> Tolerance:
+    """Run a Monte Carlo tolerance study, as ``keldrix tolerance`` does.
+
+    Parameters
+    ----------
+    kind : str
+        One of :data:`KINDS`.
+    tol : dict of str to float or str, optional
+        Tolerances in percent by value letter (``{"C": 10}``, ``{"R": "5%"}``).
+        They may also be given inline: ``R="100±5%"``.
+    runs : int, optional
+        The number of runs (100000 by default).
+    seed : int, optional
+        The seed (1 by default); the same seed gives the same numbers as
+        the command line's ``--seed``, whatever the number of threads.
+    law : {"uniform", "normal"}, optional
+        Each toleranced value uniform over its band, or normal with 3σ at it.
+    threads : int, optional
+        Threads to run on; all the machine's cores by default.
+    keep_runs : bool, optional
+        Keep every run's values as a numpy array (:attr:`Tolerance.runs`).
+    **values : float or str
+        The nominal circuit, as for :func:`solve`.
+
+    Returns
+    -------
+    Tolerance
+        Each quantity's spread (minimum, 1st, 5th, 50th, 95th, 99th
+        percentile, maximum), its nominal value and its corner extremes.
+
+    Raises
+    ------
+    ValueError
+        With the command line's text.
+    """
+    study = _keldrix.tolerance(kind, values, dict(tol or {}), law, int(runs), int(seed), threads)
+    return Tolerance(study, keep_runs)
+
+
+class Design:
+    """A circuit designed from targets.
+
+    Attributes
+    ----------
+    kind : str
+        The circuit.
+    given : dict of str to float
+        The targets and known parts given, by name (``"resonant_frequency"``,
+        ``"resistance"`` ...).
+    parts : dict of str to float
+        The kind's parts: ``resistance`` (Ω), ``inductance`` (H),
+        ``capacitance`` (F), those given and those designed.
+    designed : list of str
+        The parts the design found.
+    frequency : float
+        The frequency the targets hold at (Hz).
+    achieved : dict of str to dict
+        Each target as the parts reach it: ``wanted``, ``achieved`` and
+        ``error_percent`` (None for a wanted 0).
+    standard : dict or None
+        With ``series=``: the ``series``, the standard ``parts`` and their
+        ``achieved`` targets.
+    """
+
+    def __init__(self, raw: Mapping[str, Any]) -> None:
+        self.kind: str = raw["kind"]
+        self.given = {_snake(k): v for k, v in raw["given"].items()}
+        self.parts: Dict[str, float] = dict(raw["parts"])
+        self.designed: List[str] = list(raw["designed"])
+        self.frequency: float = raw["frequency"]
+        self.achieved = {_snake(k): dict(v) for k, v in raw["achieved"].items()}
+        standard = raw.get("standard")
+        self.standard: Optional[Dict[str, Any]] = None
+        if standard:
+            self.standard = {"series": standard["series"], "parts": dict(standard["parts"]),
+                             "achieved": {_snake(k): dict(v)
+                                          for k, v in standard["achieved"].items()}}
+
+    def solve(self, V: Any = 1, F: Any = None, standard: bool = False) -> Solution:
+        """The designed circuit solved (at the design's frequency unless F is given)."""
+        parts = self.standard["parts"] if standard and self.standard else self.parts
+        values = {_INPUT_SYMBOLS[k]: v for k, v in parts.items()}
+        return solve(self.kind, **values, V=V, F=self.frequency if F is None else F)
+
+    def to_dict(self) -> Dict[str, Any]:
+        """The design as plain data."""
+        return {"kind": self.kind, "given": dict(self.given), "parts": dict(self.parts),
+                "designed": list(self.designed), "frequency": self.frequency,
+                "achieved": {k: dict(v) for k, v in self.achieved.items()},
+                "standard": self.standard}
+
+    def _repr_html_(self) -> str:
+        rows = [(k, _format(v, _INPUT_UNITS[k]), "designed" if k in self.designed else "given")
+                for k, v in self.parts.items()]
+        if self.standard:
+            rows += [(k, _format(v, _INPUT_UNITS[k]), self.standard["series"])
+                     for k, v in self.standard["parts"].items()]
+        return _html_table(("part", "value", "source"), rows, f"{self.kind} design")
+
+    def __repr__(self) -> str:
+        parts = " ".join(f"{_INPUT_SYMBOLS[k]}={v:.6g}" for k, v in self.parts.items())
+        return f"<Design {self.kind}: {parts}>"
+
+
+def design(kind: str, *, series: Optional[str] = None, **given: Any) -> Design:
+    """Design a circuit's missing parts from targets, as ``keldrix design`` does.
+
+    Parameters
+    ----------
+    kind : str
+        One of :data:`KINDS`.
+    series : str, optional
+        Also round the designed parts to a standard series: ``"E6"``,
+        ``"E12"``, ``"E24"``, ``"E48"``, ``"E96"`` or ``"E192"``.
+    **given : float or str
+        Targets ``F0`` (Hz), ``Q``, ``BW`` (Hz), ``FC`` (Hz), ``Z`` (Ω) and
+        ``PHASE`` (degrees) at ``F`` (Hz), and the parts already chosen
+        ``R``, ``L``, ``C``: a combination that fixes the missing parts once.
+
+    Returns
+    -------
+    Design
+        The parts, and the targets as they achieve them.
+
+    Raises
+    ------
+    ValueError
+        With the command line's text: which combinations the kind takes,
+        a value out of range, or targets with no physical answer.
+    """
+    return Design(_keldrix.design(kind, given, series))

@@ -1,0 +1,144 @@
+"""sweep: the module's points are the command line's, over a range or an array."""
+
+import math
+import struct
+
+import numpy as np
+import pytest
+
+import keldrix
+from command_line import refusal, run, word
+
+
+def cli_sweep(kind, values, swept, start, stop, points, linear=False, transfer=None):
+    """keldrix sweep ... --csv with every quantity of the kind as a column:
+    the swept values, {key: values}, the faults by point, the transfer."""
+    symbols = [q.symbol for q in keldrix.QUANTITIES.values() if keldrix._keldrix.applies(kind, q.key)]
+    words = ["sweep", kind, *(f"{k}={word(v)}" for k, v in values.items()),
+             "--from", word(start), "--to", word(stop), "--points", str(points), "--csv",
+             "--output", ",".join(symbols)]
+    if swept != "F":
+        words += ["--vary", swept]
+    if linear:
+        words.append("--linear")
+    if transfer:
+        words += ["--db", transfer]
+    status, out, err = run(*words)
+    assert status in (0, 1), err
+    lines = out.split("\n\n")[0].strip().splitlines()
+    head = lines[0].split(",")
+    rows = [line.split(",") for line in lines[1:]]
+    columns = {name: [row[i] for row in rows] for i, name in enumerate(head)}
+    faults = {}
+    for point, text in enumerate(columns["faults"]):
+        if text:
+            faults[point] = dict(item.split(": ") for item in text.split("; "))
+    return columns, faults
+
+
+def number(text):
+    return math.nan if text == "" else float(text)
+
+
+def same_bits(actual, texts):
+    """The arrays agree to the bit (NaN where the command line has no number)."""
+    expected = np.array([number(t) for t in texts])
+    assert actual.shape == expected.shape
+    nan = np.isnan(expected)
+    assert np.array_equal(np.isnan(actual), nan)
+    a, e = actual[~nan], expected[~nan]
+    assert np.array_equal(a.view(np.uint64), e.view(np.uint64))
+
+
+SWEEPS = [
+    ("series-rlc", {"R": 100, "L": "10m", "C": "1u", "V": 10}, "F", 10, "100k", 97, False, "VC"),
+    ("parallel-rlc", {"R": "1k", "L": "1m", "C": "10n", "V": 5}, "F", 1e3, 1e6, 64, False, "IL"),
+    ("series-lc", {"L": "1m", "C": "1u", "V": 1}, "F", 4000, 6000, 41, True, "VC"),
+    ("parallel-lc", {"L": "1m", "C": "1u", "V": 1}, "F", 4000, 6000, 41, True, None),
+    ("series-rc", {"C": "100n", "V": 1, "F": 1000}, "R", 0, "10k", 33, True, "VR"),
+    ("parallel-rl", {"R": 50, "V": 1, "F": 60}, "L", "1m", "1", 25, False, None),
+    ("series-rlc", {"R": 10, "L": "1m", "C": "1u", "F": 5e3}, "V", 0, 240, 9, True, None),
+    ("parallel-rc", {"R": 470, "V": 3, "F": 1e4}, "C", "1p", "1u", 30, False, "IC"),
+]
+
+
+@pytest.mark.parametrize("kind,values,swept,start,stop,points,linear,transfer", SWEEPS)
+def test_a_range_and_an_array_give_the_command_lines_points(kind, values, swept, start, stop,
+                                                          points, linear, transfer):
+    columns, faults = cli_sweep(kind, values, swept, start, stop, points, linear, transfer)
+    key = next(iter(columns))
+    spacing = "linear" if linear else "log"
+    over_range = keldrix.sweep(kind, transfer=transfer,
+                               **values, **{swept: keldrix.Range(start, stop, points, spacing)})
+    # The command line's own swept values, as a numpy array.
+    over_array = keldrix.sweep(kind, transfer=transfer, **values,
+                               **{swept: np.array([float(t) for t in columns[key]])})
+    for result in (over_range, over_array):
+        assert result.swept == key
+        same_bits(result.values, columns[key])
+        for name in result.columns:
+            same_bits(getattr(result, name), columns[keldrix.QUANTITIES[name].key])
+        by_key = {q.key: q.name for q in keldrix.QUANTITIES.values()}
+        assert result.faults == {
+            point: {by_key[k]: fault for k, fault in named.items() if k in by_key}
+            for point, named in faults.items()
+            if any(k in by_key for k in named)}
+        if transfer:
+            same_bits(result.transfer_gain, columns["transferGain"])
+            same_bits(result.transfer_phase, columns["transferPhase"])
+        if "powerFactorSense" in columns:
+            assert list(result.power_factor_sense()) == columns["powerFactorSense"]
+
+
+def test_any_array_of_points_in_any_order_and_dtype():
+    f = np.array([5000, 50, 500_000, 50], dtype=np.int32)
+    w = keldrix.sweep("series-rl", R=10, L="1m", V=1, F=f)
+    for i, point in enumerate(f):
+        s = keldrix.solve("series-rl", R=10, L="1m", V=1, F=int(point))
+        assert w.impedance[i] == s.impedance and w.phase_angle[i] == s.phase_angle
+    # At the resonance of a parallel LC: the faults of solve, and NaN.
+    f0 = 1 / (2 * math.pi * math.sqrt(1e-3 * 1e-6))
+    w = keldrix.sweep("parallel-lc", L=1e-3, C=1e-6, V=1, F=[f0 / 2, f0])
+    s = keldrix.solve("parallel-lc", L=1e-3, C=1e-6, V=1, F=f0)
+    assert s.faults and w.faults == {1: s.faults}
+    assert all(math.isnan(getattr(w, n)[1]) for n in s.faults)
+    assert not any(math.isnan(getattr(w, n)[0]) for n in w.columns)
+    # A strided view is read as it stands.
+    g = np.logspace(1, 5, 20)[::3]
+    assert np.array_equal(keldrix.sweep("series-rl", R=10, L="1m", V=1, F=g).values, g)
+
+
+def test_a_point_out_of_range_is_named_and_nothing_is_returned():
+    with pytest.raises(ValueError, match=r"^F\[2\] = -5: the frequency must be finite and above zero$"):
+        keldrix.sweep("series-rl", R=10, L="1m", V=1, F=[1, 2, -5, 4])
+    with pytest.raises(ValueError, match=r"^C\[0\] = nan: "):
+        keldrix.sweep("series-rc", R=10, F=50, V=1, C=[math.nan])
+
+
+REFUSED = [
+    # (the module's call, the command line's words)
+    (dict(kind="series-rl", R=10, L="1m", V=1, F=keldrix.Range(100, 10)),
+     ["series-rl", "R=10", "L=1m", "V=1", "--from", "100", "--to", "10"]),
+    (dict(kind="series-rl", R=10, L="1m", V=1, F=keldrix.Range(0, 10)),
+     ["series-rl", "R=10", "L=1m", "V=1", "--from", "0", "--to", "10"]),
+    (dict(kind="series-rl", R=10, L="1m", V="1x", F=keldrix.Range(1, 10)),
+     ["series-rl", "R=10", "L=1m", "V=1x", "--from", "1", "--to", "10"]),
+    (dict(kind="series-rl", R=10, V=1, F=keldrix.Range(1, 10)),
+     ["series-rl", "R=10", "V=1", "--from", "1", "--to", "10"]),
+]
+
+
+@pytest.mark.parametrize("call,words", REFUSED)
+def test_refusals_carry_the_command_lines_text(call, words):
+    with pytest.raises(ValueError) as refused:
+        keldrix.sweep(**call)
+    assert str(refused.value) == refusal("sweep", *words)
+
+
+def test_one_value_must_be_swept_and_the_kind_must_have_it():
+    with pytest.raises(ValueError, match="^L: a series-rc circuit has no inductance$"):
+        keldrix.sweep("series-rc", R=10, C="1u", V=1, L=keldrix.Range(1, 10))
+    with pytest.raises(ValueError, match="exactly one"):
+        keldrix.sweep("series-rl", R=10, L="1m", V=1, F=50)
+    with pytest.raises(ValueError, match=r"given: R, F"):
+        keldrix.sweep("series-rl", R=[1, 2], L="1m", V=1, F=[1, 2])
