@@ -204,7 +204,9 @@ class Solution:
     ``apparent_power`` (VA), ``power_factor`` (0 to 1), and where the kind
     resonates ``resonant_frequency`` (Hz), and for RLC ``quality_factor``,
     ``damping_ratio``, ``lower_half_power_frequency``,
-    ``upper_half_power_frequency`` and ``bandwidth`` (Hz). A quantity with a fault is ``None`` and its fault
+    ``upper_half_power_frequency`` and ``bandwidth`` (Hz); with real parts
+    also the powers in each resistance, the terminal voltage and the
+    resonance as measured (``peak_frequency`` ...). A quantity with a fault is ``None`` and its fault
     is named in :attr:`faults`; one the kind lacks is ``None`` too and
     absent from :attr:`quantities`.
 

@@ -48,6 +48,7 @@ class Solution:
     impedance_imaginary: Optional[float]  # Ω, + inductive
     phase_angle: Optional[float]  # degrees, + inductive
     total_current: Optional[float]  # A
+    terminal_voltage: Optional[float]  # V, with a source resistance RS
     resistor_voltage_drop: Optional[float]  # V, series kinds
     inductor_voltage_drop: Optional[float]  # V
     capacitor_voltage_drop: Optional[float]  # V
@@ -55,6 +56,11 @@ class Solution:
     inductor_current: Optional[float]  # A
     capacitor_current: Optional[float]  # A
     true_power: Optional[float]  # W
+    resistor_power: Optional[float]  # W, with real parts
+    coil_power: Optional[float]  # W, in the coil's DCR
+    capacitor_power: Optional[float]  # W, in the capacitor's ESR
+    source_power: Optional[float]  # W, in the source's RS
+    generated_power: Optional[float]  # W, all the source gives
     reactive_power: Optional[float]  # var, + inductive
     apparent_power: Optional[float]  # VA
     power_factor: Optional[float]  # 0 to 1
@@ -64,6 +70,14 @@ class Solution:
     lower_half_power_frequency: Optional[float]  # Hz
     upper_half_power_frequency: Optional[float]  # Hz
     bandwidth: Optional[float]  # Hz
+    # The resonance as measured, with real parts.
+    zero_phase_frequency: Optional[float]  # Hz
+    peak_frequency: Optional[float]  # Hz
+    coil_quality_factor: Optional[float]
+    measured_lower_half_power_frequency: Optional[float]  # Hz
+    measured_upper_half_power_frequency: Optional[float]  # Hz
+    measured_bandwidth: Optional[float]  # Hz
+    loaded_quality_factor: Optional[float]
     def __getitem__(self, name: str) -> Optional[float]: ...
     def phasor(self, name: str) -> Optional[complex]: ...
     def to_dict(self) -> Dict[str, Any]: ...
@@ -102,6 +116,7 @@ class Sweep:
     impedance_imaginary: npt.NDArray[np.float64]
     phase_angle: npt.NDArray[np.float64]
     total_current: npt.NDArray[np.float64]
+    terminal_voltage: npt.NDArray[np.float64]
     resistor_voltage_drop: npt.NDArray[np.float64]
     inductor_voltage_drop: npt.NDArray[np.float64]
     capacitor_voltage_drop: npt.NDArray[np.float64]
@@ -109,6 +124,11 @@ class Sweep:
     inductor_current: npt.NDArray[np.float64]
     capacitor_current: npt.NDArray[np.float64]
     true_power: npt.NDArray[np.float64]
+    resistor_power: npt.NDArray[np.float64]
+    coil_power: npt.NDArray[np.float64]
+    capacitor_power: npt.NDArray[np.float64]
+    source_power: npt.NDArray[np.float64]
+    generated_power: npt.NDArray[np.float64]
     reactive_power: npt.NDArray[np.float64]
     apparent_power: npt.NDArray[np.float64]
     power_factor: npt.NDArray[np.float64]
@@ -118,6 +138,13 @@ class Sweep:
     lower_half_power_frequency: npt.NDArray[np.float64]
     upper_half_power_frequency: npt.NDArray[np.float64]
     bandwidth: npt.NDArray[np.float64]
+    zero_phase_frequency: npt.NDArray[np.float64]
+    peak_frequency: npt.NDArray[np.float64]
+    coil_quality_factor: npt.NDArray[np.float64]
+    measured_lower_half_power_frequency: npt.NDArray[np.float64]
+    measured_upper_half_power_frequency: npt.NDArray[np.float64]
+    measured_bandwidth: npt.NDArray[np.float64]
+    loaded_quality_factor: npt.NDArray[np.float64]
     def __len__(self) -> int: ...
     def __getitem__(self, name: str) -> npt.NDArray[np.float64]: ...
     def power_factor_sense(self) -> npt.NDArray[np.str_]: ...

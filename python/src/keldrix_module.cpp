@@ -193,7 +193,7 @@ py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style
   double* phases = plan.transfer ? phase.mutable_data() : nullptr;
   std::vector<bool> applies(kColumns);
   for (std::size_t c = 0; c < kColumns; ++c) {
-    applies[c] = analysis::Applies(plan.kind, static_cast<QuantityId>(c));
+    applies[c] = analysis::Applies(plan.kind, plan.parts, static_cast<QuantityId>(c));
   }
   std::size_t refused = n;
   std::string refusal;
@@ -258,7 +258,7 @@ py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style
   result["table"] = table;
   py::list columns;
   for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
-    if (analysis::Applies(plan.kind, info.id)) {
+    if (analysis::Applies(plan.kind, plan.parts, info.id)) {
       columns.append(py::make_tuple(std::string(info.key), static_cast<int>(info.id)));
     }
   }
