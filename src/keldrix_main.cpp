@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/front/command_line.h"
 #include "platform/picture_folder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/start_program.h"

@@ -12,7 +12,7 @@
 #include "analysis/engineering_text.h"
 #include "analysis/engineering_value.h"
 #include "analysis/quantity.h"
-#include "cli/command_line.h"
+#include "cli/front/command_line.h"
 #include "web/workbench_chart.h"
 
 namespace {

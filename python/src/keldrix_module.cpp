@@ -25,10 +25,10 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/streamed_percentiles.h"
 #include "analysis/tolerance.h"
-#include "cli/engineering_inputs.h"
-#include "cli/study_inputs.h"
-#include "cli/sweep_plot.h"
-#include "cli/tolerance_chart.h"
+#include "chart/response_chart.h"
+#include "chart/tolerance_chart.h"
+#include "cli/engineering/circuit_inputs.h"
+#include "cli/engineering/study_inputs.h"
 
 namespace py = pybind11;
 

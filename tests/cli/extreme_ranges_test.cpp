@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_scale.h"
-#include "cli/command_line.h"
+#include "chart/chart_scale.h"
+#include "cli/front/command_line.h"
 
 namespace keldrix::cli {
 namespace {

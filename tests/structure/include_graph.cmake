@@ -26,7 +26,13 @@ set(allowed_circuits help engvalues effects toolkit platform)
 set(allowed_complex help engvalues effects toolkit platform)
 set(allowed_shell circuits complex help engvalues effects toolkit platform)
 set(allowed_analysis "")
-set(allowed_cli analysis circuits complex help engvalues effects toolkit platform)
+set(allowed_chart analysis platform)
+# The command line in three sub-rooms: the front end (options, usage, the
+# output sink) under the other two; the engineering commands on analysis
+# and chart; the --screen bridge, the only one that sees the screens' rooms.
+set(allowed_cli/front platform)
+set(allowed_cli/engineering cli/front chart analysis platform)
+set(allowed_cli/screen cli/front chart circuits complex help engvalues effects toolkit platform)
 set(allowed_web analysis)
 
 # System headers that only one room may include, as regular expressions.
@@ -34,11 +40,13 @@ set(private_headers "n?curses|term\\.h" "SDL" "emscripten")
 set(private_rooms platform/terminal platform/sound platform/browser)
 
 # The room of a path relative to SOURCE_DIR: its folder, the platform's
-# implementation folders counted as rooms of their own; "main" for a file
-# directly in SOURCE_DIR.
+# implementation folders and the command line's folders counted as rooms of
+# their own; "main" for a file directly in SOURCE_DIR.
 function(room_of path out)
   if(path MATCHES "^platform/(terminal|sound|browser)/")
     set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(path MATCHES "^cli/(front|engineering|screen)/")
+    set(${out} "cli/${CMAKE_MATCH_1}" PARENT_SCOPE)
   elseif(path MATCHES "^([^/]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()

@@ -1,0 +1,313 @@
+// The SVG drawing: pixel geometry first, then the elements back to front
+// (grid, guides, markers, curves, frame, labels).
+#include "chart/svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "chart/chart_layout.h"
+
+namespace keldrix::cli {
+namespace {
+
+constexpr double kLeftMargin = 78, kRightMarginWithAxis = 78, kRightMargin = 36;
+constexpr double kPixelsPerColumn = 2;
+constexpr double kSinglePanelHeight = 320, kBodePanelHeight = 210, kPanelGap = 26;
+constexpr double kCharWidth = 7.2;  // an average glyph of the 12 px sans-serif face
+constexpr double kLineHeight = 16;
+
+constexpr const char* kTextColour = "#222";
+constexpr const char* kFrameColour = "#444";
+constexpr const char* kGridColour = "#d8d8d8";
+constexpr const char* kMinorGridColour = "#eeeeee";
+constexpr const char* kMarkerColour = "#a02d8f";
+
+struct Stroke {
+  const char* colour;
+  const char* dashes;  // "" for a solid line
+};
+
+Stroke StrokeOf(Role role) {
+  if (role == Role::CurveB) return {"#1864ab", "7 3"};
+  return {"#d9480f", ""};
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+double TextWidth(const std::string& text) {
+  return CellsOf(text) * kCharWidth;
+}
+
+struct Geometry {
+  double left = kLeftMargin, right = 0, top = 0, height = 0;
+  std::vector<double> panelTops;
+  double panelHeight = 0;
+  double bottom = 0;  // of the last panel
+  double total = 0;   // of the document
+};
+
+class Svg {
+ public:
+  void Line(double x1, double y1, double x2, double y2, const char* colour, double width,
+            const char* dashes = "") {
+    out_ += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
+            "\" y2=\"" + Number(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"" +
+            Number(width) + "\"" + Dashes(dashes) + "/>\n";
+  }
+  void Text(double x, double y, const std::string& text, const char* anchor,
+            const char* colour = kTextColour, const char* extra = "") {
+    out_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor +
+            "\" fill=\"" + colour + "\"" + extra + ">" + XmlEscaped(text) + "</text>\n";
+  }
+  void Polyline(const std::vector<std::pair<double, double>>& points, Stroke stroke) {
+    if (points.size() < 2) return;
+    out_ += "<polyline fill=\"none\" stroke=\"" + std::string(stroke.colour) +
+            "\" stroke-width=\"1.8\" stroke-linejoin=\"round\"" + Dashes(stroke.dashes) +
+            " points=\"";
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (k > 0) out_ += ' ';
+      out_ += Number(points[k].first);
+      out_ += ',';
+      out_ += Number(points[k].second);
+    }
+    out_ += "\"/>\n";
+  }
+  void Raw(const std::string& text) { out_ += text; }
+  const std::string& Text() const { return out_; }
+
+ private:
+  static std::string Dashes(const char* dashes) {
+    return *dashes ? std::string(" stroke-dasharray=\"") + dashes + "\"" : "";
+  }
+  std::string out_;
+};
+
+bool HasRightAxis(const ChartModel& chart) {
+  return std::any_of(chart.panels.begin(), chart.panels.end(),
+                     [](const ChartPanel& p) { return p.right.has_value(); });
+}
+
+// The legend's items on rows that fit between the margins.
+std::vector<std::vector<std::string>> LegendRows(const ChartModel& chart, double width) {
+  std::vector<std::vector<std::string>> rows(1);
+  double used = 0;
+  const bool twoAxes = HasRightAxis(chart);
+  for (const ChartCurve& curve : chart.curves) {
+    std::string item = curve.name;
+    if (twoAxes) item += curve.rightAxis ? " (right axis)" : " (left axis)";
+    const double itemWidth = 34 + TextWidth(item) + 18;
+    if (used > 0 && used + itemWidth > width) {
+      rows.emplace_back();
+      used = 0;
+    }
+    rows.back().push_back(item);
+    used += itemWidth;
+  }
+  return rows;
+}
+
+double ValueY(const ChartAxis& axis, double value, double top, double height) {
+  return top + (1 - axis.Share(value)) * height;
+}
+
+// A value axis's tick labels beside the frame, none nearer than a line
+// to the one before, decades first.
+void ValueTicks(Svg& svg, const ChartAxis& axis, double x, double top, double height,
+                const char* anchor, double gridLeft, double gridRight) {
+  std::vector<double> labelled;
+  for (const bool major : {true, false}) {
+    for (const Tick& tick : axis.ticks) {
+      if (tick.major != major) continue;
+      const double y = ValueY(axis, tick.value, top, height);
+      if (gridLeft < gridRight) {
+        svg.Line(gridLeft, y, gridRight, y, major ? kGridColour : kMinorGridColour, 1);
+      }
+      const bool crowded = std::any_of(labelled.begin(), labelled.end(),
+                                       [&](double other) { return std::abs(other - y) < 13; });
+      if (crowded) continue;
+      labelled.push_back(y);
+      svg.Text(x, y + 4, tick.label, anchor);
+    }
+  }
+}
+
+}  // namespace
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        // Control characters other than tab and newline have no place in XML.
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
+    }
+  }
+  return out;
+}
+
+int SvgPlotColumns(bool rightAxis) {
+  const double width = kSvgWidth - kLeftMargin - (rightAxis ? kRightMarginWithAxis : kRightMargin);
+  return static_cast<int>(width / kPixelsPerColumn);
+}
+
+std::string RenderSvg(const ChartModel& chart) {
+  const bool rightAxis = HasRightAxis(chart);
+  Geometry g;
+  g.right = kSvgWidth - (rightAxis ? kRightMarginWithAxis : kRightMargin);
+  const double plotWidth = g.right - g.left;
+  const auto legend = LegendRows(chart, kSvgWidth - 2 * 16);
+
+  // The markers' labels above the top panel, stacked where they would touch.
+  std::vector<double> centres, widths;
+  std::vector<const ChartMarker*> shown;
+  for (const ChartMarker& marker : chart.markers) {
+    if (!(marker.at >= chart.swept.low && marker.at <= chart.swept.high)) continue;
+    shown.push_back(&marker);
+    centres.push_back(g.left + chart.swept.Share(marker.at) * plotWidth);
+    widths.push_back(TextWidth(marker.name));
+  }
+  const std::vector<PlacedLabel> placed = StackLabels(centres, widths, kSvgWidth, 6);
+  int labelLines = 0;
+  for (const PlacedLabel& p : placed) labelLines = std::max(labelLines, p.line + 1);
+
+  const double titleBottom = 28;
+  const double legendBottom = titleBottom + kLineHeight * static_cast<double>(legend.size()) + 6;
+  g.top = legendBottom + kLineHeight * labelLines + 6;
+  g.panelHeight = chart.panels.size() > 1 ? kBodePanelHeight : kSinglePanelHeight;
+  for (std::size_t p = 0; p < chart.panels.size(); ++p) {
+    g.panelTops.push_back(g.top + static_cast<double>(p) * (g.panelHeight + kPanelGap));
+  }
+  g.bottom = g.panelTops.back() + g.panelHeight;
+  const double markerLegendTop = g.bottom + 48;
+  g.total = markerLegendTop + (chart.markers.empty() ? 0 : kLineHeight) + 12;
+
+  Svg svg;
+  svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  svg.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kSvgWidth) +
+          "\" height=\"" + Number(g.total) + "\" viewBox=\"0 0 " + std::to_string(kSvgWidth) + " " +
+          Number(g.total) +
+          "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n");
+  svg.Raw("<title>" + XmlEscaped(chart.title) + "</title>\n");
+  svg.Raw("<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
+  svg.Text(16, 20, chart.title, "start", kTextColour, " font-size=\"14\" font-weight=\"bold\"");
+
+  // The legend: a stroke of each curve, then its name.
+  std::size_t curve = 0;
+  for (std::size_t row = 0; row < legend.size(); ++row) {
+    double x = 16;
+    const double y = titleBottom + kLineHeight * static_cast<double>(row) + 10;
+    for (const std::string& item : legend[row]) {
+      const Stroke stroke = StrokeOf(chart.curves[curve++].role);
+      svg.Line(x, y - 4, x + 28, y - 4, stroke.colour, 2, stroke.dashes);
+      svg.Text(x + 34, y, item, "start");
+      x += 34 + TextWidth(item) + 18;
+    }
+  }
+
+  // Grid, guides and tick labels of every panel.
+  for (std::size_t p = 0; p < chart.panels.size(); ++p) {
+    const ChartPanel& panel = chart.panels[p];
+    const double top = g.panelTops[p];
+    for (const Tick& tick : chart.swept.ticks) {
+      const double x = g.left + chart.swept.Share(tick.value) * plotWidth;
+      svg.Line(x, top, x, top + g.panelHeight, tick.major ? kGridColour : kMinorGridColour, 1);
+    }
+    ValueTicks(svg, panel.left, g.left - 6, top, g.panelHeight, "end", g.left, g.right);
+    if (panel.right) ValueTicks(svg, *panel.right, g.right + 6, top, g.panelHeight, "start", 0, 0);
+    for (const double guide : panel.guides) {
+      const double share = panel.left.Share(guide);
+      if (share <= 0 || share >= 1) continue;
+      const double y = ValueY(panel.left, guide, top, g.panelHeight);
+      svg.Line(g.left, y, g.right, y, "#888", 1, "2 3");
+      svg.Text(g.right - 4, y - 4, TickLabel(std::round(guide), panel.left.unit) + " (half power)",
+               "end", "#666");
+    }
+  }
+
+  // The marked frequencies across every panel, their labels above.
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const double x = centres[k];
+    for (const double top : g.panelTops) {
+      svg.Line(x, top, x, top + g.panelHeight, kMarkerColour, 1.2, "4 3");
+    }
+    const double y = g.top - 6 - kLineHeight * placed[k].line;
+    svg.Text(placed[k].start + widths[k] / 2, y, shown[k]->name, "middle", kMarkerColour);
+  }
+
+  // The curves: through each column's greatest and least values, each
+  // where along the axis it is taken.
+  for (const ChartCurve& c : chart.curves) {
+    const ChartPanel& panel = chart.panels[static_cast<std::size_t>(c.panel)];
+    const ChartAxis& axis = c.rightAxis && panel.right ? *panel.right : panel.left;
+    const double top = g.panelTops[static_cast<std::size_t>(c.panel)];
+    const auto xOf = [&](double at) { return g.left + chart.swept.Share(at) * plotWidth; };
+    std::vector<std::pair<double, double>> points;
+    for (const analysis::ColumnRange& range : c.columns) {
+      if (!range.HasValue()) {
+        svg.Polyline(points, StrokeOf(c.role));
+        points.clear();
+        continue;
+      }
+      std::pair<double, double> first{xOf(range.greatestAt),
+                                      ValueY(axis, range.greatest, top, g.panelHeight)};
+      std::pair<double, double> second{xOf(range.leastAt),
+                                       ValueY(axis, range.least, top, g.panelHeight)};
+      if (second.first < first.first) std::swap(first, second);
+      points.push_back(first);
+      if (second != first) points.push_back(second);
+    }
+    svg.Polyline(points, StrokeOf(c.role));
+  }
+
+  // Frames on top, then the swept axis's labels under the last panel.
+  for (const double top : g.panelTops) {
+    svg.Raw("<rect x=\"" + Number(g.left) + "\" y=\"" + Number(top) + "\" width=\"" +
+            Number(plotWidth) + "\" height=\"" + Number(g.panelHeight) +
+            "\" fill=\"none\" stroke=\"" + kFrameColour + "\" stroke-width=\"1\"/>\n");
+  }
+  std::vector<std::pair<double, double>> taken;
+  for (const bool major : {true, false}) {
+    for (const Tick& tick : chart.swept.ticks) {
+      if (tick.major != major) continue;
+      const double x = g.left + chart.swept.Share(tick.value) * plotWidth;
+      const double half = TextWidth(tick.label) / 2 + 4;
+      const bool crowded = std::any_of(taken.begin(), taken.end(), [&](auto& t) {
+        return x - half < t.second && x + half > t.first;
+      });
+      if (crowded) continue;
+      taken.emplace_back(x - half, x + half);
+      svg.Text(x, g.bottom + 16, tick.label, "middle");
+    }
+  }
+  svg.Text(g.left + plotWidth / 2, g.bottom + 36, chart.sweptCaption, "middle", "#555");
+  double x = g.left;
+  for (const ChartMarker& marker : chart.markers) {
+    svg.Text(x, markerLegendTop + 4, marker.text, "start", kMarkerColour);
+    x += TextWidth(marker.text) + 24;
+  }
+  svg.Raw("</svg>\n");
+  return svg.Text();
+}
+
+}  // namespace keldrix::cli

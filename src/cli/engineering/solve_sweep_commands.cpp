@@ -1,0 +1,318 @@
+// solve and sweep in the engineer's mode, the default: the analysis in
+// double precision, values as engineers write them, the report written as
+// it is made. --screen hands the command to the screens' arithmetic.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/engineering_text.h"
+#include "analysis/engineering_value.h"
+#include "chart/response_chart.h"
+#include "cli/engineering/circuit_inputs.h"
+#include "cli/engineering/solve_report.h"
+#include "cli/engineering/sweep_report.h"
+#include "cli/front/command_line.h"
+#include "cli/front/commands.h"
+#include "cli/front/escaped_text.h"
+#include "cli/front/suggestion.h"
+
+namespace keldrix::cli {
+namespace {
+
+constexpr int kDefaultDigits = 4;
+constexpr int kDefaultPoints = 61;
+constexpr int kMostPoints = 100000;
+constexpr const char* kPointsWithAChart =
+    "--points is for the report: a chart samples each of its columns over its whole span";
+
+bool WholeNumber(const std::string& text, long lowest, long highest, long& number) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  number = std::strtol(text.c_str(), &end, 10);
+  return *end == '\0' && number >= lowest && number <= highest && text[0] != '+' && text[0] != ' ';
+}
+
+bool Digits(const Invocation& words, int& digits, std::string& error) {
+  digits = kDefaultDigits;
+  if (!words.Has("--digits")) return true;
+  long number = 0;
+  if (!WholeNumber(words.Value("--digits"), analysis::kFewestDigits, analysis::kMostDigits,
+                   number)) {
+    error = "--digits " + words.Value("--digits") + ": a whole number from 1 to 15";
+    return false;
+  }
+  digits = static_cast<int>(number);
+  return true;
+}
+
+analysis::Unit UnitOf(analysis::Swept swept) {
+  switch (swept) {
+    case analysis::Swept::Resistance:
+      return analysis::Unit::Ohm;
+    case analysis::Swept::Inductance:
+      return analysis::Unit::Henry;
+    case analysis::Swept::Capacitance:
+      return analysis::Unit::Farad;
+    case analysis::Swept::Voltage:
+      return analysis::Unit::Volt;
+    case analysis::Swept::Frequency:
+      break;
+  }
+  return analysis::Unit::Hertz;
+}
+
+// An end of the range, read as a value of what is swept; the range as a
+// whole is checked once both are read.
+bool SweepEnd(const Invocation& words, const char* option, analysis::Swept swept, double& value,
+              std::string& error) {
+  if (!words.Has(option)) {
+    error = std::string(option) + " is needed";
+    return false;
+  }
+  const std::string text = words.Value(option);
+  const analysis::EngineeringValue read = analysis::ParseEngineeringValue(text, UnitOf(swept));
+  if (!read.Read()) {
+    error = std::string(option) + " " + text + ": " + read.refusal;
+    return false;
+  }
+  if (!std::isfinite(read.value)) {
+    error = std::string(option) + " " + text + ": the ends must be finite";
+    return false;
+  }
+  value = read.value;
+  return true;
+}
+
+// The columns of --output: quantities by symbol or JSON name, separated
+// by commas, each one the kind has, each once.
+bool Columns(const std::string& list, analysis::Kind kind,
+             std::vector<analysis::QuantityId>& columns, std::string& error) {
+  columns.clear();
+  std::vector<std::string_view> known;
+  for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
+    if (analysis::Applies(kind, info.id)) known.push_back(info.symbol);
+  }
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    start = comma + 1;
+    const auto id = analysis::QuantityOfName(name);
+    if (!id || !analysis::Applies(kind, *id)) {
+      error = "--output: ";
+      if (name.empty()) {
+        error += "an empty name";
+      } else {
+        error += '"';
+        error += EscapedText(name);
+        error += '"';
+      }
+      if (id) {
+        error += " is not a quantity of a ";
+        error += analysis::KindName(kind);
+        error += " circuit";
+      } else {
+        error += " is not a quantity";
+        if (const auto near = Nearest(name, known)) error += "; did you mean " + *near + "?";
+      }
+      error += " (one of";
+      for (const std::string_view symbol : known) {
+        error += ' ';
+        error += symbol;
+      }
+      error += ")";
+      return false;
+    }
+    if (std::find(columns.begin(), columns.end(), *id) != columns.end()) {
+      error = "--output: " + name + " is given twice";
+      return false;
+    }
+    columns.push_back(*id);
+  }
+  return true;
+}
+
+// Writes a whole document to a file the user named, every step checked.
+bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    error = "cannot write " + EscapedText(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  try {
+    DescriptorSink file(descriptor);
+    file.Write(text);
+    file.Flush();
+  } catch (const WriteFailed& failed) {
+    close(descriptor);
+    error = "cannot write " + EscapedText(path) + ": " + failed.what();
+    return false;
+  }
+  if (close(descriptor) != 0) {
+    error = "cannot write " + EscapedText(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+int Status(bool faulted) {
+  return faulted ? kSomeStepFaulted : kAllComputed;
+}
+
+}  // namespace
+
+bool ReadDigits(const Invocation& words, int& digits, std::string& error) {
+  return Digits(words, digits, error);
+}
+
+int SolveCommand(const Invocation& words, CommandIo& io) {
+  if (words.Has("--screen")) {
+    if (words.Has("--digits")) return Refuse(io, words, "--digits is not for --screen");
+    return RunScreenSolve(words, io);
+  }
+  std::string error;
+  int digits = 0;
+  if (!ReadDigits(words, digits, error)) return Refuse(io, words, error);
+  const auto circuit = ReadCircuit(words.Operands(), true, error);
+  if (!circuit) return Refuse(io, words, error);
+  const analysis::CircuitAnalysis solved = analysis::Analyse(circuit->kind, circuit->parts);
+  if (words.Has("--json")) {
+    WriteSolveJson(solved, io.out);
+  } else if (words.Has("--csv")) {
+    WriteSolveCsv(solved, io.out);
+  } else {
+    WriteSolveText(solved, digits, io.out);
+  }
+  return Status(AnyFault(solved));
+}
+
+int SweepCommand(const Invocation& words, CommandIo& io) {
+  if (words.Has("--screen")) {
+    for (const char* option : {"--digits", "--output", "--db", "--linear", "--vary", "--svg"}) {
+      if (words.Has(option)) return Refuse(io, words, std::string(option) + " is not for --screen");
+    }
+    if (!words.Value("--plot").empty()) return Refuse(io, words, "--plot bode is not for --screen");
+    if (words.Has("--plot") && words.Has("--points")) return Refuse(io, words, kPointsWithAChart);
+    return RunScreenSweep(words, io);
+  }
+  std::string error;
+  int digits = 0;
+  if (!Digits(words, digits, error)) return Refuse(io, words, error);
+  analysis::Swept swept = analysis::Swept::Frequency;
+  if (words.Has("--vary")) {
+    const auto part = analysis::SweptOfSymbol(words.Value("--vary"));
+    if (!part || *part == analysis::Swept::Frequency) {
+      return Refuse(io, words, "--vary " + words.Value("--vary") + ": one of R, L, C, V");
+    }
+    swept = *part;
+  }
+  if (const auto kind =
+          words.Operands().empty() ? std::nullopt : analysis::KindOfName(words.Operands().front());
+      kind && !analysis::KindHas(*kind, swept)) {
+    return Refuse(io, words,
+                  "--vary " + words.Value("--vary") + ": a " +
+                      std::string(analysis::KindName(*kind)) + " circuit has no " +
+                      std::string(analysis::SweptKey(swept)));
+  }
+  const auto circuit = ReadSweptCircuit(words.Operands(), analysis::SweptSymbol(swept)[0], error);
+  if (!circuit) return Refuse(io, words, error);
+  SweepPlan request;
+  request.kind = circuit->kind;
+  request.parts = circuit->parts;
+  request.points = kDefaultPoints;
+  request.columns = DefaultSweepColumns(circuit->kind);
+  request.swept = swept;
+  request.spacing =
+      words.Has("--linear") ? analysis::Spacing::Linear : analysis::Spacing::Logarithmic;
+  if (!SweepEnd(words, "--from", swept, request.from, error)) return Refuse(io, words, error);
+  if (!SweepEnd(words, "--to", swept, request.to, error)) return Refuse(io, words, error);
+  if (const auto refusal = analysis::RangeRefusal(swept, request.Range())) {
+    return Refuse(io, words, *refusal);
+  }
+  if (words.Has("--output") &&
+      !Columns(words.Value("--output"), request.kind, request.columns, error)) {
+    return Refuse(io, words, error);
+  }
+  if (words.Has("--db")) {
+    const auto id = analysis::QuantityOfName(words.Value("--db"));
+    if (!id || !analysis::HasTransfer(request.kind, *id)) {
+      std::string choices;
+      for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
+        if (!analysis::HasTransfer(request.kind, info.id)) continue;
+        if (!choices.empty()) choices += ' ';
+        choices += info.symbol;
+      }
+      std::string refusal = "--db " + words.Value("--db") + ": one of " + choices + " for a ";
+      refusal += analysis::KindName(request.kind);
+      refusal += analysis::IsSeries(request.kind)
+                     ? " circuit (a voltage drop, against the source voltage)"
+                     : " circuit (a branch current, against the total current)";
+      return Refuse(io, words, refusal);
+    }
+    request.transfer = id;
+  }
+
+  // What goes where: the report or the terminal chart on standard output,
+  // and the SVG to its file (or instead, to standard output).
+  const bool plot = words.Has("--plot"), bode = words.Value("--plot") == "bode";
+  const bool svg = words.Has("--svg"), svgOut = svg && words.Value("--svg") == "-";
+  const bool chartOnly = plot || svgOut;
+  if (chartOnly && words.Has("--points")) return Refuse(io, words, kPointsWithAChart);
+  if (svgOut && (plot || words.Has("--json") || words.Has("--csv"))) {
+    return Refuse(io, words, "--svg - writes to standard output: give no other form with it");
+  }
+  if (bode && !request.transfer)
+    return Refuse(io, words, "--plot bode needs --db X, the ratio to draw");
+  if (plot && !bode && request.transfer) {
+    return Refuse(io, words, "--plot draws |Z| and I: --db X is drawn by --plot bode");
+  }
+  if (plot && words.Has("--output")) {
+    return Refuse(io, words, "--output is for the report: --plot draws |Z| and I");
+  }
+  if (bode && request.spacing == analysis::Spacing::Linear) {
+    return Refuse(io, words, "--plot bode has a logarithmic axis: --linear is not for it");
+  }
+  if (words.Has("--points")) {
+    long points = 0;
+    if (!WholeNumber(words.Value("--points"), 2, kMostPoints, points)) {
+      return Refuse(io, words,
+                    "--points " + words.Value("--points") + ": a whole number from 2 to " +
+                        std::to_string(kMostPoints));
+    }
+    request.points = static_cast<int>(points);
+  }
+
+  ChartRequest chart{
+      request.kind, request.parts, request.swept, request.from, request.to, request.spacing, {}};
+  // The Bode plot when asked for, and for an SVG of a sweep with --db.
+  if (bode || (!plot && request.transfer)) chart.bode = request.transfer;
+  bool faulted = false;
+  if (svg) {
+    const std::string document = ChartSvg(chart, faulted);
+    if (svgOut) {
+      io.out.Write(document);
+      return Status(faulted);
+    }
+    if (!WriteFile(words.Value("--svg"), document, error)) {
+      io.err += "keldrix: " + error + "\n";
+      return kWriteFailed;
+    }
+  }
+  if (plot) {
+    bool plotFaulted = false;
+    io.out.Write(ChartText(chart, io.where.terminalWidth, io.where.colours, plotFaulted));
+    return Status(faulted || plotFaulted);
+  }
+  const SweepForm form = words.Has("--json")  ? SweepForm::Json
+                         : words.Has("--csv") ? SweepForm::Csv
+                                              : SweepForm::Text;
+  const auto writer = MakeSweepWriter(form, digits, io.out);
+  return Status(RunSweep(request, *writer) || faulted);
+}
+
+}  // namespace keldrix::cli

@@ -1,0 +1,181 @@
+// A design's and a tolerance study's words, each read on its own and
+// refused with the word that was wrong.
+#include "cli/engineering/study_inputs.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "analysis/engineering_value.h"
+#include "cli/engineering/circuit_inputs.h"
+#include "cli/front/suggestion.h"
+
+namespace keldrix::cli {
+namespace {
+
+constexpr std::string_view kPlusMinus = "±";
+
+analysis::Unit UnitOf(analysis::DesignInput input) {
+  using analysis::DesignInput;
+  switch (input) {
+    case DesignInput::Q:
+      return analysis::Unit::None;
+    case DesignInput::Z:
+    case DesignInput::R:
+      return analysis::Unit::Ohm;
+    case DesignInput::PHASE:
+      return analysis::Unit::Degree;
+    case DesignInput::L:
+      return analysis::Unit::Henry;
+    case DesignInput::C:
+      return analysis::Unit::Farad;
+    default:
+      return analysis::Unit::Hertz;
+  }
+}
+
+std::string AllInputNames() {
+  std::string names;
+  for (const analysis::DesignInputInfo& info : analysis::AllDesignInputs()) {
+    if (!names.empty()) names += ' ';
+    names += info.name;
+  }
+  return names;
+}
+
+// A tolerance in percent: "5", "5%", "0.5 %".
+bool Percent(std::string_view text, double& fraction) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+  const analysis::EngineeringValue read =
+      analysis::ParseEngineeringValue(text, analysis::Unit::None);
+  if (!read.Read() || text.find_first_not_of("0123456789.eE+- ") != std::string_view::npos) {
+    return false;
+  }
+  fraction = read.value / 100;
+  return true;
+}
+
+// Sets a tolerance once, from --tol or inline; the text names it.
+bool SetTolerance(analysis::ToleranceStudy& study,
+                  std::array<bool, analysis::kToleratedCount>& given, std::string_view name,
+                  std::string_view percent, const std::string& word, std::string& error) {
+  const auto value = analysis::ToleratedOfName(name);
+  if (!value) {
+    error = "\"" + word + "\": a tolerance is given to R, L, C, V or F";
+    return false;
+  }
+  double fraction = 0;
+  if (!Percent(percent, fraction)) {
+    error = "\"" + word + "\": the tolerance must be a number of percent (5 or 5%)";
+    return false;
+  }
+  const auto index = static_cast<std::size_t>(*value);
+  if (given[index]) {
+    error = "the tolerance of " + std::string(analysis::ToleratedName(*value)) + " is given twice";
+    return false;
+  }
+  given[index] = true;
+  study.ToleranceOf(*value) = fraction;  // 0% leaves the value exact
+  return true;
+}
+
+}  // namespace
+
+std::optional<DesignWords> ReadDesignWords(const std::vector<std::string>& operands,
+                                           std::string& error) {
+  if (operands.empty()) {
+    error = "which circuit? name a KIND: " + AllKindNames();
+    return std::nullopt;
+  }
+  const auto kind = KindOfWord(operands.front(), error);
+  if (!kind) return std::nullopt;
+  DesignWords read{*kind, {}};
+  for (std::size_t k = 1; k < operands.size(); ++k) {
+    const std::string& word = operands[k];
+    const std::size_t equals = word.find('=');
+    const auto input = equals == std::string::npos
+                           ? std::nullopt
+                           : analysis::DesignInputOfName(std::string_view(word).substr(0, equals));
+    if (!input) {
+      error = "\"" + word + "\" is not NAME=VALUE with NAME one of " + AllInputNames();
+      std::vector<std::string_view> names;
+      for (const analysis::DesignInputInfo& info : analysis::AllDesignInputs()) {
+        names.push_back(info.name);
+      }
+      if (const auto near = Nearest(std::string_view(word).substr(0, equals), names)) {
+        error += "; did you mean " + *near + "?";
+      }
+      return std::nullopt;
+    }
+    const std::string name(analysis::InfoOf(*input).name);
+    if (read.given[*input]) {
+      error = name + " is given twice";
+      return std::nullopt;
+    }
+    const analysis::EngineeringValue value =
+        analysis::ParseEngineeringValue(std::string_view(word).substr(equals + 1), UnitOf(*input));
+    if (!value.Read()) {
+      error = word + ": " + value.refusal;
+      return std::nullopt;
+    }
+    read.given.Set(*input, value.value);
+  }
+  return read;
+}
+
+std::optional<analysis::StandardSeries> ReadSeriesName(const std::string& name,
+                                                       std::string& error) {
+  const auto series = analysis::SeriesOfName(name);
+  if (!series) error = "--series " + name + ": one of E6 E12 E24 E48 E96 E192";
+  return series;
+}
+
+bool ReadStudyWords(const std::vector<std::string>& operands,
+                    const std::vector<std::string>& tolerances, bool tolOption,
+                    analysis::ToleranceStudy& study, std::string& error) {
+  // Inline tolerances first: "R=100±5%" is "R=100" with 5% on R.
+  std::vector<std::string> values;
+  std::vector<std::pair<std::string, std::string>> inline_;
+  for (const std::string& word : operands) {
+    const std::size_t at = word.find(kPlusMinus);
+    if (at == std::string::npos) {
+      values.push_back(word);
+      continue;
+    }
+    const std::string name = word.substr(0, word.find('='));
+    values.push_back(word.substr(0, at));
+    inline_.push_back({name, word.substr(at + kPlusMinus.size())});
+  }
+  const auto circuit = ReadCircuit(values, true, error);
+  if (!circuit) return false;
+  study.kind = circuit->kind;
+  study.nominal = circuit->parts;
+  std::array<bool, analysis::kToleratedCount> given{};
+  for (const auto& [name, percent] : inline_) {
+    if (!SetTolerance(study, given, name, percent, name + "=…" + std::string(kPlusMinus) + percent,
+                      error)) {
+      return false;
+    }
+  }
+  for (const std::string& word : tolerances) {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string::npos) {
+      error = "--tol " + word + ": NAME=PERCENT, such as R=5%";
+      return false;
+    }
+    if (!SetTolerance(study, given, std::string_view(word).substr(0, equals),
+                      std::string_view(word).substr(equals + 1), "--tol " + word, error)) {
+      return false;
+    }
+  }
+  // A study with no tolerance at all would run the same circuit every time.
+  if (inline_.empty() && !tolOption) {
+    error = "no value has a tolerance: give one inline (R=100" + std::string(kPlusMinus) +
+            "5%) or with --tol NAME=PCT";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace keldrix::cli

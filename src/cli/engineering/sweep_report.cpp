@@ -1,0 +1,357 @@
+// The sweep's loop and its three row writers. Each writer keeps only what
+// one row needs; the table's columns have widths fixed by the number of
+// digits, so no row waits for the others to be measured.
+#include "cli/engineering/sweep_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "analysis/engineering_text.h"
+#include "cli/engineering/solve_report.h"
+#include "cli/front/report_text.h"
+#include "platform/utf8.h"
+
+namespace keldrix::cli {
+namespace {
+
+using analysis::CircuitAnalysis;
+using analysis::InfoOf;
+using analysis::Quantity;
+using analysis::QuantityId;
+using analysis::Transfer;
+
+constexpr std::string_view kGainKey = "transferGain", kPhaseKey = "transferPhase";
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  const std::size_t columns = Utf8CellCount(text);
+  return columns < width ? std::string(width - columns, ' ') + text : text;
+}
+
+// Appends `text` to `row`, right-aligned in `width` columns.
+void AppendRightAligned(std::string& row, const std::string& text, std::size_t width) {
+  const std::size_t columns = Utf8CellCount(text);
+  if (columns < width) row.append(width - columns, ' ');
+  row += text;
+}
+
+double SweptValue(const SweepPlan& request, const CircuitAnalysis& a) {
+  return analysis::SweptValueOf(a.parts, request.swept);
+}
+
+// "VC/V" for a drop across a part, "IL/I" for a branch current.
+std::string RatioName(QuantityId id) {
+  const std::string symbol(InfoOf(id).symbol);
+  return symbol + (symbol[0] == 'V' ? "/V" : "/I");
+}
+
+// The figures of the circuit as given (the swept value does not change
+// them), for the header lines and sections.
+CircuitAnalysis FiguresOf(const SweepPlan& request) {
+  return analysis::Analyse(request.kind,
+                           analysis::WithSwept(request.parts, request.swept, request.from));
+}
+
+std::vector<QuantityId> FigureIds(analysis::Kind kind) {
+  std::vector<QuantityId> ids;
+  for (QuantityId id : analysis::kResonanceFigures) {
+    if (analysis::Applies(kind, id)) ids.push_back(id);
+  }
+  return ids;
+}
+
+class TextWriter final : public SweepWriter {
+ public:
+  TextWriter(int digits, OutputSink& out) : digits_(digits), out_(out) {}
+
+  void Begin(const SweepPlan& request) override {
+    if (HasResonanceFigures(request)) out_.Write(FigureLines(request));
+    std::string head = RightAligned(std::string(analysis::SweptSymbol(request.swept)),
+                                    Width(QuantityId::ResonantFrequency));
+    for (QuantityId id : request.columns) {
+      head += " " + RightAligned(std::string(InfoOf(id).symbol), Width(id));
+    }
+    if (request.transfer) {
+      const std::string ratio = RatioName(*request.transfer);
+      head += " " + RightAligned(ratio + " dB", Width(QuantityId::PhaseAngle)) + " " +
+              RightAligned(ratio + " °", Width(QuantityId::PhaseAngle));
+    }
+    out_.Write(head + "\n");
+  }
+  void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
+    std::string row;
+    row.reserve(256);
+    AppendRightAligned(row,
+                       analysis::FormatEngineering(SweptValue(request, a), digits_,
+                                                   analysis::SweptUnit(request.swept)),
+                       Width(QuantityId::ResonantFrequency));
+    for (QuantityId id : request.columns) {
+      const Quantity& q = a[id];
+      std::string shown = q.HasValue()
+                              ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
+                              : Faulted(q.fault);
+      if (id == QuantityId::PowerFactor && q.HasValue()) {
+        shown += " " + std::string(analysis::SenseName(a.sense));
+      }
+      row += ' ';
+      AppendRightAligned(row, shown, Width(id));
+    }
+    if (request.transfer) {
+      const Transfer t = analysis::TransferOf(a, *request.transfer);
+      row += ' ';
+      AppendRightAligned(row, t.HasValue() ? Decibels(t.decibels) : Faulted(t.fault),
+                         Width(QuantityId::PhaseAngle));
+      row += ' ';
+      AppendRightAligned(
+          row,
+          t.HasValue() ? analysis::FormatEngineering(t.degrees, digits_, "°") : Faulted(t.fault),
+          Width(QuantityId::PhaseAngle));
+    }
+    row += '\n';
+    out_.Write(row);
+  }
+  void End() override {}
+
+ private:
+  static std::string Faulted(analysis::Fault fault) {
+    return "(" + std::string(analysis::FaultName(fault)) + ")";
+  }
+  // Decibels to a fixed number of decimals: a gain is read against 0 dB,
+  // so −0.0004 dB is "-0.00 dB", not a value with a prefix.
+  std::string Decibels(double decibels) const {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f dB", std::max(1, digits_ - 2), decibels);
+    return text;
+  }
+  // "# resonant frequency f0 1.592 kHz, quality factor Q 1.000, ..."
+  std::string FigureLines(const SweepPlan& request) const {
+    const CircuitAnalysis a = FiguresOf(request);
+    std::string text;
+    for (QuantityId id : FigureIds(request.kind)) {
+      const Quantity& q = a[id];
+      text += "# " + std::string(InfoOf(id).name) + " " +
+              (q.HasValue() ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
+                            : Faulted(q.fault));
+      if (id == QuantityId::DampingRatio && a.regime) {
+        text += " (" + std::string(analysis::RegimeName(*a.regime)) + ")";
+      }
+      text += "\n";
+    }
+    return text;
+  }
+  // "-999.9 kvar" at four digits; the power factor's sense is longer.
+  std::size_t Width(QuantityId id) const {
+    const auto base = static_cast<std::size_t>(digits_) + 8;
+    return id == QuantityId::PowerFactor ? base + 5 : base;
+  }
+  int digits_;
+  OutputSink& out_;
+};
+
+// The faults of a row's columns, the transfer ratio's among them.
+std::string FaultsOf(const SweepPlan& request, const CircuitAnalysis& a, bool json) {
+  std::string faults;
+  auto add = [&](std::string_view key, analysis::Fault fault) {
+    if (!faults.empty()) faults += json ? ", " : "; ";
+    const std::string_view name = analysis::FaultName(fault);
+    faults += json ? JsonString(key) + ": " + JsonString(name)
+                   : std::string(key) + ": " + std::string(name);
+  };
+  for (QuantityId id : request.columns) {
+    const Quantity& q = a[id];
+    if (!q.HasValue()) add(InfoOf(id).key, q.fault);
+  }
+  if (request.transfer) {
+    const Transfer t = analysis::TransferOf(a, *request.transfer);
+    if (!t.HasValue()) {
+      add(kGainKey, t.fault);
+      add(kPhaseKey, t.fault);
+    }
+  }
+  return faults;
+}
+
+class CsvWriter final : public SweepWriter {
+ public:
+  explicit CsvWriter(OutputSink& out) : out_(out) {}
+  void Begin(const SweepPlan& request) override {
+    spec_ = &request;
+    std::string head(analysis::SweptKey(request.swept));
+    for (QuantityId id : request.columns) {
+      head += "," + std::string(InfoOf(id).key);
+      if (id == QuantityId::PowerFactor) head += ",powerFactorSense";
+    }
+    if (request.transfer) head += "," + std::string(kGainKey) + "," + std::string(kPhaseKey);
+    out_.Write(head + ",faults\n");
+  }
+  void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
+    std::string row = analysis::ShortestText(SweptValue(request, a));
+    for (QuantityId id : request.columns) {
+      const Quantity& q = a[id];
+      row += "," + (q.HasValue() ? analysis::ShortestText(q.value) : std::string());
+      if (id == QuantityId::PowerFactor) {
+        row += "," + (q.HasValue() ? std::string(analysis::SenseName(a.sense)) : std::string());
+      }
+    }
+    if (request.transfer) {
+      const Transfer t = analysis::TransferOf(a, *request.transfer);
+      row += t.HasValue() ? "," + analysis::ShortestText(t.decibels) + "," +
+                                analysis::ShortestText(t.degrees)
+                          : std::string(",,");
+    }
+    out_.Write(row + "," + FaultsOf(request, a, false) + "\n");
+  }
+  // The resonance figures as a second section after an empty line.
+  void End() override {
+    if (!spec_ || !HasResonanceFigures(*spec_)) return;
+    const CircuitAnalysis a = FiguresOf(*spec_);
+    std::string text = "\nfigure,value,unit,fault\n";
+    for (QuantityId id : FigureIds(spec_->kind)) {
+      const Quantity& q = a[id];
+      text += std::string(InfoOf(id).key) + "," +
+              (q.HasValue() ? analysis::ShortestText(q.value) : std::string()) + "," +
+              CsvField(InfoOf(id).unit) + "," + std::string(analysis::FaultName(q.fault)) + "\n";
+    }
+    if (a.regime) text += "dampingRegime," + std::string(analysis::RegimeName(*a.regime)) + ",,\n";
+    out_.Write(text);
+  }
+
+ private:
+  OutputSink& out_;
+  const SweepPlan* spec_ = nullptr;
+};
+
+class JsonWriter final : public SweepWriter {
+ public:
+  explicit JsonWriter(OutputSink& out) : out_(out) {}
+  void Begin(const SweepPlan& request) override {
+    std::string head =
+        "{\n  \"kind\": " + JsonString(analysis::KindName(request.kind)) + ",\n  \"inputs\": {";
+    const char* separator = "";
+    for (const InputEntry& input : InputsOf(request.kind, request.parts, false)) {
+      if (input.key == analysis::SweptKey(request.swept)) continue;
+      head += separator + JsonString(input.key) + ": " + analysis::ShortestText(input.value);
+      separator = ", ";
+    }
+    if (request.swept != analysis::Swept::Frequency) {
+      head += std::string(separator) +
+              "\"frequency\": " + analysis::ShortestText(request.parts.frequency);
+    }
+    head += "},\n  \"swept\": " + JsonString(analysis::SweptKey(request.swept)) +
+            ",\n  \"spacing\": " +
+            JsonString(request.spacing == analysis::Spacing::Linear ? "linear" : "logarithmic") +
+            ",\n  \"from\": " + analysis::ShortestText(request.from) +
+            ",\n  \"to\": " + analysis::ShortestText(request.to) + ",\n";
+    if (request.transfer) {
+      head += "  \"transfer\": {\"of\": " + JsonString(InfoOf(*request.transfer).key) +
+              ", \"against\": " +
+              JsonString(analysis::IsSeries(request.kind) ? "sourceVoltage" : "totalCurrent") +
+              "},\n";
+    }
+    if (HasResonanceFigures(request)) head += Resonance(request);
+    head += "  \"units\": {" + JsonString(analysis::SweptKey(request.swept)) + ": " +
+            JsonString(analysis::SweptUnit(request.swept));
+    for (QuantityId id : request.columns) {
+      head += ", " + JsonString(InfoOf(id).key) + ": " + JsonString(InfoOf(id).unit);
+    }
+    if (request.transfer) {
+      head += ", " + JsonString(kGainKey) + ": \"dB\", " + JsonString(kPhaseKey) + ": \"°\"";
+    }
+    out_.Write(head + "},\n  \"points\": [\n");
+  }
+  void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
+    std::string row = first_ ? "    {" : ",\n    {";
+    first_ = false;
+    row += JsonString(analysis::SweptKey(request.swept)) + ": " +
+           analysis::ShortestText(SweptValue(request, a));
+    for (QuantityId id : request.columns) {
+      const Quantity& q = a[id];
+      row += ", " + JsonString(InfoOf(id).key) + ": " +
+             (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
+      if (id == QuantityId::PowerFactor && q.HasValue()) {
+        row += ", \"powerFactorSense\": " + JsonString(analysis::SenseName(a.sense));
+      }
+    }
+    if (request.transfer) {
+      const Transfer t = analysis::TransferOf(a, *request.transfer);
+      row += ", " + JsonString(kGainKey) + ": " +
+             (t.HasValue() ? analysis::ShortestText(t.decibels) : std::string("null")) + ", " +
+             JsonString(kPhaseKey) + ": " +
+             (t.HasValue() ? analysis::ShortestText(t.degrees) : std::string("null"));
+    }
+    out_.Write(row + ", \"faults\": {" + FaultsOf(request, a, true) + "}}");
+  }
+  void End() override { out_.Write(first_ ? "  ]\n}\n" : "\n  ]\n}\n"); }
+
+ private:
+  static std::string Resonance(const SweepPlan& request) {
+    const CircuitAnalysis a = FiguresOf(request);
+    std::string text = "  \"resonance\": {", faults;
+    const char* separator = "";
+    for (QuantityId id : FigureIds(request.kind)) {
+      const Quantity& q = a[id];
+      text += separator + JsonString(InfoOf(id).key) + ": " +
+              (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
+      separator = ", ";
+      if (!q.HasValue()) {
+        faults += std::string(faults.empty() ? "" : ", ") + JsonString(InfoOf(id).key) + ": " +
+                  JsonString(analysis::FaultName(q.fault));
+      }
+    }
+    if (a.regime) text += ", \"dampingRegime\": " + JsonString(analysis::RegimeName(*a.regime));
+    return text + ", \"faults\": {" + faults + "}},\n";
+  }
+  OutputSink& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+bool HasResonanceFigures(const SweepPlan& request) {
+  const bool constant =
+      request.swept == analysis::Swept::Frequency || request.swept == analysis::Swept::Voltage;
+  return constant && analysis::Resonates(request.kind);
+}
+
+std::vector<QuantityId> DefaultSweepColumns(analysis::Kind kind) {
+  std::vector<QuantityId> columns;
+  if (analysis::HasInductor(kind)) columns.push_back(QuantityId::InductiveReactance);
+  if (analysis::HasCapacitor(kind)) columns.push_back(QuantityId::CapacitiveReactance);
+  for (QuantityId id : {QuantityId::Impedance, QuantityId::TotalCurrent, QuantityId::PhaseAngle,
+                        QuantityId::PowerFactor}) {
+    columns.push_back(id);
+  }
+  return columns;
+}
+
+std::unique_ptr<SweepWriter> MakeSweepWriter(SweepForm form, int digits, OutputSink& out) {
+  switch (form) {
+    case SweepForm::Csv:
+      return std::make_unique<CsvWriter>(out);
+    case SweepForm::Json:
+      return std::make_unique<JsonWriter>(out);
+    case SweepForm::Text:
+      break;
+  }
+  return std::make_unique<TextWriter>(digits, out);
+}
+
+bool RunSweep(const SweepPlan& request, SweepWriter& writer) {
+  bool faulted = false;
+  writer.Begin(request);
+  const analysis::SweepRange range = request.Range();
+  for (int index = 0; index < request.points; ++index) {
+    const analysis::Components parts =
+        analysis::WithSwept(request.parts, request.swept, analysis::SweptValueAt(range, index));
+    const CircuitAnalysis point = analysis::Analyse(request.kind, parts);
+    for (QuantityId id : request.columns) faulted = faulted || !point[id].HasValue();
+    if (request.transfer)
+      faulted = faulted || !analysis::TransferOf(point, *request.transfer).HasValue();
+    writer.Row(request, point);
+  }
+  writer.End();
+  return faulted;
+}
+
+}  // namespace keldrix::cli

@@ -1,0 +1,366 @@
+// The declarations of every command and option, and the reading of a
+// command's words against them.
+//
+// To add a command: write its run function (see commands.h) and add one
+// CommandDeclaration to kCommands; the options marked "*" come with it. To give a
+// command an option: add one OptionDeclaration to kOptions naming the command (or
+// add the command's name to an existing option's list), and read it in the
+// run function with words.Has("--name") or words.Value("--name"). The
+// usage texts and the manual-page test follow from these two tables.
+#include "cli/front/option_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cli/engineering/design_report.h"
+#include "cli/front/commands.h"
+#include "cli/front/suggestion.h"
+#include "platform/utf8.h"
+
+namespace keldrix::cli {
+namespace {
+
+constexpr OptionDeclaration kOptions[] = {
+    {"--help", "", "*", "print this command's usage and exit"},
+    {"--json", "", "solve convert sweep design tolerance", "write JSON", "form"},
+    {"--csv", "", "solve convert sweep design tolerance",
+     "write CSV: a header line, then one line per row", "form"},
+    {"--screen", "", "solve convert sweep",
+     "compute as the full-screen program's results and conversion screens do: single "
+     "precision, the fields' typing rules, the windows' rows"},
+    {"--digits", "N", "solve convert sweep design tolerance",
+     "significant digits in the text, from 1 to 15 (4 when not given)"},
+    {"--plot", "", "sweep",
+     "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
+     "--db X",
+     "form", false, "bode"},
+    {"--svg", "FILE", "sweep",
+     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
+     "report): the one --plot names, else the Bode plot of --db X, else |Z| and I"},
+    {"--from", "A", "sweep", "the first frequency in hertz, or value of the --vary part"},
+    {"--to", "B", "sweep", "the last frequency, or value of the --vary part (above A)"},
+    {"--points", "N", "sweep",
+     "how many points, from 2 to 100000 (61 when not given); not for a chart, which samples "
+     "each column itself"},
+    {"--output", "Q1,Q2,...", "sweep",
+     "the quantities to give, by symbol or JSON name (XL,XC,Z,I,PHASE,PF when not given)"},
+    {"--db", "X", "sweep",
+     "add the ratio of X to its source in dB and its phase: VR, VL, VC against the source "
+     "voltage, IR, IL, IC against the total current"},
+    {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
+    {"--vary", "R|L|C|V", "sweep",
+     "sweep that part (or the source voltage) at the circuit's own F instead of the frequency"},
+    {"--series", "E12", "design",
+     "also choose standard values from E6, E12, E24, E48, E96 or E192, and the targets they "
+     "reach"},
+    {"--tol", "NAME=PCT", "tolerance",
+     "the tolerance of R, L, C, V or F in percent (R=5%); or write it inline: R=100±5%", "", true},
+    {"--normal", "", "tolerance",
+     "draw each value from a normal law with 3σ at its tolerance "
+     "(uniform when not given)"},
+    {"--runs", "N", "tolerance", "how many runs, from 1 to 1000000000 (100000 when not given)"},
+    {"--seed", "S", "tolerance", "the seed of the runs' numbers (1 when not given)"},
+    {"--threads", "N", "tolerance",
+     "the threads to run on, from 1 to 256 (the machine's cores when not given); the result is "
+     "the same on any number"},
+    {"--plot", "QTY", "tolerance",
+     "draw a histogram of the quantity QTY (its symbol, such as F0, or its JSON key) instead of "
+     "the table",
+     "form"},
+    {"--svg", "FILE", "tolerance",
+     "also write the --plot histogram as an SVG document to FILE; - for standard output, "
+     "instead of the report"},
+};
+
+constexpr CommandDeclaration kCommands[] = {
+    {"solve", "KIND NAME=VALUE...", "one circuit at one frequency",
+     "Computes the circuit KIND with the values given (R, L, C, V and F, each the kind\n"
+     "has, once) and prints every quantity the kind has.\n"
+     "\n"
+     "Real parts, each optional: DCR=OHMS the coil's winding resistance (or QL=Q@F,\n"
+     "its Q at the frequency F), ESR=OHMS the capacitor's, RS=OHMS the source's own.\n"
+     "With them the report adds the power in each resistance, the source's terminal\n"
+     "voltage (RS), and the resonance as measured: zero-phase and peak frequencies,\n"
+     "the coil's Q, the -3 dB points, their bandwidth and the loaded Q.\n"
+     "  keldrix solve parallel-lc L=10m C=1u V=1 F=1.6k DCR=5 RS=50\n",
+     SolveCommand},
+    {"convert", "rect R X | polar Z ANGLE", "a complex number from one form to the other",
+     "rect gives the impedance and angle of R + jX; polar gives the resistance and\n"
+     "reactance of the impedance Z at ANGLE degrees.\n",
+     ConvertCommand},
+    {"sweep", "KIND NAME=VALUE... --from A --to B", "one circuit across a range of frequencies",
+     "Computes the circuit KIND at N frequencies from A to B, spaced evenly on a\n"
+     "logarithmic scale (or a linear one, --linear), and prints one row per point: a\n"
+     "table, CSV, JSON or a chart. F is not given: the sweep sets it. With --vary P\n"
+     "the sweep steps the part P (R, L, C) or the source voltage V from A to B at the\n"
+     "circuit's own F instead, and P is not given.\n"
+     "\n"
+     "A circuit that resonates has its figures (f0, Q, zeta, f1, f2, bandwidth) in\n"
+     "the table's \"# \" lines, in JSON's \"resonance\" and in a second CSV section.\n"
+     "A chart shows each column's least and greatest value over the whole of its\n"
+     "span, and marks f0, f1 and f2.\n",
+     SweepCommand},
+    {"design", "KIND TARGET=VALUE... [KNOWN=VALUE...]", "the parts that give a circuit its targets",
+     "Finds the missing parts of the circuit KIND from targets and the parts already\n"
+     "chosen: F0 (resonant frequency), Q and BW (quality factor and bandwidth, RLC),\n"
+     "FC (corner frequency of RL and RC, where R equals the reactance), or Z and PHASE\n"
+     "at F (impedance and its angle); R, L and C for the parts known. With --series\n"
+     "the designed parts are also rounded to the standard series, each trying its\n"
+     "neighbours together with the others', and the set that best meets the targets\n"
+     "is shown with the targets it reaches.\n"
+     "  keldrix design series-rlc F0=1k Q=5 R=50 --series E12\n",
+     DesignCommand, DesignCombinationsText},
+    {"tolerance", "KIND NAME=VALUE... --tol NAME=PCT...", "a circuit's spread with real parts",
+     "Runs the circuit KIND many times with each toleranced value drawn anew within\n"
+     "its tolerance, and prints for every quantity its nominal value, the minimum,\n"
+     "the 1st, 5th, 50th, 95th and 99th percentiles and the maximum over the runs,\n"
+     "and the lowest and highest value over the corners of the tolerance box. Run i\n"
+     "draws its numbers from the seed and i alone: the same seed gives the same\n"
+     "result, to the bit, on any number of threads.\n"
+     "  keldrix tolerance series-rlc R=100±5% L=10m±10% C=1u V=1 F=1k --tol C=10\n",
+     ToleranceCommand},
+};
+
+bool IsNumber(const std::string& word) {
+  return word.size() > 1 && word[0] == '-' &&
+         ((word[1] >= '0' && word[1] <= '9') || word[1] == '.');
+}
+
+// The option `name` as the command takes it (one name may be declared
+// for different commands in different ways: --plot); else the first of
+// that name, or nothing.
+const OptionDeclaration* OptionNamed(std::string_view name, const CommandDeclaration* command) {
+  const OptionDeclaration* first = nullptr;
+  for (const OptionDeclaration& option : kOptions) {
+    if (option.name != name) continue;
+    if (command && TakesOption(*command, option)) return &option;
+    if (!first) first = &option;
+  }
+  return first;
+}
+
+const OptionDeclaration& DeclaredOption(std::string_view command, std::string_view name) {
+  const CommandDeclaration* declared = CommandNamed(command);
+  const OptionDeclaration* option = OptionNamed(name, declared);
+  if (!option || !declared || !TakesOption(*declared, *option)) {
+    throw std::logic_error("option " + std::string(name) + " is not declared for " +
+                           std::string(command));
+  }
+  return *option;
+}
+
+std::string OptionWords(const OptionDeclaration& option) {
+  std::string words(option.name);
+  if (!option.valueName.empty()) words += " " + std::string(option.valueName);
+  if (!option.valueWords.empty()) words += " [" + std::string(option.valueWords) + "]";
+  return words;
+}
+
+// Whether `word` is one of the words a switch may take as its value.
+bool IsValueWord(const OptionDeclaration& option, std::string_view word) {
+  std::string_view list = option.valueWords;
+  while (!list.empty() && !word.empty()) {
+    const std::size_t space = list.find(' ');
+    if (list.substr(0, space) == word) return true;
+    if (space == std::string_view::npos) break;
+    list.remove_prefix(space + 1);
+  }
+  return false;
+}
+
+// `text` broken into lines of at most kUsageWidth cells at its spaces, the
+// first beginning at cell `column` of a line already started, the others
+// indented to `indent`.
+constexpr std::size_t kUsageWidth = 80;
+
+std::string Wrapped(std::string_view text, std::size_t column, std::size_t indent) {
+  std::string out;
+  std::size_t at = column;
+  bool lineEmpty = true;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    const std::size_t cells = Utf8CellCount(word);
+    if (!lineEmpty && at + 1 + cells > kUsageWidth) {
+      out += "\n" + std::string(indent, ' ');
+      at = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      out += ' ';
+      ++at;
+    }
+    out += word;
+    at += cells;
+    lineEmpty = false;
+  }
+  return out + "\n";
+}
+
+}  // namespace
+
+struct InvocationBuilder {
+  static void SetCommand(Invocation& read, std::string_view name) { read.command_ = name; }
+  static std::vector<std::string>& Slot(Invocation& read, std::string_view name) {
+    return read.given_[name];
+  }
+  static bool Given(const Invocation& read, std::string_view name) {
+    return read.given_.count(name) > 0;
+  }
+  static void AddOperand(Invocation& read, std::string word) {
+    read.operands_.push_back(std::move(word));
+  }
+};
+
+std::span<const CommandDeclaration> AllCommands() {
+  return kCommands;
+}
+
+std::span<const OptionDeclaration> AllOptions() {
+  return kOptions;
+}
+
+const CommandDeclaration* CommandNamed(std::string_view name) {
+  for (const CommandDeclaration& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+bool TakesOption(const CommandDeclaration& command, const OptionDeclaration& option) {
+  if (option.commands == "*") return true;
+  std::string_view list = option.commands;
+  while (!list.empty()) {
+    const std::size_t space = list.find(' ');
+    if (list.substr(0, space) == command.name) return true;
+    if (space == std::string_view::npos) break;
+    list.remove_prefix(space + 1);
+  }
+  return false;
+}
+
+bool Invocation::Has(std::string_view name) const {
+  return given_.count(DeclaredOption(command_, name).name) > 0;
+}
+
+std::string Invocation::Value(std::string_view name) const {
+  const auto found = given_.find(DeclaredOption(command_, name).name);
+  return found == given_.end() || found->second.empty() ? "" : found->second.back();
+}
+
+std::vector<std::string> Invocation::Values(std::string_view name) const {
+  const auto found = given_.find(DeclaredOption(command_, name).name);
+  return found == given_.end() ? std::vector<std::string>{} : found->second;
+}
+
+bool ReadInvocation(const CommandDeclaration& command, const std::vector<std::string>& words,
+                    Invocation& read, std::string& error) {
+  InvocationBuilder::SetCommand(read, command.name);
+  bool optionsEnded = false;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::string& word = words[k];
+    if (optionsEnded || word.size() < 2 || word[0] != '-' || IsNumber(word)) {
+      InvocationBuilder::AddOperand(read, word);
+      continue;
+    }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const OptionDeclaration* option = OptionNamed(name, &command);
+    if (!option || !TakesOption(command, *option)) {
+      std::vector<std::string_view> known;
+      for (const OptionDeclaration& candidate : kOptions) {
+        if (TakesOption(command, candidate)) known.push_back(candidate.name);
+      }
+      error = option ? name + " is not an option of " + std::string(command.name)
+                     : "unknown option \"" + name + "\"";
+      if (const auto near = Nearest(name, known)) error += "; did you mean " + *near + "?";
+      return false;
+    }
+    const bool takesValue = !option->valueName.empty();
+    std::string value;
+    if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+      if (!takesValue && !IsValueWord(*option, value)) {
+        error = option->valueWords.empty()
+                    ? name + " takes no value"
+                    : name + " takes no value but " + std::string(option->valueWords);
+        return false;
+      }
+    } else if (!takesValue && k + 1 < words.size() && IsValueWord(*option, words[k + 1])) {
+      value = words[++k];
+    } else if (takesValue) {
+      if (k + 1 == words.size()) {
+        error = name + " needs a value (" + OptionWords(*option) + ")";
+        return false;
+      }
+      value = words[++k];
+    }
+    if (InvocationBuilder::Given(read, option->name) && !option->repeatable) {
+      error = name + " is given twice";
+      return false;
+    }
+    if (!option->group.empty()) {
+      for (const OptionDeclaration& other : kOptions) {
+        if (other.group == option->group && other.name != option->name &&
+            InvocationBuilder::Given(read, other.name)) {
+          error = "choose one of " + std::string(other.name) + " and " + name + ", not both";
+          return false;
+        }
+      }
+    }
+    InvocationBuilder::Slot(read, option->name).push_back(std::move(value));
+  }
+  return true;
+}
+
+std::string ProgramUsage() {
+  std::string usage =
+      "Usage: keldrix                     the full-screen calculator (80x25 terminal)\n";
+  for (const CommandDeclaration& command : kCommands) {
+    usage += "       keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
+             " [OPTION...]\n";
+  }
+  usage += "       keldrix COMMAND --help\n       keldrix --help | -h | --version\n\nCommands:\n";
+  std::size_t nameWidth = 0;
+  for (const CommandDeclaration& command : kCommands) {
+    nameWidth = std::max(nameWidth, command.name.size() + 2);
+  }
+  for (const CommandDeclaration& command : kCommands) {
+    std::string name(command.name);
+    name.resize(nameWidth, ' ');
+    usage += "  " + name + Wrapped(command.summary, 2 + nameWidth, 2 + nameWidth);
+  }
+  return usage;
+}
+
+std::string CommandUsage(const CommandDeclaration& command) {
+  std::string usage =
+      "Usage: keldrix " + std::string(command.name) + " " + std::string(command.synopsis) +
+      " [OPTION...]\n\n" + std::string(command.details) +
+      (command.moreDetails ? command.moreDetails() : std::string()) + "\nOptions:\n";
+  for (const OptionDeclaration& option : kOptions) {
+    if (!TakesOption(command, option)) continue;
+    // The help beside the option's words, or below them when they are
+    // too long for its column; wrapped lines keep to that column.
+    constexpr std::size_t kHelpColumn = 18;
+    std::string words = "  " + OptionWords(option);
+    if (Utf8CellCount(words) + 2 > kHelpColumn) {
+      words += "\n";
+      words.append(kHelpColumn, ' ');
+    } else {
+      words.resize(kHelpColumn, ' ');
+    }
+    usage += words + Wrapped(option.help, kHelpColumn, kHelpColumn);
+  }
+  usage +=
+      "\nAn option's value may follow it as the next word or after \"=\" (--points=101);\n"
+      "\"--\" ends the options.\n";
+  return usage;
+}
+
+}  // namespace keldrix::cli

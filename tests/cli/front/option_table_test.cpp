@@ -1,0 +1,165 @@
+// The option table read as a user writes options, and held against the
+// usage texts and the manual page it must agree with.
+#include "cli/front/option_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/front/escaped_text.h"
+#include "cli/front/suggestion.h"
+#include "cli/front/usage.h"
+#include "platform/utf8.h"
+
+namespace keldrix::cli {
+namespace {
+
+const CommandDeclaration& Sweep() {
+  return *CommandNamed("sweep");
+}
+
+struct Read {
+  bool ok;
+  Invocation words;
+  std::string error;
+};
+
+Read ReadSweep(std::vector<std::string> words) {
+  Read read;
+  read.ok = ReadInvocation(Sweep(), words, read.words, read.error);
+  return read;
+}
+
+TEST(OptionTable, ReadsValuesInBothSpellingsAndOperandsInOrder) {
+  const Read read = ReadSweep({"series-rl", "--from=10", "R=1", "--to", "1k", "-45", "--json"});
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.words.Value("--from"), "10");
+  EXPECT_EQ(read.words.Value("--to"), "1k");
+  EXPECT_TRUE(read.words.Has("--json"));
+  EXPECT_FALSE(read.words.Has("--csv"));
+  EXPECT_EQ(read.words.Value("--points"), "");
+  EXPECT_EQ(read.words.Operands(), (std::vector<std::string>{"series-rl", "R=1", "-45"}));
+}
+
+TEST(OptionTable, DoubleDashEndsTheOptions) {
+  const Read read = ReadSweep({"--json", "--", "--csv", "-x"});
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_FALSE(read.words.Has("--csv"));
+  EXPECT_EQ(read.words.Operands(), (std::vector<std::string>{"--csv", "-x"}));
+}
+
+TEST(OptionTable, RefusesWithTheReason) {
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {{"--form", "1"}, "unknown option \"--form\"; did you mean --from?"},
+      {{"--pionts=3"}, "did you mean --points?"},
+      {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--from"}, "--from needs a value (--from A)"},
+      {{"--json=yes"}, "--json takes no value"},
+      {{"--to", "1", "--to=2"}, "--to is given twice"},
+      {{"--json", "--csv"}, "choose one of --json and --csv, not both"},
+      {{"-x"}, "unknown option \"-x\""},
+  };
+  for (const auto& row : cases) {
+    const Read read = ReadSweep(row.words);
+    EXPECT_FALSE(read.ok) << row.error;
+    EXPECT_NE(read.error.find(row.error), std::string::npos) << read.error;
+  }
+  // An option declared for another command only.
+  Invocation words;
+  std::string error;
+  EXPECT_FALSE(ReadInvocation(*CommandNamed("solve"), {"--plot"}, words, error));
+  EXPECT_EQ(error, "--plot is not an option of solve");
+}
+
+TEST(OptionTable, AnUndeclaredNameInTheProgramIsCaughtAtOnce) {
+  const Read read = ReadSweep({});
+  EXPECT_THROW(read.words.Has("--no-such-option"), std::logic_error);
+  EXPECT_THROW(read.words.Value("--plot-width"), std::logic_error);
+}
+
+TEST(OptionTable, EveryCommandsUsageListsItsOptionsAndNoOthers) {
+  for (const CommandDeclaration& command : AllCommands()) {
+    const std::string usage = CommandUsage(command);
+    EXPECT_NE(ProgramUsage().find("keldrix " + std::string(command.name)), std::string::npos);
+    for (const OptionDeclaration& option : AllOptions()) {
+      const bool listed = usage.find("  " + std::string(option.name) + " ") != std::string::npos;
+      // One name may be declared apart for different commands (--plot).
+      bool taken = false;
+      for (const OptionDeclaration& same : AllOptions()) {
+        taken = taken || (same.name == option.name && TakesOption(command, same));
+      }
+      EXPECT_EQ(listed, taken) << command.name << " " << option.name;
+    }
+  }
+}
+
+TEST(OptionTable, EveryUsageLineFitsEightyColumns) {
+  std::vector<std::pair<std::string, std::string>> texts = {{"keldrix --help", UsageText()}};
+  for (const CommandDeclaration& command : AllCommands()) {
+    texts.emplace_back(std::string(command.name) + " --help", CommandUsage(command));
+  }
+  for (const auto& [name, text] : texts) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Utf8CellCount(line), 80u) << name << ": " << line;
+    }
+  }
+}
+
+// The manual page writes "--from" as "\-\-from".
+TEST(OptionTable, TheManualPageNamesEveryOptionAndCommand) {
+  std::ifstream file(KELDRIX_SOURCE_DIR "/doc/keldrix.1");
+  ASSERT_TRUE(file) << "doc/keldrix.1";
+  std::stringstream page;
+  page << file.rdbuf();
+  std::string text = page.str();
+  for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
+  for (const OptionDeclaration& option : AllOptions()) {
+    EXPECT_NE(text.find(option.name), std::string::npos) << option.name;
+  }
+  for (const CommandDeclaration& command : AllCommands()) {
+    EXPECT_NE(text.find("keldrix " + std::string(command.name)), std::string::npos) << command.name;
+  }
+}
+
+TEST(Suggestion, OffersOnlyANearSlip) {
+  const std::string_view kinds[] = {"series-rlc", "series-rl", "parallel-rlc"};
+  EXPECT_EQ(Nearest("sereis-rlc", kinds), "series-rlc");  // two letters swapped
+  EXPECT_EQ(Nearest("Series-RL", kinds), "series-rl");
+  EXPECT_EQ(Nearest("paralel-rlc", kinds), "parallel-rlc");
+  EXPECT_EQ(Nearest("rlc", kinds), std::nullopt);
+  const std::string_view options[] = {"--to", "--json"};
+  EXPECT_EQ(Nearest("--no", options), std::nullopt);
+  // Equally near by edits: the same letters swapped win over one added,
+  // removed or changed, whichever comes first in the list.
+  const std::string_view series[] = {"series-rl", "series-rc", "series-lc", "series-rlc"};
+  EXPECT_EQ(Nearest("series-rcl", series), "series-rlc");
+  EXPECT_EQ(Nearest("series-lr", series), "series-rl");
+  EXPECT_EQ(Nearest("series-rlcc", series), "series-rlc");
+}
+
+TEST(EscapedText, ShowsControlsAndBrokenBytesAndKeepsText) {
+  const struct {
+    std::string_view text, shown;
+  } cases[] = {
+      {"R=1k5", "R=1k5"},
+      {"10 kΩ 1µF", "10 kΩ 1µF"},
+      {"\x1b]0;owned\a\x1b[2J", "\\e]0;owned\\a\\e[2J"},
+      {"a\nb\r\tc", "a\\nb\\r\\tc"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string_view("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},                     // the one-byte CSI in UTF-8
+      {"\xff\xc3", "\\xff\\xc3"},           // not UTF-8; cut short
+      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},  // an overlong form
+  };
+  for (const auto& row : cases) EXPECT_EQ(EscapedText(row.text), row.shown) << row.shown;
+}
+
+}  // namespace
+}  // namespace keldrix::cli
