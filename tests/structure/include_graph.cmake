@@ -32,7 +32,7 @@ set(allowed_chart analysis platform)
 # and chart; the --screen bridge, the only one that sees the screens' rooms.
 set(allowed_cli/front platform)
 set(allowed_cli/engineering cli/front chart analysis platform)
-set(allowed_cli/screen cli/front chart circuits complex help engvalues effects toolkit platform)
+set(allowed_cli/screen cli/front chart analysis circuits complex help engvalues effects toolkit platform)
 set(allowed_web analysis)
 
 # System headers that only one room may include, as regular expressions.

@@ -1,5 +1,5 @@
 // A shell header that includes the command line, which nothing may.
 #pragma once
 
-#include "cli/solve.h"
+#include "cli/screen/solve.h"
 #include "toolkit/window.h"

@@ -1,0 +1,2 @@
+// An analysis header for the fixture.
+#pragma once

@@ -1,0 +1,2 @@
+// A circuit header for the fixture.
+#pragma once

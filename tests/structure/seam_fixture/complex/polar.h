@@ -1,0 +1,2 @@
+// A complex-number header for the fixture.
+#pragma once

@@ -1,0 +1,2 @@
+// A value-entry header for the fixture.
+#pragma once

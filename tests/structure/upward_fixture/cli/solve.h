@@ -1,4 +1,0 @@
-// A command-line header that leans on the toolkit, as it may.
-#pragma once
-
-#include "toolkit/window.h"
