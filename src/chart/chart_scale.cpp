@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/front/report_text.h"
+#include "chart/compact_text.h"
 
 namespace keldrix::cli {
 namespace {

@@ -3,16 +3,11 @@
 #include "chart/response_chart.h"
 
 #include <cmath>
-#include <limits>
 
 #include "analysis/sweep_curve.h"
 #include "chart/chart_layout.h"
+#include "chart/compact_text.h"
 #include "chart/svg_chart.h"
-#include "circuits/compute_circuit.h"
-#include "cli/front/report_text.h"
-#include "cli/screen/circuit_arguments.h"
-#include "cli/screen/quantity_faults.h"
-#include "cli/screen/screen_resonance.h"
 
 namespace keldrix::cli {
 namespace {
@@ -51,10 +46,6 @@ std::string TitleOf(const ChartRequest& request) {
 std::string RatioName(QuantityId id) {
   const std::string symbol(analysis::InfoOf(id).symbol);
   return symbol + (symbol[0] == 'V' ? "/V" : "/I");
-}
-
-std::string MarkerText(const char* name, double frequency) {
-  return std::string(name) + " " + EngineeringText(frequency, "Hz", 4);
 }
 
 // The resonance of a frequency sweep as marked lines and as landmarks
@@ -106,6 +97,10 @@ ChartModel ModelOf(const ChartRequest& request, int columns) {
 
 }  // namespace
 
+std::string MarkerText(const char* name, double frequency) {
+  return std::string(name) + " " + EngineeringText(frequency, "Hz", 4);
+}
+
 ChartModel ResponseChart(const ChartRequest& request, int columns, bool& faulted) {
   faulted = false;
   ChartModel chart = ModelOf(request, columns);
@@ -143,51 +138,6 @@ std::string ChartText(const ChartRequest& request, int width, ColourDepth colour
 
 std::string ChartSvg(const ChartRequest& request, bool& faulted) {
   return RenderSvg(ResponseChart(request, SvgPlotColumns(!request.bode), faulted));
-}
-
-std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colours, bool& faulted) {
-  faulted = false;
-  const int columns = TextPlotColumns(width, true);
-  ChartModel chart;
-  chart.title = std::string(KindName(request.kind));
-  chart.swept = SweptAxis(request.from, request.to, Scale::Logarithmic, "Hz");
-  chart.sweptCaption = "frequency (Hz)";
-  chart.columns = columns;
-  const double from = request.from, to = request.to;
-  analysis::ChartSampling sampling{from, to, analysis::Spacing::Logarithmic, columns, 2, {}};
-
-  // The marks from the screens' own resonant frequency and the RLC kinds'
-  // half-power points.
-  const CircuitResults sample = ComputeAt(request.kind, request.inputs, request.from).results;
-  if (sample.resonantFrequency > 0 && !FaultOf(sample, &CircuitResults::resonantFrequency)) {
-    double f1 = 0, f2 = 0;
-    if (HasResonanceFigures(request.kind)) {
-      const ResonanceFigures figures = ComputeResonance(request.kind, request.inputs, sample);
-      f1 = figures.lowerHalfPower;
-      f2 = figures.upperHalfPower;
-    }
-    const double width0 = f2 > f1 ? f2 - f1 : 0;
-    for (const auto& [name, at] :
-         {std::pair{"f1", f1}, std::pair{"FR", static_cast<double>(sample.resonantFrequency)},
-          std::pair{"f2", f2}}) {
-      if (!(at > 0)) continue;
-      sampling.landmarks.push_back({at, width0});
-      chart.markers.push_back({name, at, MarkerText(name, at)});
-    }
-  }
-  constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-  const auto ranges = analysis::SampleColumns(sampling, [&](double f, std::span<double> values) {
-    const CircuitResults r = ComputeAt(request.kind, request.inputs, static_cast<float>(f)).results;
-    faulted = faulted || !r.faults.empty();
-    values[0] = FaultOf(r, &CircuitResults::impedance) ? kNoValue : r.impedance;
-    values[1] = FaultOf(r, &CircuitResults::totalCurrent) ? kNoValue : r.totalCurrent;
-  });
-  chart.curves = {{"|Z| impedance", "|Z|", "*", Role::CurveA, 0, false, ranges[0]},
-                  {"I total current", "I", "+", Role::CurveB, 0, true, ranges[1]}};
-  chart.panels.push_back({ValueAxis({ranges[0]}, Scale::Logarithmic, "Ω"),
-                          ValueAxis({ranges[1]}, Scale::Logarithmic, "A"),
-                          {}});
-  return RenderText(LayOutText(chart, width), colours);
 }
 
 }  // namespace keldrix::cli

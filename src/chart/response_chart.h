@@ -17,7 +17,6 @@
 #include "analysis/frequency_sweep.h"
 #include "chart/chart_model.h"
 #include "chart/text_chart.h"
-#include "cli/screen/screen_sweep.h"
 
 namespace keldrix::cli {
 
@@ -40,8 +39,7 @@ ChartModel ResponseChart(const ChartRequest& request, int columns, bool& faulted
 std::string ChartText(const ChartRequest& request, int width, ColourDepth colours, bool& faulted);
 std::string ChartSvg(const ChartRequest& request, bool& faulted);
 
-// The same response chart on the screens' own single-precision
-// computation (the `--screen` sweep).
-std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colours, bool& faulted);
+// A marked frequency's label: "f0 1.592kHz".
+std::string MarkerText(const char* name, double frequency);
 
 }  // namespace keldrix::cli

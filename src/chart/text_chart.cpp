@@ -4,8 +4,8 @@
 namespace keldrix::cli {
 
 std::string_view ColourOf(Role role, ColourDepth depth) {
-  if (depth == ColourDepth::None) return "";
-  const bool many = depth == ColourDepth::Many;
+  if (depth == ColourDepth::Monochrome) return "";
+  const bool many = depth == ColourDepth::Sixteen;
   switch (role) {
     case Role::CurveA:
       return many ? "\x1b[38;5;214m" : "\x1b[1;33m";

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "chart/chart_layout.h"
+#include "platform/colour_depth.h"
 
 namespace keldrix::cli {
-
-enum class ColourDepth { None, Eight, Many };
 
 // The SGR sequence that starts a role's colour at a depth, "" for the
 // terminal's own colours (plain text, and everything without colour).

@@ -20,10 +20,10 @@ TEST(ChartText, RunsOfARoleShareOneColour) {
                                         {" ", Role::CurveB},
                                         {" ", Role::Plain}},
                                        {{"1", Role::Plain}, {"┊", Role::Marker}}};
-  EXPECT_EQ(RenderText(lines, ColourDepth::None), "** │\n1┊\n");
+  EXPECT_EQ(RenderText(lines, ColourDepth::Monochrome), "** │\n1┊\n");
   EXPECT_EQ(RenderText(lines, ColourDepth::Eight),
             "\x1b[1;33m**\x1b[0m │\n1\x1b[35m┊\x1b[0m\n");  // the axis in the terminal's colour
-  EXPECT_EQ(RenderText(lines, ColourDepth::Many),
+  EXPECT_EQ(RenderText(lines, ColourDepth::Sixteen),
             "\x1b[38;5;214m**\x1b[0m \x1b[38;5;245m│\x1b[0m\n1\x1b[38;5;170m┊\x1b[0m\n");
 }
 

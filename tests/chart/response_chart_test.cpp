@@ -53,7 +53,7 @@ TEST(SweepPlot, TheParallelRlcPeaksAtItsResistanceAtF0) {
 
   // On the terminal: the row labelled 10kΩ holds the curve in f0's column.
   const std::vector<std::string> lines =
-      LinesOf(ChartText(request, 80, ColourDepth::None, faulted));
+      LinesOf(ChartText(request, 80, ColourDepth::Monochrome, faulted));
   const auto top = std::find_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.rfind("   10kΩ┤", 0) == 0; });
   ASSERT_NE(top, lines.end());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/engineering_text.h"
+#include "cli/front/commands.h"
 #include "cli/front/report_text.h"
 #include "platform/utf8.h"
 

@@ -33,10 +33,6 @@ struct DesignReport {
   analysis::StandardDesign standard;  // when series is set
 };
 
-// The well-posed combinations, kind by kind, for the usage text:
-// "Combinations:\n  series-rl     FC R | FC L | ...\n".
-std::string DesignCombinationsText();
-
 void WriteDesignText(const DesignReport& report, int digits, OutputSink& out);
 void WriteDesignJson(const DesignReport& report, OutputSink& out);
 void WriteDesignCsv(const DesignReport& report, OutputSink& out);

@@ -110,10 +110,10 @@ ColourDepth ChartColours(bool terminal, const char* noColour, const char* term,
                          const char* colourTerm) {
   const std::string_view type = term ? term : "";
   if (!terminal || (noColour && *noColour) || type.empty() || type == "dumb") {
-    return ColourDepth::None;
+    return ColourDepth::Monochrome;
   }
   if (type.find("256color") != std::string_view::npos || (colourTerm && *colourTerm)) {
-    return ColourDepth::Many;
+    return ColourDepth::Sixteen;
   }
   return ColourDepth::Eight;
 }

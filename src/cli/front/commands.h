@@ -29,6 +29,10 @@ int RunScreenSolve(const Invocation& words, CommandIo& io);
 int RunScreenSweep(const Invocation& words, CommandIo& io);
 int RunScreenConvert(const Invocation& words, CommandIo& io);
 
+// The well-posed combinations, kind by kind, for the usage text:
+// "Combinations:\n  series-rl     FC R | FC L | ...\n".
+std::string DesignCombinationsText();
+
 // A refusal: one line naming the command, the reason and where to look.
 int Refuse(CommandIo& io, const Invocation& words, const std::string& what);
 

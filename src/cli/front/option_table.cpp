@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "cli/engineering/design_report.h"
 #include "cli/front/commands.h"
 #include "cli/front/suggestion.h"
 #include "platform/utf8.h"

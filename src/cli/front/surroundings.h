@@ -1,13 +1,13 @@
 // What the command line needs to know of where it prints.
 #pragma once
 
-#include "chart/response_chart.h"
+#include "platform/colour_depth.h"
 
 namespace keldrix::cli {
 
 struct Surroundings {
   int terminalWidth = 80;  // the chart's width: COLUMNS, else the terminal's, else 80
-  ColourDepth colours = ColourDepth::None;
+  ColourDepth colours = ColourDepth::Monochrome;
 };
 
 }  // namespace keldrix::cli

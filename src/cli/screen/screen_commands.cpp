@@ -13,6 +13,7 @@
 #include "cli/screen/screen_convert_report.h"
 #include "cli/screen/screen_solve_report.h"
 #include "cli/screen/screen_sweep.h"
+#include "cli/screen/screen_sweep_chart.h"
 #include "cli/screen/typed_values.h"
 
 namespace keldrix::cli {

@@ -1,6 +1,7 @@
 // Building and writing the report of `keldrix solve`.
 #include "cli/screen/screen_solve_report.h"
 
+#include "chart/compact_text.h"
 #include "circuits/circuit_presentation.h"
 #include "circuits/compute_circuit.h"
 #include "circuits/value_rows.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "chart/compact_text.h"
 #include "circuits/compute_circuit.h"
 #include "cli/front/report_text.h"
 #include "cli/screen/circuit_arguments.h"

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-namespace keldrix {
+#include "platform/colour_depth.h"
 
-enum class ColourDepth { Monochrome, Eight, Sixteen };
+namespace keldrix {
 
 // The depth to use. NO_COLOR counts when it is set to a non-empty text;
 // `noColour` is its value (nullptr when unset). The colours are set by

@@ -183,7 +183,7 @@ TEST(CommandLine, PlotFitsTheWidthAndColoursOnlyWhenAsked) {
                                           "C=.47u", "V=120",      "--from", "100",
                                           "--to",   "100k",       "--plot"};
   for (const int width : {40, 80, 132}) {
-    const CommandOutcome plain = Outcome(sweep, {width, ColourDepth::None});
+    const CommandOutcome plain = Outcome(sweep, {width, ColourDepth::Monochrome});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
     for (const std::string& line : Lines(plain.out)) {
@@ -196,11 +196,11 @@ TEST(CommandLine, PlotFitsTheWidthAndColoursOnlyWhenAsked) {
     EXPECT_NE(plain.out.find("f1 1.658kHz"), std::string::npos);
     EXPECT_NE(plain.out.find("f2 3.250kHz"), std::string::npos);
   }
-  for (const ColourDepth depth : {ColourDepth::Eight, ColourDepth::Many}) {
+  for (const ColourDepth depth : {ColourDepth::Eight, ColourDepth::Sixteen}) {
     EXPECT_NE(Outcome(sweep, {80, depth}).out.find("\x1b["), std::string::npos);
   }
   EXPECT_NE(Outcome(sweep, {80, ColourDepth::Eight}).out,
-            Outcome(sweep, {80, ColourDepth::Many}).out);
+            Outcome(sweep, {80, ColourDepth::Sixteen}).out);
 }
 
 TEST(ChartColours, FollowTheTerminalAndTheEnvironment) {
@@ -209,14 +209,14 @@ TEST(ChartColours, FollowTheTerminalAndTheEnvironment) {
     const char *noColour, *term, *colourTerm;
     ColourDepth depth;
   } cases[] = {
-      {true, nullptr, "xterm-256color", nullptr, ColourDepth::Many},
+      {true, nullptr, "xterm-256color", nullptr, ColourDepth::Sixteen},
       {true, nullptr, "screen", nullptr, ColourDepth::Eight},
-      {true, nullptr, "linux", "truecolor", ColourDepth::Many},
-      {true, "1", "xterm-256color", nullptr, ColourDepth::None},
+      {true, nullptr, "linux", "truecolor", ColourDepth::Sixteen},
+      {true, "1", "xterm-256color", nullptr, ColourDepth::Monochrome},
       {true, "", "screen", nullptr, ColourDepth::Eight},  // set to nothing counts as unset
-      {true, nullptr, "dumb", nullptr, ColourDepth::None},
-      {true, nullptr, nullptr, nullptr, ColourDepth::None},
-      {false, nullptr, "xterm-256color", nullptr, ColourDepth::None},  // a pipe or a file
+      {true, nullptr, "dumb", nullptr, ColourDepth::Monochrome},
+      {true, nullptr, nullptr, nullptr, ColourDepth::Monochrome},
+      {false, nullptr, "xterm-256color", nullptr, ColourDepth::Monochrome},  // a pipe or a file
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChartColours(c.terminal, c.noColour, c.term, c.colourTerm), c.depth)
