@@ -215,7 +215,9 @@ class Solution:
     kind : str
         The circuit, such as ``"series-rlc"``.
     inputs : dict of str to float
-        The values solved for, by name (``"resistance"``), in base units.
+        The values solved for, by name (``"resistance"``, and where given
+        ``"coil_resistance"``, ``"capacitor_resistance"``, ``"source_resistance"``),
+        in base units.
     quantities : dict of str to float or None
         The kind's quantities by Python name, in report order.
     faults : dict of str to str
@@ -231,7 +233,9 @@ class Solution:
 
     def __init__(self, raw: Mapping[str, Any]) -> None:
         self.kind: str = raw["kind"]
-        self.inputs: Dict[str, float] = dict(raw["inputs"])
+        self.inputs: Dict[str, float] = {_snake(k): v for k, (v, _, _) in raw["inputs"].items()}
+        self._input_marks = {_snake(k): (symbol, unit)
+                             for k, (_, symbol, unit) in raw["inputs"].items()}
         self.quantities: Dict[str, Optional[float]] = {}
         self.faults: Dict[str, str] = {}
         for key, (value, fault) in raw["quantities"].items():
@@ -295,14 +299,15 @@ class Solution:
             index=pandas.Index(names, name="quantity"))
 
     def _repr_html_(self) -> str:
-        rows = [(_INPUT_SYMBOLS[k], _format(v, _INPUT_UNITS[k]), "") for k, v in self.inputs.items()]
+        rows = [(self._input_marks[k][0], _format(v, self._input_marks[k][1]), "")
+                for k, v in self.inputs.items()]
         for name, value in self.quantities.items():
             q = QUANTITIES[name]
             rows.append((q.words, _format(value, q.unit), self.faults.get(name, "")))
         return _html_table(("quantity", "value", "fault"), rows, f"{self.kind} circuit")
 
     def __repr__(self) -> str:
-        inputs = " ".join(f"{_INPUT_SYMBOLS[k]}={v:g}" for k, v in self.inputs.items())
+        inputs = " ".join(f"{self._input_marks[k][0]}={v:g}" for k, v in self.inputs.items())
         return f"<Solution {self.kind} {inputs}: |Z|={_format(self.impedance, 'Ω')}>"
 
 
@@ -415,7 +420,7 @@ class Sweep:
         self.kind: str = raw["kind"]
         self.swept: str = raw["swept"]
         self.unit: str = raw["unit"]
-        self.inputs: Dict[str, float] = dict(raw["inputs"])
+        self.inputs: Dict[str, float] = {_snake(k): v for k, (v, _, _) in raw["inputs"].items()}
         self.values: np.ndarray = raw["values"]
         self.table: np.ndarray = raw["table"]
         self.columns: List[str] = [_BY_KEY[key].name for key, _ in raw["columns"]]

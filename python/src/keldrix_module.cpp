@@ -28,6 +28,7 @@
 #include "chart/response_chart.h"
 #include "chart/tolerance_chart.h"
 #include "cli/engineering/circuit_inputs.h"
+#include "cli/engineering/solve_report.h"
 #include "cli/engineering/study_inputs.h"
 
 namespace py = pybind11;
@@ -78,13 +79,13 @@ std::optional<std::string> FaultText(analysis::Fault fault) {
   return std::string(analysis::FaultName(fault));
 }
 
+// The values solved for, as the command line's report gives them: key ->
+// (value, symbol, unit); the real parts' resistances where given.
 py::dict InputsOf(Kind kind, const analysis::Components& parts, bool withFrequency) {
   py::dict inputs;
-  if (analysis::HasResistor(kind)) inputs["resistance"] = parts.resistance;
-  if (analysis::HasInductor(kind)) inputs["inductance"] = parts.inductance;
-  if (analysis::HasCapacitor(kind)) inputs["capacitance"] = parts.capacitance;
-  inputs["voltage"] = parts.voltage;
-  if (withFrequency) inputs["frequency"] = parts.frequency;
+  for (const cli::InputEntry& input : cli::InputsOf(kind, parts, withFrequency)) {
+    inputs[input.key] = py::make_tuple(input.value, input.symbol, input.unit);
+  }
   return inputs;
 }
 

@@ -38,6 +38,18 @@ def circuits():
     cases.append(("parallel-lc", {"L": 1e-3, "C": 1e-6, "V": 1, "F": f0}))
     cases.append(("parallel-rlc", {"R": 0, "L": 1e-3, "C": 1e-6, "V": 1, "F": 50}))
     cases.append(("series-rlc", {"R": 0, "L": 1e-3, "C": 1e-6, "V": 0, "F": 50}))
+    # Real parts: a coil's resistance (or its Q at a frequency), a
+    # capacitor's ESR, a source's resistance.
+    for kind in ("series-rlc", "parallel-rlc", "series-lc", "parallel-rl"):
+        values = dict(cases[list(LETTERS).index(kind) * 4][1])
+        if "L" in values:
+            values["DCR"] = rng.uniform(0.1, 20)
+        if "C" in values:
+            values["ESR"] = "0.5"
+        values["RS"] = 50
+        cases.append((kind, values))
+    cases.append(("parallel-rlc", {"R": "10k", "L": "1m", "C": "1u", "V": 1, "F": "5k",
+                                   "QL": "40@5k"}))
     return cases
 
 
@@ -57,7 +69,7 @@ def test_every_number_equals_solve_json(kind, values):
             assert value is None and getattr(solved, name) is None
             assert solved.faults[name] == want["fault"], name
     assert {k: bits(v) for k, v in solved.inputs.items()} == {
-        k: bits(v) for k, v in cli["inputs"].items()}
+        keldrix._snake(k): bits(v) for k, v in cli["inputs"].items()}
     assert solved.power_factor_sense == cli["quantities"]["powerFactor"].get(
         "sense", solved.power_factor_sense)
     if "resonance" in cli and "regime" in cli["resonance"]:
