@@ -403,10 +403,12 @@ class Sweep:
         The swept values, one per point.
     inputs : dict of str to float
         The circuit's other values.
+    columns : list of str
+        The quantities computed, in report order: every one the circuit's
+        report has, or those asked for with ``quantities=``.
     table : numpy.ndarray
-        Every quantity at every point, shape (points, 23), columns in the
-        order of :data:`QUANTITIES` (NaN where the kind lacks one); the
-        attributes are views of its columns.
+        Every computed quantity at every point, shape (points, columns);
+        the quantities' attributes are views of its columns.
     faults : dict of int to dict of str to str
         For each point with a fault, the faulted quantities and why.
     transfer_gain, transfer_phase : numpy.ndarray or None
@@ -423,7 +425,8 @@ class Sweep:
         self.inputs: Dict[str, float] = {_snake(k): v for k, (v, _, _) in raw["inputs"].items()}
         self.values: np.ndarray = raw["values"]
         self.table: np.ndarray = raw["table"]
-        self.columns: List[str] = [_BY_KEY[key].name for key, _ in raw["columns"]]
+        self.columns: List[str] = [_BY_KEY[key].name for key in raw["columns"]]
+        self._column_of = {name: i for i, name in enumerate(self.columns)}
         self.faults: Dict[int, Dict[str, str]] = {
             point: {_BY_KEY[k].name: f for k, f in named.items()}
             for point, named in raw["faults"].items()}
@@ -441,10 +444,12 @@ class Sweep:
         return len(self.values)
 
     def __getattr__(self, name: str) -> np.ndarray:
-        if name in QUANTITIES and not name.startswith("_"):
-            if name not in self.columns:
-                raise AttributeError(f"a {self.kind} circuit has no {QUANTITIES[name].words}")
-            return self.table[:, QUANTITIES[name].index]
+        if name in QUANTITIES:
+            column = self.__dict__.get("_column_of", {}).get(name)
+            if column is None:
+                raise AttributeError(f"this sweep of a {self.kind} circuit has no "
+                                     f"{QUANTITIES[name].words}")
+            return self.table[:, column]
         raise AttributeError(name)
 
     def __getitem__(self, name: str) -> np.ndarray:
@@ -455,8 +460,12 @@ class Sweep:
         return sorted(set(super().__dir__()) | set(self.columns))
 
     def power_factor_sense(self) -> np.ndarray:
-        """Each point's power factor sense: "lagging", "leading" or "unity"."""
-        x = self.table[:, QUANTITIES["impedance_imaginary"].index]
+        """Each point's power factor sense: "lagging", "leading" or "unity".
+
+        Read from the sign of the impedance's imaginary part, which the
+        sweep must have computed.
+        """
+        x = self.impedance_imaginary
         return np.where(x > 0, "lagging", np.where(x < 0, "leading", "unity"))
 
     def chart(self) -> Svg:
@@ -483,7 +492,8 @@ class Sweep:
         return pandas.DataFrame(data)
 
     def _repr_html_(self) -> str:
-        shown = ["impedance", "total_current", "phase_angle", "power_factor"]
+        shown = [n for n in ("impedance", "total_current", "phase_angle", "power_factor")
+                 if n in self._column_of] or self.columns[:4]
         head = [f"{self.swept} ({self.unit})"] + [f"{QUANTITIES[n].symbol} ({QUANTITIES[n].unit})"
                                                   for n in shown]
         n = len(self)
@@ -495,19 +505,22 @@ class Sweep:
                 continue
             rows.append([_format(float(self.values[i]))] + [
                 _format(None if math.isnan(v) else v)
-                for v in (float(self.table[i, QUANTITIES[q].index]) for q in shown)])
+                for v in (float(self.table[i, self._column_of[q]]) for q in shown)])
         return _html_table(head, rows, f"{self.kind} circuit, {n} points over the {self.swept}")
 
     def __repr__(self) -> str:
         return f"<Sweep {self.kind} over the {self.swept}: {len(self)} points>"
 
 
-def sweep(kind: str, *, transfer: Optional[str] = None, **values: Any) -> Sweep:
+def sweep(kind: str, *, transfer: Optional[str] = None,
+          quantities: Optional[Sequence[str]] = None, threads: Optional[int] = None,
+          **values: Any) -> Sweep:
     """Analyse a circuit at many values of its frequency, a part or its voltage.
 
     The value swept is the one given as an array or as a :class:`Range`;
     every other value the kind has is given once, as for :func:`solve`.
-    The points are computed with the interpreter's lock released.
+    The points are computed with the interpreter's lock released, shared
+    among threads; each point's numbers do not depend on their number.
 
     Parameters
     ----------
@@ -517,6 +530,14 @@ def sweep(kind: str, *, transfer: Optional[str] = None, **values: Any) -> Sweep:
         Also the transfer ratio of this quantity in dB and its phase: a
         voltage drop (``"VC"``) against the source in a series kind, a
         branch current (``"IL"``) against the total current in a parallel one.
+    quantities : sequence of str, optional
+        Only these quantities (by name, key or symbol), as the table's
+        columns in the order given; every one of the circuit's report by
+        default.
+        Fewer quantities take less memory: a point of a series RLC's full
+        report is 20 doubles.
+    threads : int, optional
+        Threads to compute on; all the machine's cores by default.
     **values : float, str, array_like or Range
         ``R``, ``L``, ``C``, ``V``, ``F``; exactly one of them an array of
         values (any numpy array or sequence of numbers) or a Range.
@@ -545,14 +566,15 @@ def sweep(kind: str, *, transfer: Optional[str] = None, **values: Any) -> Sweep:
                          "as an array or a keldrix.Range"
                          + (f" (given: {', '.join(n for n, _ in swept)})" if swept else ""))
     letter, over = swept[0]
+    wanted = None if quantities is None else [_quantity(q).key for q in quantities]
     circuit = {"kind": kind, "values": fixed, "swept": letter, "transfer": transfer}
     if isinstance(over, Range):
         raw = _keldrix.sweep_range(kind, fixed, letter, over.start, over.stop, int(over.points),
-                                   over.spacing, transfer)
+                                   over.spacing, transfer, wanted, threads)
         chart_range = (float(raw["values"][0]), float(raw["values"][-1]), over.spacing)
     else:
         points = np.ascontiguousarray(over, dtype=np.float64)
-        raw = _keldrix.sweep_over(kind, fixed, letter, points, transfer)
+        raw = _keldrix.sweep_over(kind, fixed, letter, points, transfer, wanted, threads)
         finite = points[np.isfinite(points)]
         low, high = (float(finite.min()), float(finite.max())) if finite.size else (0.0, 0.0)
         chart_range = (low, high, "log" if low > 0 else "linear")

@@ -152,7 +152,8 @@ class Sweep:
     def to_pandas(self) -> Any: ...
     def _repr_html_(self) -> str: ...
 
-def sweep(kind: str, *, transfer: Optional[str] = ..., R: Union[Value, Points] = ...,
+def sweep(kind: str, *, transfer: Optional[str] = ..., quantities: Optional[Sequence[str]] = ...,
+          threads: Optional[int] = ..., R: Union[Value, Points] = ...,
           L: Union[Value, Points] = ..., C: Union[Value, Points] = ...,
           V: Union[Value, Points] = ..., F: Union[Value, Points] = ...) -> Sweep: ...
 

@@ -11,10 +11,14 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -172,17 +176,74 @@ double RangeEnd(const char* which, const py::handle& end, analysis::Swept swept)
   return read.value;
 }
 
-// A sweep computed: the points' values of every quantity, row by row.
+// A sweep to compute: the circuit, what is swept, the quantities wanted
+// (the columns of its table, in report order) and the threads to use.
 struct SweepTable {
   Kind kind{};
   analysis::Components parts;
   analysis::Swept swept{};
   std::optional<QuantityId> transfer;
+  std::vector<QuantityId> columns;
+  unsigned threads = 1;
 };
+
+// What one thread found over its share of the points.
+struct SweepShare {
+  std::size_t begin = 0, end = 0;
+  std::size_t refused = SIZE_MAX;  // the first point out of range, if any
+  std::string refusal;
+  // Points where some wanted quantity has no number: their faults.
+  std::vector<std::pair<std::size_t, std::vector<std::pair<QuantityId, analysis::Fault>>>> faulted;
+  std::vector<std::pair<std::size_t, analysis::Fault>> transferFaults;
+};
+
+// Points [share.begin, share.end): each checked as the command line checks
+// a circuit, its quantities into its row of `out`; Analyse in full only
+// where a fault must be named or a transfer ratio taken.
+void SweepPoints(const SweepTable& plan, const double* in, double* out, double* gains,
+                 double* phases, SweepShare& share) {
+  const std::size_t width = plan.columns.size();
+  std::array<double, kColumns> values{};
+  for (std::size_t i = share.begin; i < share.end; ++i) {
+    const analysis::Components parts = analysis::WithSwept(plan.parts, plan.swept, in[i]);
+    if (auto why = analysis::RefusalOf(plan.kind, parts)) {
+      share.refused = i;
+      share.refusal = std::move(*why);
+      return;
+    }
+    analysis::AnalyseValues(plan.kind, parts, values);
+    double* row = out + i * width;
+    bool anyFault = false;
+    for (std::size_t c = 0; c < width; ++c) {
+      row[c] = values[static_cast<std::size_t>(plan.columns[c])];
+      anyFault |= std::isnan(row[c]);
+    }
+    if (!anyFault && !plan.transfer) continue;
+    const analysis::CircuitAnalysis a = analysis::Analyse(plan.kind, parts);
+    if (anyFault) {
+      std::vector<std::pair<QuantityId, analysis::Fault>> faults;
+      for (QuantityId id : plan.columns) {
+        const analysis::Quantity& q = a[id];
+        if (q.applies && q.fault != analysis::Fault::None) faults.push_back({id, q.fault});
+      }
+      share.faulted.push_back({i, std::move(faults)});
+    }
+    if (plan.transfer) {
+      const analysis::Transfer t = analysis::TransferOf(a, *plan.transfer);
+      gains[i] = t.HasValue() ? t.decibels : std::nan("");
+      phases[i] = t.HasValue() ? t.degrees : std::nan("");
+      if (!t.HasValue()) share.transferFaults.push_back({i, t.fault});
+    }
+  }
+}
+
+// Fewer points than this a thread each are not worth a thread's start.
+constexpr std::size_t kPointsPerThread = 16384;
 
 py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style> values) {
   const auto n = static_cast<std::size_t>(values.shape(0));
-  py::array_t<double> table({n, kColumns});
+  const std::size_t width = plan.columns.size();
+  py::array_t<double> table({n, width});
   py::array_t<double> gain, phase;
   if (plan.transfer) {
     gain = py::array_t<double>(n);
@@ -192,58 +253,37 @@ py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style
   double* out = table.mutable_data();
   double* gains = plan.transfer ? gain.mutable_data() : nullptr;
   double* phases = plan.transfer ? phase.mutable_data() : nullptr;
-  std::vector<bool> applies(kColumns);
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    applies[c] = analysis::Applies(plan.kind, plan.parts, static_cast<QuantityId>(c));
+  const std::size_t threads =
+      std::max<std::size_t>(1, std::min<std::size_t>(plan.threads, n / kPointsPerThread));
+  std::vector<SweepShare> shares(threads);
+  for (std::size_t t = 0; t < threads; ++t) {
+    shares[t].begin = n * t / threads;
+    shares[t].end = n * (t + 1) / threads;
   }
-  std::size_t refused = n;
-  std::string refusal;
-  // Points where some quantity has no number: their faults, by name.
-  std::vector<std::pair<std::size_t, std::vector<std::pair<QuantityId, analysis::Fault>>>> faulted;
-  std::vector<std::pair<std::size_t, analysis::Fault>> transferFaults;
   {
     py::gil_scoped_release unlocked;
-    for (std::size_t i = 0; i < n; ++i) {
-      const analysis::Components parts = analysis::WithSwept(plan.parts, plan.swept, in[i]);
-      if (auto why = analysis::RefusalOf(plan.kind, parts)) {
-        refused = i;
-        refusal = std::move(*why);
-        break;
+    std::vector<std::thread> started;
+    std::size_t t = 1;
+    try {
+      for (; t < threads; ++t) {
+        started.emplace_back(SweepPoints, std::cref(plan), in, out, gains, phases,
+                             std::ref(shares[t]));
       }
-      double* row = out + i * kColumns;
-      analysis::AnalyseValues(plan.kind, parts, std::span<double, kColumns>(row, kColumns));
-      bool anyFault = false;
-      for (std::size_t c = 0; c < kColumns; ++c) {
-        if (!applies[c]) {
-          row[c] = std::nan("");
-        } else if (std::isnan(row[c])) {
-          anyFault = true;
-        }
-      }
-      if (!anyFault && !plan.transfer) continue;
-      const analysis::CircuitAnalysis a = analysis::Analyse(plan.kind, parts);
-      if (anyFault) {
-        std::vector<std::pair<QuantityId, analysis::Fault>> faults;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-          const analysis::Quantity& q = a.quantities[c];
-          if (q.applies && q.fault != analysis::Fault::None) {
-            faults.push_back({static_cast<QuantityId>(c), q.fault});
-          }
-        }
-        faulted.push_back({i, std::move(faults)});
-      }
-      if (plan.transfer) {
-        const analysis::Transfer t = analysis::TransferOf(a, *plan.transfer);
-        gains[i] = t.HasValue() ? t.decibels : std::nan("");
-        phases[i] = t.HasValue() ? t.degrees : std::nan("");
-        if (!t.HasValue()) transferFaults.push_back({i, t.fault});
-      }
+    } catch (const std::system_error&) {
+      // A thread the system will not start: its shares run here instead.
     }
+    SweepPoints(plan, in, out, gains, phases, shares[0]);
+    for (std::size_t rest = t; rest < threads; ++rest) {
+      SweepPoints(plan, in, out, gains, phases, shares[rest]);
+    }
+    for (std::thread& thread : started) thread.join();
   }
-  if (refused < n) {
-    Refuse(std::string(analysis::SweptSymbol(plan.swept)) + "[" + std::to_string(refused) +
-           "] = " + (std::isfinite(in[refused]) ? analysis::ShortestText(in[refused]) : "nan") +
-           ": " + refusal);
+  for (const SweepShare& share : shares) {
+    if (share.refused == SIZE_MAX) continue;
+    const double at = in[share.refused];
+    Refuse(std::string(analysis::SweptSymbol(plan.swept)) + "[" + std::to_string(share.refused) +
+           "] = " + (std::isfinite(at) ? analysis::ShortestText(at) : "nan") + ": " +
+           share.refusal);
   }
   py::dict result;
   result["kind"] = std::string(analysis::KindName(plan.kind));
@@ -258,20 +298,18 @@ py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style
   result["values"] = values;
   result["table"] = table;
   py::list columns;
-  for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
-    if (analysis::Applies(plan.kind, plan.parts, info.id)) {
-      columns.append(py::make_tuple(std::string(info.key), static_cast<int>(info.id)));
-    }
-  }
+  for (QuantityId id : plan.columns) columns.append(std::string(analysis::InfoOf(id).key));
   result["columns"] = columns;
   py::dict faults;
-  for (const auto& [point, list] : faulted) {
-    py::dict named;
-    for (const auto& [id, fault] : list) {
-      named[py::str(std::string(analysis::InfoOf(id).key))] =
-          std::string(analysis::FaultName(fault));
+  for (const SweepShare& share : shares) {
+    for (const auto& [point, list] : share.faulted) {
+      py::dict named;
+      for (const auto& [id, fault] : list) {
+        named[py::str(std::string(analysis::InfoOf(id).key))] =
+            std::string(analysis::FaultName(fault));
+      }
+      faults[py::int_(point)] = named;
     }
-    faults[py::int_(point)] = named;
   }
   result["faults"] = faults;
   if (plan.transfer) {
@@ -281,8 +319,10 @@ py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style
     transfer["gain"] = gain;
     transfer["phase"] = phase;
     py::dict named;
-    for (const auto& [point, fault] : transferFaults) {
-      named[py::int_(point)] = std::string(analysis::FaultName(fault));
+    for (const SweepShare& share : shares) {
+      for (const auto& [point, fault] : share.transferFaults) {
+        named[py::int_(point)] = std::string(analysis::FaultName(fault));
+      }
     }
     transfer["faults"] = named;
     result["transfer"] = transfer;
@@ -328,20 +368,53 @@ analysis::Spacing SpacingOf(const std::string& name) {
   Refuse("spacing " + name + ": \"log\" or \"linear\"");
 }
 
+// The sweep's plan: the circuit read, the transfer ratio and the columns
+// checked (the quantities named, or every one of the circuit's report).
+SweepTable PlanOf(const std::string& kind, const py::dict& values, analysis::Swept swept,
+                  const std::optional<std::string>& transfer,
+                  const std::optional<std::vector<std::string>>& quantities,
+                  std::optional<unsigned> threads) {
+  const cli::NamedCircuit circuit = SweptCircuit(kind, values, swept);
+  SweepTable plan{circuit.kind, circuit.parts, swept, TransferOf(circuit.kind, transfer), {}, 1};
+  if (quantities) {
+    for (const std::string& name : *quantities) {
+      const auto id = analysis::QuantityOfName(name);
+      if (!id || !analysis::Applies(plan.kind, plan.parts, *id)) {
+        Refuse("quantities: \"" + name + "\" is not a quantity of this " +
+               std::string(analysis::KindName(plan.kind)) + " circuit");
+      }
+      if (std::find(plan.columns.begin(), plan.columns.end(), *id) != plan.columns.end()) {
+        Refuse("quantities: " + name + " is given twice");
+      }
+      plan.columns.push_back(*id);
+    }
+  } else {
+    for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
+      if (analysis::Applies(plan.kind, plan.parts, info.id)) plan.columns.push_back(info.id);
+    }
+  }
+  if (threads && *threads == 0) Refuse("threads 0: a whole number from 1 up");
+  plan.threads = threads ? *threads : std::max(1u, std::thread::hardware_concurrency());
+  return plan;
+}
+
 py::dict SweepOver(const std::string& kind, const py::dict& values, const std::string& letter,
                    py::array_t<double, py::array::c_style | py::array::forcecast> points,
-                   const std::optional<std::string>& transfer) {
+                   const std::optional<std::string>& transfer,
+                   const std::optional<std::vector<std::string>>& quantities,
+                   std::optional<unsigned> threads) {
   if (points.ndim() != 1) Refuse("the swept values must be a one-dimensional array");
   const analysis::Swept swept = SweptOf(letter);
-  const cli::NamedCircuit circuit = SweptCircuit(kind, values, swept);
-  return RunSweep({circuit.kind, circuit.parts, swept, TransferOf(circuit.kind, transfer)}, points);
+  return RunSweep(PlanOf(kind, values, swept, transfer, quantities, threads), points);
 }
 
 py::dict SweepRange(const std::string& kind, const py::dict& values, const std::string& letter,
                     const py::handle& start, const py::handle& stop, long points,
-                    const std::string& spacing, const std::optional<std::string>& transfer) {
+                    const std::string& spacing, const std::optional<std::string>& transfer,
+                    const std::optional<std::vector<std::string>>& quantities,
+                    std::optional<unsigned> threads) {
   const analysis::Swept swept = SweptOf(letter);
-  const cli::NamedCircuit circuit = SweptCircuit(kind, values, swept);
+  const SweepTable plan = PlanOf(kind, values, swept, transfer, quantities, threads);
   analysis::SweepRange range;
   range.from = RangeEnd("start", start, swept);
   range.to = RangeEnd("stop", stop, swept);
@@ -354,7 +427,7 @@ py::dict SweepRange(const std::string& kind, const py::dict& values, const std::
   py::array_t<double> at(static_cast<py::ssize_t>(points));
   double* data = at.mutable_data();
   for (int i = 0; i < range.points; ++i) data[i] = analysis::SweptValueAt(range, i);
-  return RunSweep({circuit.kind, circuit.parts, swept, TransferOf(circuit.kind, transfer)}, at);
+  return RunSweep(plan, at);
 }
 
 std::string SweepSvg(const std::string& kind, const py::dict& values, const std::string& letter,
@@ -573,10 +646,12 @@ PYBIND11_MODULE(_keldrix, m) {
   m.doc() = "The analysis room of KELDRIX; use the keldrix package, which wraps it.";
   m.def("solve", &Solve, py::arg("kind"), py::arg("values"));
   m.def("sweep_over", &SweepOver, py::arg("kind"), py::arg("values"), py::arg("swept"),
-        py::arg("points"), py::arg("transfer") = py::none());
+        py::arg("points"), py::arg("transfer") = py::none(), py::arg("quantities") = py::none(),
+        py::arg("threads") = py::none());
   m.def("sweep_range", &SweepRange, py::arg("kind"), py::arg("values"), py::arg("swept"),
         py::arg("start"), py::arg("stop"), py::arg("points"), py::arg("spacing"),
-        py::arg("transfer") = py::none());
+        py::arg("transfer") = py::none(), py::arg("quantities") = py::none(),
+        py::arg("threads") = py::none());
   m.def("sweep_svg", &SweepSvg, py::arg("kind"), py::arg("values"), py::arg("swept"),
         py::arg("start"), py::arg("stop"), py::arg("spacing"), py::arg("transfer") = py::none());
   py::class_<Study>(m, "Study")

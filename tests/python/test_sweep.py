@@ -108,6 +108,33 @@ def test_any_array_of_points_in_any_order_and_dtype():
     assert np.array_equal(keldrix.sweep("series-rl", R=10, L="1m", V=1, F=g).values, g)
 
 
+def test_threads_share_the_points_without_changing_a_bit():
+    f0 = 1 / (2 * math.pi * math.sqrt(1e-3 * 1e-6))
+    points = np.concatenate([np.geomspace(10, 1e6, 300_000), [f0]])
+    one = keldrix.sweep("parallel-lc", L=1e-3, C=1e-6, V=1, F=points, threads=1, transfer="IC")
+    many = keldrix.sweep("parallel-lc", L=1e-3, C=1e-6, V=1, F=points, threads=7, transfer="IC")
+    assert np.array_equal(one.table.view(np.uint64), many.table.view(np.uint64))
+    assert np.array_equal(one.transfer_gain, many.transfer_gain, equal_nan=True)
+    assert one.faults == many.faults and len(one.faults) == 1 and 300_000 in one.faults
+    # The first point out of range is named, whichever thread met it.
+    points[[123_456, 250_000]] = -1
+    with pytest.raises(ValueError, match=r"^F\[123456\] = -1: "):
+        keldrix.sweep("parallel-lc", L=1e-3, C=1e-6, V=1, F=points, threads=7)
+
+
+def test_only_the_quantities_asked_for():
+    w = keldrix.sweep("series-rlc", R=100, L="10m", C="1u", V=1, F=[1e3, 2e3],
+                      quantities=["I", "phase_angle", "impedance"])
+    full = keldrix.sweep("series-rlc", R=100, L="10m", C="1u", V=1, F=[1e3, 2e3])
+    assert w.columns == ["total_current", "phase_angle", "impedance"] and w.table.shape == (2, 3)
+    for name in w.columns:
+        assert np.array_equal(getattr(w, name), getattr(full, name))
+    with pytest.raises(AttributeError):
+        w.inductive_reactance
+    with pytest.raises(ValueError, match="is not a quantity of this series-rlc circuit"):
+        keldrix.sweep("series-rlc", R=100, L="10m", C="1u", V=1, F=[1e3], quantities=["IR"])
+
+
 def test_a_point_out_of_range_is_named_and_nothing_is_returned():
     with pytest.raises(ValueError, match=r"^F\[2\] = -5: the frequency must be finite and above zero$"):
         keldrix.sweep("series-rl", R=10, L="1m", V=1, F=[1, 2, -5, 4])
