@@ -1,9 +1,6 @@
 // solve and sweep in the engineer's mode, the default: the analysis in
 // double precision, values as engineers write them, the report written as
 // it is made. --screen hands the command to the screens' arithmetic.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -137,24 +134,13 @@ bool Columns(const std::string& list, analysis::Kind kind,
   return true;
 }
 
-// Writes a whole document to a file the user named, every step checked.
+// Writes a whole document to a file the user named, every step checked;
+// a file already there is replaced only once the document is complete.
 bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    error = "cannot write " + EscapedText(path) + ": " + std::strerror(errno);
-    return false;
-  }
   try {
-    DescriptorSink file(descriptor);
-    file.Write(text);
-    file.Flush();
+    ReplaceFileWith(path, text);
   } catch (const WriteFailed& failed) {
-    close(descriptor);
     error = "cannot write " + EscapedText(path) + ": " + failed.what();
-    return false;
-  }
-  if (close(descriptor) != 0) {
-    error = "cannot write " + EscapedText(path) + ": " + std::strerror(errno);
     return false;
   }
   return true;

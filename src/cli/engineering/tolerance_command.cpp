@@ -2,9 +2,6 @@
 // its tolerances read (inline as R=100±5%, or with --tol), the study run
 // on the threads asked for, the report written, and a histogram drawn
 // for --plot and --svg.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -73,36 +70,31 @@ bool ReadStudy(const Invocation& words, analysis::ToleranceStudy& study, std::st
   return true;
 }
 
-// The file --svg names, opened before the study runs so that a path that
-// cannot be written fails at once.
+// The file --svg names, made before the study runs so that a path that
+// cannot be written fails at once; an SVG already there is replaced only
+// once the new one is complete.
 class SvgFile {
  public:
   explicit SvgFile(const std::string& path) : path_(path) {
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) throw WriteFailed(path + ": " + std::strerror(errno));
-  }
-  ~SvgFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  SvgFile(const SvgFile&) = delete;
-  SvgFile& operator=(const SvgFile&) = delete;
-
-  void WriteAll(const std::string& document) {
-    DescriptorSink sink(descriptor_);
     try {
-      sink.Write(document);
-      sink.Flush();
+      file_.emplace(path);
     } catch (const WriteFailed& failure) {
       throw WriteFailed(path_ + ": " + failure.what());
     }
-    const int closed = ::close(descriptor_);
-    descriptor_ = -1;
-    if (closed != 0) throw WriteFailed(path_ + ": " + std::strerror(errno));
+  }
+
+  void WriteAll(const std::string& document) {
+    try {
+      file_->Write(document);
+      file_->Commit();
+    } catch (const WriteFailed& failure) {
+      throw WriteFailed(path_ + ": " + failure.what());
+    }
   }
 
  private:
   std::string path_;
-  int descriptor_ = -1;
+  std::optional<ReplacingFileSink> file_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // command had got.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,5 +48,38 @@ class DescriptorSink final : public OutputSink {
   int descriptor_;
   std::string held_;
 };
+
+// A file written beside `path` under a name of its own and put in place
+// of `path` (renamed over it) only by Commit, once complete. Until then,
+// and whenever the run ends another way (a failed write, an exception,
+// Ctrl+C, SIGTERM or SIGHUP), a file already at `path` keeps what it had,
+// and the unfinished one is removed. A path that names something other
+// than a regular file (a terminal, /dev/null, a pipe) is written to
+// directly: nothing can be put in its place. A symbolic link is followed,
+// so that the file it names is the one replaced.
+class ReplacingFileSink final : public OutputSink {
+ public:
+  // Throws WriteFailed with the system's reason when the file beside
+  // `path` cannot be made.
+  explicit ReplacingFileSink(const std::string& path);
+  ~ReplacingFileSink() override;
+  ReplacingFileSink(const ReplacingFileSink&) = delete;
+  ReplacingFileSink& operator=(const ReplacingFileSink&) = delete;
+
+  void Write(std::string_view text) override;
+  void Flush() override;
+  // Writes what is held, closes the file and puts it in place; throws
+  // WriteFailed (and leaves `path` as it was) when any step fails.
+  void Commit();
+
+ private:
+  std::string target_;     // the file replaced
+  std::string temporary_;  // where it is written first; empty when written directly
+  int descriptor_ = -1;
+  std::optional<DescriptorSink> sink_;
+};
+
+// `text` as the whole of the file at `path`, through a ReplacingFileSink.
+void ReplaceFileWith(const std::string& path, std::string_view text);
 
 }  // namespace keldrix::cli
