@@ -23,7 +23,7 @@ from __future__ import annotations
 
 import html
 import math
-from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence, Union
 
 import numpy as np
 
@@ -40,14 +40,18 @@ __all__ = [
     "Svg",
     "Sweep",
     "Tolerance",
+    "Step",
     "design",
     "read_value",
+    "step",
     "solve",
     "sweep",
     "tolerance",
 ]
 
 __version__ = "1.0"
+
+npt_like = Union[Sequence[float], np.ndarray]
 
 #: The circuit kinds, in the order of the circuit menu.
 KINDS: List[str] = list(_keldrix.kind_names())
@@ -827,3 +831,132 @@ def design(kind: str, *, series: Optional[str] = None, **given: Any) -> Design:
         a value out of range, or targets with no physical answer.
     """
     return Design(_keldrix.design(kind, given, series))
+
+
+class Step:
+    """A circuit's response over time once its source is switched on.
+
+    Each quantity the circuit has over time is an attribute holding a numpy
+    array, one value per time in :attr:`t`: series kinds ``current`` (A)
+    and each part's ``resistor_voltage``, ``inductor_voltage``,
+    ``capacitor_voltage`` (V, at its terminals); parallel kinds
+    ``current`` (drawn from the source) and each branch's
+    ``resistor_current``, ``inductor_current``, ``capacitor_current`` (A);
+    ``source_voltage`` (V) at the source's terminals where it has a
+    resistance ``RS``.
+
+    Attributes
+    ----------
+    kind : str
+        The circuit.
+    inputs : dict of str to float
+        The circuit's values, as :class:`Solution` names them.
+    t : numpy.ndarray
+        The times, in seconds from the switch.
+    curves : numpy.ndarray
+        Every quantity at every time, shape (quantities, times); the
+        attributes are its rows.
+    quantities : list of str
+        The quantities of the rows of :attr:`curves`, by name.
+    units : dict of str to str
+        Each quantity's unit.
+    figures : dict of str to object
+        What the curve is read by: ``of`` (the quantity the step figures
+        are read from), ``order`` ("none", "first", "second"),
+        ``time_constant`` (s), ``natural_frequency`` and
+        ``damped_frequency`` (rad/s), ``damping_ratio``, ``damping_regime``,
+        ``initial_value``, ``final_value``, ``overshoot_percent``,
+        ``peak_time``, ``rise_time`` (10-90 %), ``settling_time`` (s, into
+        ``band``), ``peak_inrush_current`` (A) and ``peak_inrush_time``,
+        ``final_stored_energy`` (J); None where the curve has no such figure.
+    """
+
+    def __init__(self, raw: Mapping[str, Any]) -> None:
+        self.kind: str = raw["kind"]
+        self.inputs: Dict[str, float] = {_snake(k): v for k, (v, _, _) in raw["inputs"].items()}
+        self.t: np.ndarray = raw["t"]
+        self.curves: np.ndarray = raw["curves"]
+        self.quantities: List[str] = [_snake(key) for key, _, _, _ in raw["quantities"]]
+        self.units: Dict[str, str] = {_snake(key): unit for key, _, unit, _ in raw["quantities"]}
+        self._symbols = {_snake(key): symbol for key, symbol, _, _ in raw["quantities"]}
+        self._row_of = {name: i for i, name in enumerate(self.quantities)}
+        self.figures: Dict[str, Any] = dict(raw["figures"])
+        self.figures["of"] = _snake(self.figures["of"])
+
+    def __getattr__(self, name: str) -> np.ndarray:
+        row = self.__dict__.get("_row_of", {}).get(name)
+        if row is None:
+            raise AttributeError(name)
+        return self.curves[row]
+
+    def __getitem__(self, name: str) -> np.ndarray:
+        """A quantity over time by name or symbol (``r["VC"]``)."""
+        for quantity, symbol in self._symbols.items():
+            if name in (quantity, symbol) or name.lower() == symbol.lower():
+                return self.curves[self._row_of[quantity]]
+        raise KeyError(f"{name}: not a quantity of this response (one of "
+                       + " ".join(self._symbols.values()) + ")")
+
+    def __dir__(self) -> List[str]:
+        return sorted(set(super().__dir__()) | set(self.quantities))
+
+    def to_pandas(self):
+        """The curves as a :class:`pandas.DataFrame`, one row per time."""
+        pandas = _pandas()
+        return pandas.DataFrame({"t": self.t, **{n: self.curves[i]
+                                                 for i, n in enumerate(self.quantities)}})
+
+    def _repr_html_(self) -> str:
+        rows = [(name.replace("_", " "), "" if value is None else str(
+            _format(value) if isinstance(value, float) else value))
+            for name, value in self.figures.items()]
+        return _html_table(("figure", "value"), rows,
+                           f"{self.kind} circuit switched on, {len(self.t)} times")
+
+    def __repr__(self) -> str:
+        return f"<Step {self.kind}: {', '.join(self.quantities)} at {len(self.t)} times>"
+
+
+def step(kind: str, *, drive: str = "step", t: Optional[npt_like] = None, points: int = 501,
+         phase: float = 0.0, vc0: float = 0.0, il0: float = 0.0, band: float = 0.02,
+         **values: Any) -> Step:
+    """A circuit's response once its source is switched on at t = 0.
+
+    Parameters
+    ----------
+    kind : str
+        One of :data:`KINDS`.
+    drive : {"step", "sine"}, optional
+        A DC step of ``V``, or the sinusoid √2·V·sin(2πFt + phase) (V RMS).
+    t : array_like, optional
+        The times to evaluate at, in seconds from 0; by default ``points``
+        times from 0 to a span that shows the response (about when a step
+        settles, several periods of a sine).
+    points : int, optional
+        The number of default times (501).
+    phase : float, optional
+        The sine's phase at t = 0, in degrees.
+    vc0, il0 : float, optional
+        The capacitor's voltage (V) and the coil's current (A) before the
+        switch closes; 0 (at rest) by default.
+    band : float, optional
+        The settling band as a fraction of the change (0.02 for 2 %).
+    **values : float or str
+        ``R``, ``L``, ``C``, ``V`` and, for a sine, ``F``, as for
+        :func:`solve`; the real parts ``DCR``, ``ESR`` and ``RS`` too.
+
+    Returns
+    -------
+    Step
+        The curves as numpy arrays and their figures.
+
+    Raises
+    ------
+    ValueError
+        With the command line's text for a refused value, or naming why
+        the circuit has no finite response (a capacitor switched straight
+        across an ideal source).
+    """
+    times = None if t is None else np.ascontiguousarray(t, dtype=np.float64)
+    return Step(_keldrix.switch_on(kind, values, drive, float(phase), float(vc0), float(il0),
+                                   times, int(points), float(band)))

@@ -85,7 +85,8 @@ class Solution:
     def _repr_html_(self) -> str: ...
 
 def solve(kind: str, *, R: Value = ..., L: Value = ..., C: Value = ..., V: Value = ...,
-          F: Value = ...) -> Solution: ...
+          F: Value = ..., DCR: Value = ..., ESR: Value = ..., RS: Value = ...,
+          QL: str = ...) -> Solution: ...
 
 class Range:
     start: Value
@@ -155,7 +156,8 @@ class Sweep:
 def sweep(kind: str, *, transfer: Optional[str] = ..., quantities: Optional[Sequence[str]] = ...,
           threads: Optional[int] = ..., R: Union[Value, Points] = ...,
           L: Union[Value, Points] = ..., C: Union[Value, Points] = ...,
-          V: Union[Value, Points] = ..., F: Union[Value, Points] = ...) -> Sweep: ...
+          V: Union[Value, Points] = ..., F: Union[Value, Points] = ..., DCR: Value = ...,
+          ESR: Value = ..., RS: Value = ...) -> Sweep: ...
 
 class Spread:
     name: str
@@ -207,3 +209,29 @@ class Design:
 def design(kind: str, *, series: Optional[str] = ..., F0: Value = ..., Q: Value = ...,
            BW: Value = ..., FC: Value = ..., Z: Value = ..., PHASE: Value = ..., F: Value = ...,
            R: Value = ..., L: Value = ..., C: Value = ...) -> Design: ...
+
+class Step:
+    kind: str
+    inputs: Dict[str, float]
+    t: npt.NDArray[np.float64]  # s
+    curves: npt.NDArray[np.float64]
+    quantities: List[str]
+    units: Dict[str, str]
+    figures: Dict[str, Any]
+    # The quantities over time, those the circuit has.
+    current: npt.NDArray[np.float64]  # A, drawn from the source
+    resistor_voltage: npt.NDArray[np.float64]  # V, series kinds
+    inductor_voltage: npt.NDArray[np.float64]
+    capacitor_voltage: npt.NDArray[np.float64]
+    resistor_current: npt.NDArray[np.float64]  # A, parallel kinds
+    inductor_current: npt.NDArray[np.float64]
+    capacitor_current: npt.NDArray[np.float64]
+    source_voltage: npt.NDArray[np.float64]  # V, with RS
+    def __getitem__(self, name: str) -> npt.NDArray[np.float64]: ...
+    def to_pandas(self) -> Any: ...
+    def _repr_html_(self) -> str: ...
+
+def step(kind: str, *, drive: str = ..., t: Optional[npt.ArrayLike] = ..., points: int = ...,
+         phase: float = ..., vc0: float = ..., il0: float = ..., band: float = ...,
+         R: Value = ..., L: Value = ..., C: Value = ..., V: Value = ..., F: Value = ...,
+         DCR: Value = ..., ESR: Value = ..., RS: Value = ...) -> Step: ...

@@ -28,6 +28,7 @@
 #include "analysis/engineering_value.h"
 #include "analysis/frequency_sweep.h"
 #include "analysis/streamed_percentiles.h"
+#include "analysis/time_response.h"
 #include "analysis/tolerance.h"
 #include "chart/response_chart.h"
 #include "chart/tolerance_chart.h"
@@ -593,6 +594,110 @@ py::dict Design(const std::string& kind, const py::dict& given,
   return result;
 }
 
+// What a circuit does when its source is switched on: every quantity it
+// has over time, and the figures of the curve.
+py::dict SwitchOnResponse(
+    const std::string& kind, const py::dict& values, const std::string& drive, double phase,
+    double capacitorVoltage, double coilCurrent,
+    const std::optional<py::array_t<double, py::array::c_style | py::array::forcecast>>& times,
+    long points, double band) {
+  analysis::TimeCircuit circuit;
+  if (drive == "step") {
+    circuit.source.drive = analysis::Drive::Step;
+  } else if (drive == "sine") {
+    circuit.source.drive = analysis::Drive::Sine;
+  } else {
+    Refuse("drive " + drive + ": \"step\" or \"sine\"");
+  }
+  // A step needs no frequency; one given is read and checked all the same.
+  bool frequencyGiven = circuit.source.drive == analysis::Drive::Sine;
+  for (const auto& [name, value] : values) {
+    const std::string letter = py::str(name).cast<std::string>();
+    frequencyGiven |= letter == "F" || letter == "f";
+  }
+  std::string error;
+  const auto read = cli::ReadCircuit(Words(kind, values), frequencyGiven, error);
+  if (!read) Refuse(error);
+  circuit.kind = read->kind;
+  circuit.parts = read->parts;
+  circuit.source.voltage = read->parts.voltage;
+  circuit.source.frequency = read->parts.frequency;
+  circuit.source.phaseDegrees = phase;
+  circuit.initial = {capacitorVoltage, coilCurrent};
+  if (const auto why = analysis::TimeRefusalOf(circuit)) Refuse(*why);
+  if (!(band > 0 && band < 1)) Refuse("band: a fraction above 0 and below 1, such as 0.02");
+  const analysis::TimeResponse response(circuit);
+  py::array_t<double> at;
+  if (times) {
+    if (times->ndim() != 1) Refuse("the times must be a one-dimensional array");
+    at = *times;
+    const double* t = at.data();
+    for (py::ssize_t i = 0; i < at.shape(0); ++i) {
+      if (!(std::isfinite(t[i]) && t[i] >= 0)) {
+        Refuse("t[" + std::to_string(i) +
+               "] = " + (std::isfinite(t[i]) ? analysis::ShortestText(t[i]) : std::string("nan")) +
+               ": the times are from 0 (the switch) up, finite");
+      }
+    }
+  } else {
+    if (points < 2) Refuse("points " + std::to_string(points) + ": a whole number from 2 up");
+    at = py::array_t<double>(points);
+    double* t = at.mutable_data();
+    const double end = response.DefaultEnd();
+    for (long i = 0; i < points; ++i) t[i] = end * static_cast<double>(i) / (points - 1);
+  }
+  const std::vector<analysis::TimeQuantity>& quantities = response.Quantities();
+  const auto n = static_cast<std::size_t>(at.shape(0));
+  py::array_t<double> curves({quantities.size(), n});
+  analysis::TimeFigures figures;
+  {
+    const double* t = at.data();
+    double* out = curves.mutable_data();
+    py::gil_scoped_release unlocked;
+    for (std::size_t q = 0; q < quantities.size(); ++q) {
+      for (std::size_t i = 0; i < n; ++i) out[q * n + i] = response.Value(quantities[q], t[i]);
+    }
+    figures = response.Figures(band);
+  }
+  py::dict result;
+  result["kind"] = std::string(analysis::KindName(circuit.kind));
+  result["inputs"] = InputsOf(circuit.kind, circuit.parts, frequencyGiven);
+  result["t"] = at;
+  result["curves"] = curves;
+  py::list keys;
+  for (analysis::TimeQuantity q : quantities) {
+    const analysis::TimeQuantityInfo& info = analysis::InfoOf(q);
+    keys.append(py::make_tuple(std::string(info.key), std::string(info.symbol),
+                               std::string(info.unit), std::string(info.name)));
+  }
+  result["quantities"] = keys;
+  py::dict f;
+  f["of"] = std::string(analysis::InfoOf(figures.of).key);
+  f["order"] = figures.order == analysis::ResponseOrder::None    ? "none"
+               : figures.order == analysis::ResponseOrder::First ? "first"
+                                                                 : "second";
+  f["time_constant"] = figures.timeConstant;
+  f["natural_frequency"] = figures.naturalFrequency;
+  f["damping_ratio"] = figures.dampingRatio;
+  f["damping_regime"] =
+      figures.regime ? py::object(py::str(std::string(analysis::RegimeName(*figures.regime))))
+                     : py::object(py::none());
+  f["damped_frequency"] = figures.dampedFrequency;
+  f["initial_value"] = figures.initialValue;
+  f["final_value"] = figures.finalValue;
+  f["overshoot_percent"] = figures.overshootPercent;
+  f["peak_time"] = figures.peakTime;
+  f["rise_time"] = figures.riseTime;
+  f["settling_time"] = figures.settlingTime;
+  f["band"] = figures.band;
+  f["peak_inrush_current"] = figures.peakInrushCurrent;
+  f["peak_inrush_time"] = figures.peakInrushTime;
+  f["inrush_span"] = figures.inrushSpan;
+  f["final_stored_energy"] = figures.finalStoredEnergy;
+  result["figures"] = f;
+  return result;
+}
+
 // Quantity names as the command line takes them ("XL", "totalCurrent"),
 // and their key, symbol, unit and words.
 py::list QuantityTable() {
@@ -686,6 +791,9 @@ PYBIND11_MODULE(_keldrix, m) {
       });
   m.def("tolerance", &Tolerance, py::arg("kind"), py::arg("values"), py::arg("tolerances"),
         py::arg("law"), py::arg("runs"), py::arg("seed"), py::arg("threads") = py::none());
+  m.def("switch_on", &SwitchOnResponse, py::arg("kind"), py::arg("values"), py::arg("drive"),
+        py::arg("phase"), py::arg("capacitor_voltage"), py::arg("coil_current"),
+        py::arg("times") = py::none(), py::arg("points") = 501, py::arg("band") = 0.02);
   m.def("design", &Design, py::arg("kind"), py::arg("given"), py::arg("series") = py::none());
   m.def("quantity_table", &QuantityTable);
   m.def("quantity_key", &QuantityKey, py::arg("name"));
