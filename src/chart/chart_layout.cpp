@@ -310,7 +310,38 @@ std::vector<TextLine> LayOutText(const ChartModel& chart, int width) {
   lines.push_back(SweptAxisLine(chart, "└", "┘", "┴"));
   lines.push_back(SweptLabels(chart, width));
   for (TextLine& line : MarkerLegend(chart, width)) lines.push_back(std::move(line));
+  for (const std::string& note : OffAxisNotes(chart)) {
+    lines.push_back(LineOf(FittingTitle({note}, width), Role::Plain));
+  }
   return lines;
+}
+
+std::vector<std::string> OffAxisNotes(const ChartModel& chart) {
+  std::vector<std::string> notes;
+  for (const ChartCurve& curve : chart.curves) {
+    const ChartPanel& panel = chart.panels[static_cast<std::size_t>(curve.panel)];
+    const ChartAxis& axis = curve.rightAxis && panel.right ? *panel.right : panel.left;
+    const bool log = axis.scale == Scale::Logarithmic;
+    std::optional<std::pair<double, double>> above, below;  // value, where
+    for (const analysis::ColumnRange& range : curve.columns) {
+      if (!range.HasValue()) continue;
+      // Within a billionth of the edge is on it.
+      const double slack = 1e-9 * (log ? axis.low : axis.high - axis.low);
+      const bool over = !(range.greatest <= axis.high * (log ? 1 + 1e-9 : 1) + (log ? 0 : slack));
+      if (over && (!above || range.greatest > above->first)) {
+        above = {{range.greatest, range.greatestAt}};
+      }
+      const bool under = !(range.least >= axis.low * (log ? 1 - 1e-9 : 1) - (log ? 0 : slack));
+      if (under && (!below || range.least < below->first)) below = {{range.least, range.leastAt}};
+    }
+    const auto note = [&](const char* edge, std::pair<double, double> off) {
+      notes.push_back(curve.symbol + " " + edge + " its axis: " + TickLabel(off.first, axis.unit) +
+                      " at " + TickLabel(off.second, chart.swept.unit));
+    };
+    if (above) note("above", *above);
+    if (below) note("below", *below);
+  }
+  return notes;
 }
 
 }  // namespace keldrix::cli

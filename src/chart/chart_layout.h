@@ -59,6 +59,13 @@ inline constexpr int kTextLeftMargin = 8;   // "100kΩ  ┤"
 inline constexpr int kTextRightMargin = 8;  // "├ 10mA"
 inline constexpr int kNarrowestChart = 40;
 
+// What a curve takes that its axis cannot show (an infinity, no value
+// above zero on a log axis, a value past the doubles' decades), one note
+// per curve and edge with the most extreme such value and where it is
+// taken: "I above its axis: inf A at 1.592kHz". The curve is drawn at
+// that edge; the note gives its true value.
+std::vector<std::string> OffAxisNotes(const ChartModel& chart);
+
 // The plot columns of a chart `width` cells wide (the columns to sample).
 int TextPlotColumns(int width, bool rightAxis);
 

@@ -12,8 +12,6 @@ namespace keldrix::cli {
 namespace {
 
 constexpr int kLinearTicksWanted = 5;
-constexpr double kCoveredShare = 0.02;  // left out at each end before reaching out
-constexpr int kDecadesReachedOut = 2;
 constexpr double kLowestNormalDecade = -307, kHighestDecade = 308;
 
 bool IsAngle(std::string_view unit) {
@@ -143,28 +141,28 @@ ChartAxis SweptAxis(double from, double to, Scale scale, std::string_view unit) 
 ChartAxis ValueAxis(const std::vector<std::vector<analysis::ColumnRange>>& curves, Scale scale,
                     std::string_view unit) {
   const bool log = scale == Scale::Logarithmic;
-  std::vector<double> values;
+  double smallest = HUGE_VAL, largest = -HUGE_VAL;
   for (const auto& curve : curves) {
     for (const analysis::ColumnRange& range : curve) {
       for (const double v : {range.least, range.greatest}) {
-        if (std::isfinite(v) && (!log || v > 0)) values.push_back(log ? std::log10(v) : v);
+        if (!std::isfinite(v) || (log && !(v > 0))) continue;
+        smallest = std::min(smallest, v);
+        largest = std::max(largest, v);
       }
     }
   }
   ChartAxis axis{scale, log ? 1.0 : 0.0, log ? 10.0 : 1.0, std::string(unit), {}};
-  if (values.empty()) {
+  if (!(smallest <= largest)) {
     log ? AddLogTicks(axis) : AddLinearTicks(axis, 0.2);
     return axis;
   }
-  std::sort(values.begin(), values.end());
-  const auto at = [&](double share) {
-    return values[static_cast<std::size_t>(
-        std::lround(share * static_cast<double>(values.size() - 1)))];
-  };
-  double low = at(kCoveredShare), high = at(1 - kCoveredShare);
+  // The axis always reaches the curves' true extremes, so that no peak
+  // (a resonance with a high Q) is cut off; a log axis may take many
+  // decades for that, and its labels are thinned as it grows.
+  double low = smallest, high = largest;
   if (log) {
-    low = std::max(std::floor(values.front()), std::floor(low) - kDecadesReachedOut);
-    high = std::min(std::ceil(values.back()), std::ceil(high) + kDecadesReachedOut);
+    low = std::floor(std::log10(smallest));
+    high = std::ceil(std::log10(largest));
     if (high <= low) high = low + 1;
     // Whole decades whose powers of ten are normal doubles: 10^309 is
     // infinite and 10^-324 zero, and neither makes a scale.
@@ -172,12 +170,12 @@ ChartAxis ValueAxis(const std::vector<std::vector<analysis::ColumnRange>>& curve
     high = std::clamp(high, low + 1, kHighestDecade);
     axis.low = std::pow(10.0, low);
     axis.high = std::pow(10.0, high);
+    // A value a hair past a power of ten whose logarithm rounds to it.
+    if (axis.high < largest && high < kHighestDecade) axis.high = std::pow(10.0, high + 1);
+    if (axis.low > smallest && low > kLowestNormalDecade) axis.low = std::pow(10.0, low - 1);
     AddLogTicks(axis);
     return axis;
   }
-  const double span = high - low;
-  low = std::max(values.front(), low - span);
-  high = std::min(values.back(), high + span);
   // A quantity that is (nearly) constant: a span around it that its
   // labels can tell apart, ±1 up to 1000 and ±0.1% above.
   if (high - low < 1e-9 * std::max(1.0, std::abs(high))) {
@@ -198,6 +196,8 @@ ChartAxis ValueAxis(const std::vector<std::vector<analysis::ColumnRange>>& curve
   }
   axis.low = std::floor(low / step + 1e-9) * step;
   axis.high = std::ceil(high / step - 1e-9) * step;
+  if (axis.low > low) axis.low -= step;
+  if (axis.high < high) axis.high += step;
   AddLinearTicks(axis, step);
   return axis;
 }

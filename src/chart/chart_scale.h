@@ -38,11 +38,11 @@ struct ChartAxis {
 // values between them.
 ChartAxis SweptAxis(double from, double to, Scale scale, std::string_view unit);
 
-// An axis that covers the curves' column ranges. A few outlying values
-// (an unbounded peak's neighbours) do not stretch it past all use: the
-// axis covers the middle 96% of the values, and reaches out to the rest
-// only as far as two more decades, or twice the span, allow; what lies
-// beyond is drawn at the axis's edge.
+// An axis that covers the curves' column ranges from their least to their
+// greatest finite value (on a log axis, their least and greatest positive
+// one), in whole decades or round steps. Only what has no place on the
+// axis (an infinity, NaN, zero or less on a log axis, or a value beyond
+// the doubles' decades) is drawn at its edge.
 ChartAxis ValueAxis(const std::vector<std::vector<analysis::ColumnRange>>& curves, Scale scale,
                     std::string_view unit);
 

@@ -200,7 +200,9 @@ std::string RenderSvg(const ChartModel& chart) {
   }
   g.bottom = g.panelTops.back() + g.panelHeight;
   const double markerLegendTop = g.bottom + 48;
-  g.total = markerLegendTop + (chart.markers.empty() ? 0 : kLineHeight) + 12;
+  const std::vector<std::string> offAxis = OffAxisNotes(chart);
+  const double notesTop = markerLegendTop + (chart.markers.empty() ? 0 : kLineHeight);
+  g.total = notesTop + kLineHeight * static_cast<double>(offAxis.size()) + 12;
 
   Svg svg;
   svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -305,6 +307,9 @@ std::string RenderSvg(const ChartModel& chart) {
   for (const ChartMarker& marker : chart.markers) {
     svg.Text(x, markerLegendTop + 4, marker.text, "start", kMarkerColour);
     x += TextWidth(marker.text) + 24;
+  }
+  for (std::size_t k = 0; k < offAxis.size(); ++k) {
+    svg.Text(g.left, notesTop + 4 + kLineHeight * static_cast<double>(k), offAxis[k], "start");
   }
   svg.Raw("</svg>\n");
   return svg.Text();

@@ -77,21 +77,27 @@ TEST(ChartScale, ValueAxesCoverTheirCurves) {
   EXPECT_TRUE(std::isnan(phase.Share(std::nan(""))));
 }
 
-TEST(ChartScale, AFewOutliersDoNotStretchTheAxisPastUse) {
+TEST(ChartScale, ValueAxesReachTheTrueExtremesAndOnlyTheUnplaceableLieAtTheEdge) {
   // An open circuit's impedance at resonance: a hundred columns of ohms
-  // to kilohms, and one of 10^15 beside an infinite one.
+  // to kilohms, one of 10^15, and one infinite.
   std::vector<double> values;
   for (int k = 0; k < 100; ++k) values.push_back(std::pow(10.0, k / 33.0));
   values.push_back(1e15);
   values.push_back(HUGE_VAL);
-  const ChartAxis axis = ValueAxis(Curve(values), Scale::Logarithmic, "Ω");
-  EXPECT_EQ(axis.low, 1);
-  EXPECT_EQ(axis.high, 1e5);  // two decades past the bulk, the rest at the edge
-  EXPECT_EQ(axis.Share(1e15), 1);
-  // A narrow peak within two decades of the rest is covered whole.
-  values.back() = 5e4;
-  values[values.size() - 2] = 5e4;
-  EXPECT_LT(ValueAxis(Curve(values), Scale::Logarithmic, "Ω").Share(5e4), 1);
+  const ChartAxis log = ValueAxis(Curve(values), Scale::Logarithmic, "Ω");
+  EXPECT_EQ(log.low, 1);
+  EXPECT_EQ(log.high, 1e15);
+  EXPECT_EQ(log.Share(HUGE_VAL), 1);
+  // A value a hair past a decade, whose logarithm rounds to it, takes the
+  // next one.
+  const double hair = std::nextafter(1000.0, 2000.0);
+  EXPECT_GE(ValueAxis(Curve({1, hair}), Scale::Logarithmic, "Ω").high, hair);
+  // A linear axis (a gain in dB) reaches its one sharp peak.
+  std::vector<double> gains(200, -20.0);
+  gains[100] = 50.2;
+  const ChartAxis linear = ValueAxis(Curve(gains), Scale::Linear, "dB");
+  EXPECT_LE(linear.low, -20);
+  EXPECT_GE(linear.high, 50.2);
 }
 
 }  // namespace
