@@ -33,6 +33,7 @@ __all__ = [
     "KINDS",
     "QUANTITIES",
     "Design",
+    "DesignGrid",
     "Quantity",
     "Range",
     "Solution",
@@ -739,6 +740,65 @@ def tolerance(kind: str, *, tol: Optional[Mapping[str, Any]] = None, runs: int =
     return Tolerance(study, keep_runs)
 
 
+class DesignGrid:
+    """Designs over a grid of targets (or known parts), as arrays.
+
+    Attributes
+    ----------
+    kind : str
+        The circuit.
+    shape : tuple of int
+        The grid's shape: that of the given arrays broadcast together.
+    given : dict of str to numpy.ndarray
+        The values given, broadcast to the grid.
+    parts : dict of str to numpy.ndarray
+        Each part of the kind (``resistance``, ``inductance``,
+        ``capacitance``) at every point, NaN where there is no design.
+    standard : dict of str to numpy.ndarray or None
+        With ``series=``: the standard parts at every point.
+    refusals : dict of tuple to str
+        The points without a design, by index, with the reason.
+    """
+
+    def __init__(self, kind: str, given: Dict[str, np.ndarray], parts: Dict[str, np.ndarray],
+                 standard: Optional[Dict[str, np.ndarray]], refusals: Dict[tuple, str]) -> None:
+        self.kind = kind
+        self.given = given
+        self.shape = next(iter(given.values())).shape
+        self.parts = parts
+        self.standard = standard
+        self.refusals = refusals
+
+    def __repr__(self) -> str:
+        return f"<DesignGrid {self.kind}: {self.shape}, {len(self.refusals)} without a design>"
+
+
+def _design_grid(kind: str, series: Optional[str], given: Mapping[str, Any]) -> DesignGrid:
+    names = list(given)
+    refused = _keldrix.design_combination(kind, names)
+    if refused is not None:
+        raise ValueError(refused)
+    arrays = np.broadcast_arrays(*[np.asarray(given[n]) for n in names])
+    parts: Dict[str, np.ndarray] = {}
+    standard: Optional[Dict[str, np.ndarray]] = {} if series else None
+    refusals: Dict[tuple, str] = {}
+    shape = arrays[0].shape
+    for index in np.ndindex(shape):
+        point = {n: a[index].item() for n, a in zip(names, arrays)}
+        try:
+            raw = _keldrix.design(kind, point, series)
+        except ValueError as refused:
+            refusals[index] = str(refused)
+            continue
+        for key, value in raw["parts"].items():
+            parts.setdefault(key, np.full(shape, np.nan))[index] = value
+        if standard is not None:
+            for key, value in raw["standard"]["parts"].items():
+                standard.setdefault(key, np.full(shape, np.nan))[index] = value
+    given_arrays = {_snake(_keldrix.design_key(n) or n): np.array(a) for n, a in zip(names, arrays)}
+    return DesignGrid(kind, given_arrays, parts, standard, refusals)
+
+
 class Design:
     """A circuit designed from targets.
 
@@ -804,7 +864,7 @@ class Design:
         return f"<Design {self.kind}: {parts}>"
 
 
-def design(kind: str, *, series: Optional[str] = None, **given: Any) -> Design:
+def design(kind: str, *, series: Optional[str] = None, **given: Any) -> Union[Design, "DesignGrid"]:
     """Design a circuit's missing parts from targets, as ``keldrix design`` does.
 
     Parameters
@@ -818,18 +878,24 @@ def design(kind: str, *, series: Optional[str] = None, **given: Any) -> Design:
         Targets ``F0`` (Hz), ``Q``, ``BW`` (Hz), ``FC`` (Hz), ``Z`` (Ω) and
         ``PHASE`` (degrees) at ``F`` (Hz), and the parts already chosen
         ``R``, ``L``, ``C``: a combination that fixes the missing parts once.
+        Any of them may be an array: the designs over the grid they span
+        (numpy broadcasting) come back as a :class:`DesignGrid`.
 
     Returns
     -------
-    Design
+    Design or DesignGrid
         The parts, and the targets as they achieve them.
 
     Raises
     ------
     ValueError
         With the command line's text: which combinations the kind takes,
-        a value out of range, or targets with no physical answer.
+        a value out of range, or targets with no physical answer (over a
+        grid, only a refusal of the combination itself; a point without
+        an answer is NaN, with its reason in ``DesignGrid.refusals``).
     """
+    if any(isinstance(v, (np.ndarray, list, tuple)) for v in given.values()):
+        return _design_grid(kind, series, given)
     return Design(_keldrix.design(kind, given, series))
 
 

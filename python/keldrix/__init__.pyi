@@ -1,6 +1,6 @@
 # Types of the keldrix package, for editors and type checkers. Units are
 # SI throughout: ohm, henry, farad, volt (RMS), ampere, hertz, degrees.
-from typing import Any, Dict, List, Mapping, Optional, Sequence, Union
+from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -206,9 +206,21 @@ class Design:
     def to_dict(self) -> Dict[str, Any]: ...
     def _repr_html_(self) -> str: ...
 
-def design(kind: str, *, series: Optional[str] = ..., F0: Value = ..., Q: Value = ...,
-           BW: Value = ..., FC: Value = ..., Z: Value = ..., PHASE: Value = ..., F: Value = ...,
-           R: Value = ..., L: Value = ..., C: Value = ...) -> Design: ...
+class DesignGrid:
+    kind: str
+    shape: Tuple[int, ...]
+    given: Dict[str, npt.NDArray[np.float64]]
+    parts: Dict[str, npt.NDArray[np.float64]]
+    standard: Optional[Dict[str, npt.NDArray[np.float64]]]
+    refusals: Dict[Tuple[int, ...], str]
+
+# Scalars give a Design; any array among the values gives a DesignGrid.
+GridValue = Union[Value, npt.ArrayLike]
+
+def design(kind: str, *, series: Optional[str] = ..., F0: GridValue = ..., Q: GridValue = ...,
+           BW: GridValue = ..., FC: GridValue = ..., Z: GridValue = ..., PHASE: GridValue = ...,
+           F: GridValue = ..., R: GridValue = ..., L: GridValue = ...,
+           C: GridValue = ...) -> Union[Design, DesignGrid]: ...
 
 class Step:
     kind: str

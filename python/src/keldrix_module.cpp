@@ -698,6 +698,29 @@ py::dict SwitchOnResponse(
   return result;
 }
 
+// Why a design of these names is refused whatever their values: a word the
+// reader refuses, or a combination the design table does not have; None
+// when the names make a well-posed design.
+std::optional<std::string> DesignCombination(const std::string& kind,
+                                             const std::vector<std::string>& names) {
+  std::vector<std::string> words{kind};
+  for (const std::string& name : names) words.push_back(name + "=1");
+  std::string error;
+  const auto read = cli::ReadDesignWords(words, error);
+  if (!read) return error;
+  const analysis::DesignInputSet set = read->given.Set();
+  for (const analysis::WellPosedDesign& design : analysis::WellPosedDesigns()) {
+    if (design.kind == read->kind && design.given == set) return std::nullopt;
+  }
+  return analysis::NotWellPosed(read->kind, set);
+}
+
+std::optional<std::string> DesignKey(const std::string& name) {
+  const auto input = analysis::DesignInputOfName(name);
+  if (!input) return std::nullopt;
+  return std::string(analysis::InfoOf(*input).key);
+}
+
 // Quantity names as the command line takes them ("XL", "totalCurrent"),
 // and their key, symbol, unit and words.
 py::list QuantityTable() {
@@ -794,6 +817,8 @@ PYBIND11_MODULE(_keldrix, m) {
   m.def("switch_on", &SwitchOnResponse, py::arg("kind"), py::arg("values"), py::arg("drive"),
         py::arg("phase"), py::arg("capacitor_voltage"), py::arg("coil_current"),
         py::arg("times") = py::none(), py::arg("points") = 501, py::arg("band") = 0.02);
+  m.def("design_combination", &DesignCombination, py::arg("kind"), py::arg("names"));
+  m.def("design_key", &DesignKey, py::arg("name"));
   m.def("design", &Design, py::arg("kind"), py::arg("given"), py::arg("series") = py::none());
   m.def("quantity_table", &QuantityTable);
   m.def("quantity_key", &QuantityKey, py::arg("name"));

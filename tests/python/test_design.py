@@ -2,6 +2,7 @@
 
 import math
 
+import numpy as np
 import pytest
 
 import keldrix
@@ -66,3 +67,26 @@ def test_refusals_carry_the_command_lines_text(kind, given, series):
         keldrix.design(kind, series=series, **given)
     words = ["design", kind, *(f"{k}={word(v)}" for k, v in given.items())]
     assert str(refused.value) == refusal(*words, *(["--series", series] if series else []))
+
+
+def test_a_grid_of_targets_is_every_design_at_once():
+    f0 = np.array([100.0, 1e3, 1e4])
+    q = np.array([[0.5], [5.0]])
+    grid = keldrix.design("series-rlc", F0=f0, Q=q, R=50, series="E24")
+    assert grid.shape == (2, 3) and grid.refusals == {}
+    for i, j in np.ndindex(grid.shape):
+        one = keldrix.design("series-rlc", F0=f0[j], Q=q[i, 0], R=50, series="E24")
+        for part, value in one.parts.items():
+            assert grid.parts[part][i, j] == value
+            assert grid.standard[part][i, j] == one.standard["parts"][part]
+    assert np.array_equal(grid.given["resonant_frequency"], np.broadcast_to(f0, (2, 3)))
+
+
+def test_a_grid_names_the_points_without_a_design_and_refuses_a_bad_combination():
+    grid = keldrix.design("parallel-rl", Z=30, PHASE=[40, 95, -10], F=60)
+    assert list(grid.refusals) == [(1,), (2,)]
+    assert grid.refusals[(1,)] == refusal("design", "parallel-rl", "Z=30", "PHASE=95", "F=60")
+    assert np.isnan(grid.parts["inductance"][1]) and not np.isnan(grid.parts["inductance"][0])
+    with pytest.raises(ValueError) as refused:
+        keldrix.design("series-rlc", F0=[1, 2], R=50)
+    assert str(refused.value) == refusal("design", "series-rlc", "F0=1", "R=50")

@@ -50,7 +50,8 @@ def test_every_attribute_of_the_results_is_in_their_stubs():
     made = keldrix.design("series-rlc", F0=1, Q=1, R=1)
     series = keldrix.step("series-rlc", R=1, L=1, C=1, V=1, RS=1, t=[0, 1])
     parallel = keldrix.step("parallel-rlc", R=1, L=1, C=1, V=1, RS=1, t=[0, 1])
-    for instance in (solution, sweep, study, made, series, parallel, study["Z"], keldrix.Range(1, 2),
+    grid = keldrix.design("series-rlc", F0=[1, 2], Q=1, R=1, series="E6")
+    for instance in (solution, sweep, study, made, grid, series, parallel, study["Z"], keldrix.Range(1, 2),
                      sweep.chart(), keldrix.QUANTITIES["impedance"]):
         cls = type(instance).__name__
         public = {n for n in dir(instance) if not n.startswith("_")} | {
