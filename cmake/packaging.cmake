@@ -2,7 +2,8 @@
 # build/keldrix_<version>_<arch>.deb with the program, its pictures, its
 # manual page, change log and copyright file under /usr. Its run-time
 # dependencies are worked out from the binary by dpkg-shlibdeps (from
-# dpkg-dev), never listed by hand. The audio
+# dpkg-dev, with `file`), never listed by hand; without those tools the
+# target stops and names them (package_tools.cmake). The audio
 # library is loaded only when it is there (tones, else the terminal bell),
 # so the package recommends it rather than depending on it.
 set(CPACK_GENERATOR DEB)
@@ -46,6 +47,7 @@ install(FILES ${keldrix_documents}/changelog.gz ${PROJECT_SOURCE_DIR}/cmake/debi
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(deb
+                  COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/package_tools.cmake
                   COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
                   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                   DEPENDS keldrix keldrix_pictures keldrix_documents
