@@ -2,17 +2,18 @@
 // the program is busy wait here, fifteen at most, and are handed over one
 // by one as the program asks for them. A key typed when the buffer is full
 // is lost; the platform answers it with the refusal chime, as the PC
-// answered with a beep, so that the user knows to slow down. The bound
+// answered with a beep, so that the user knows to slow down (LostKeyChime
+// below says when). The bound
 // keeps a flood of input from holding the program back for long after the
 // typing has stopped.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
-#include "platform/platform.h"
 #include "platform/tick_clock.h"
 
 namespace keldrix {
@@ -53,12 +54,30 @@ struct LostKeyTone {
 };
 inline constexpr double kLostKeyNoteTicks = 0.0625 * kTicksPerSecond;
 inline constexpr LostKeyTone kLostKeySound[] = {{784, kLostKeyNoteTicks}, {523, kLostKeyNoteTicks}};
+inline constexpr std::int64_t kLostKeySoundNanos = 125'000'000;
 
-// Answers one lost key on `platform`: its sound, behind the tones queued.
-inline void AnswerLostKey(Platform& platform) {
-  for (const LostKeyTone& note : kLostKeySound) {
-    platform.QueueTone(note.hertz, note.ticks, ToneMode::Background);
+// Decides when lost keys are answered. The answer sounds beside the
+// program's tones, never in their queue, so that it can neither hold back
+// a tone of the program's nor lengthen a wait that ends with the queue
+// (a foreground tone waits for the tones before it). It sounds only in a
+// silence: not while the program's tones are sounding or queued, and not
+// while an earlier answer is still sounding. Keys lost meanwhile share the
+// answer already sounding, so a flood at any rate is one chime at a time
+// and the program runs on its own timing throughout.
+class LostKeyChime {
+ public:
+  // True when keys lost at `nowNanos` are answered by a chime starting
+  // now; `programTonesEndNanos` is when the program's queued tones end.
+  bool Due(std::int64_t nowNanos, std::int64_t programTonesEndNanos) {
+    if (nowNanos < end_ || nowNanos < programTonesEndNanos) return false;
+    end_ = nowNanos + kLostKeySoundNanos;
+    return true;
   }
-}
+  // When the last chime ends (0 before any: in the past).
+  std::int64_t EndNanos() const { return end_; }
+
+ private:
+  std::int64_t end_ = 0;
+};
 
 }  // namespace keldrix

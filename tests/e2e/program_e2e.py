@@ -18,6 +18,7 @@ import shlex
 import shutil
 import signal
 import sys
+import threading
 import time
 import unittest
 
@@ -30,6 +31,11 @@ CLOCK_ROW = 21          # row 22: the menus' date and clock
 SCROLL_ROW = 23         # row 24: the help pages' running text
 TITLE_TEXT = "AC circuit calculator"
 MAIN_MENU = "AC CIRCUIT SOLUTIONS"
+# How long the title takes from its first sight to the main menu (9.4 s on
+# a quiet run: its last click is at 115 ticks, then 2 s on show), and what a
+# busy machine may add to our seeing it.
+TITLE_SECONDS = 9.5
+TITLE_SLACK_SECONDS = 3.0
 CIRCUIT_MENU = "AC CIRCUITS TO SOLVE"
 COMPLEX_MENU = "[1] Solve for R --► P"
 NAVIGATION = "[R]epeat"
@@ -262,6 +268,46 @@ class Flood(unittest.TestCase):
             print(f"flood typed in {typed - started:.2f} s; exit {ended - typed:.2f} s after the 3",
                   file=sys.stderr)
             self.assertLess(ended - typed, 5.0)
+
+
+class TitleFlood(unittest.TestCase):
+    """Keys typed on and on during the title find the keyboard buffer full;
+    their chimes must not hold the title's own clicks and waits back."""
+
+    def flood_the_title(self, keys_per_second):
+        with Run(self) as run:
+            run.wait(TITLE_TEXT)
+            shown = time.monotonic()
+            stop = threading.Event()
+            # Fast floods go out several keys to a tmux call.
+            batch = max(1, keys_per_second // 40)
+
+            def type_on():
+                due = time.monotonic()
+                while not stop.is_set():
+                    run.pane.literal("x" * batch)
+                    due += batch / keys_per_second
+                    stop.wait(max(0.0, due - time.monotonic()))
+
+            typist = threading.Thread(target=type_on)
+            typist.start()
+            try:
+                run.wait(MAIN_MENU, timeout=TITLE_SECONDS + 60)
+            finally:
+                stop.set()
+                typist.join()
+            took = time.monotonic() - shown
+            print(f"title under {keys_per_second} keys/s: {took:.2f} s", file=sys.stderr)
+            self.assertLess(took, TITLE_SECONDS + TITLE_SLACK_SECONDS)
+            # The fifteen kept keys are refused by the menu; then it exits.
+            run.key("3")
+            run.ended(0)
+
+    def test_8_keys_a_second(self):
+        self.flood_the_title(8)
+
+    def test_400_keys_a_second(self):
+        self.flood_the_title(400)
 
 
 class Signals(unittest.TestCase):

@@ -47,8 +47,10 @@ class Probe {
       ShowKey(key);
       if (key == std::string{'\0', static_cast<char>(134)}) return 0;    // F12
       if (key == std::string{'\0', static_cast<char>(133)}) TurnOver();  // F11
-      if (key == "\x02") {                                               // Ctrl+B
-        AnswerLostKey(platform_);
+      if (key == "\x02") {  // Ctrl+B: the refusal chime, as the menus queue it
+        for (const LostKeyTone& note : kLostKeySound) {
+          platform_.QueueTone(note.hertz, note.ticks, ToneMode::Background);
+        }
       }
       if (key == "\x15") NextCursorLook();     // Ctrl+U
       if (key == "\x0b") std::raise(SIGSEGV);  // Ctrl+K

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard_buffer.h"
 #include "platform/replay_script.h"
 #include "platform/tick_clock.h"
 
@@ -119,6 +120,47 @@ TEST(VirtualPlatformTest, TonesQueueBehindEachOther) {
   EXPECT_EQ(platform.Tones()[1].mode, ToneMode::Background);
   EXPECT_EQ(platform.Tones()[2].startNanos, 5 * kSecond);
   EXPECT_EQ(platform.ToneQueueEndNanos(), 5 * kSecond + NanosOfTicks(1));
+}
+
+// Keys lost in a flood against the program's tones on the virtual
+// platform: a chime only in the program's silence, one at a time, and the
+// program's queue never lengthened by it.
+TEST(LostKeyChimeTest, AFloodIsAnsweredOnlyInSilencesOneChimeAtATime) {
+  struct Case {
+    std::int64_t everyNanos;  // one key lost this often
+    int chimes;               // chimes in the second of silence after the tone
+  };
+  // A tone of 2 ticks (110 ms), then silence up to 1.11 s: 8 chimes fit
+  // however fast the keys come; keys 300 ms apart each get their own (at 0.3, 0.6 and 0.9 s).
+  const Case cases[] = {
+      {1'000, 8}, {1'000'000, 8}, {33'000'000, 8}, {125'000'000, 8}, {300'000'000, 3}};
+  for (const Case& c : cases) {
+    VirtualPlatform platform;
+    platform.QueueTone(600, 2, ToneMode::Foreground);
+    const std::int64_t programEnd = platform.ToneQueueEndNanos();
+    LostKeyChime chime;
+    std::vector<std::int64_t> starts;
+    for (std::int64_t at = 0; at < programEnd + kSecond; at += c.everyNanos) {
+      if (chime.Due(at, platform.ToneQueueEndNanos())) starts.push_back(at);
+    }
+    ASSERT_EQ(static_cast<int>(starts.size()), c.chimes) << c.everyNanos;
+    EXPECT_GE(starts.front(), programEnd) << c.everyNanos;
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+      EXPECT_GE(starts[k] - starts[k - 1], kLostKeySoundNanos) << c.everyNanos;
+    }
+    EXPECT_EQ(platform.ToneQueueEndNanos(), programEnd);
+    EXPECT_EQ(chime.EndNanos(), starts.back() + kLostKeySoundNanos);
+  }
+  // A tone the program queues while a chime sounds starts at once, and
+  // the next chime waits for its end, not just the first chime's.
+  VirtualPlatform platform;
+  LostKeyChime chime;
+  ASSERT_TRUE(chime.Due(0, platform.ToneQueueEndNanos()));
+  platform.Advance(kLostKeySoundNanos / 2);
+  platform.QueueTone(600, 3, ToneMode::Foreground);
+  EXPECT_EQ(platform.Tones().back().startNanos, kLostKeySoundNanos / 2);
+  EXPECT_FALSE(chime.Due(kLostKeySoundNanos, platform.ToneQueueEndNanos()));
+  EXPECT_TRUE(chime.Due(platform.ToneQueueEndNanos(), platform.ToneQueueEndNanos()));
 }
 
 }  // namespace

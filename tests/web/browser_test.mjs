@@ -424,7 +424,7 @@ describe("the page as the program", {concurrency: 4}, () => {
       );
     }));
 
-  test("fifteen keys wait during a wipe; each one more is answered with the lost-key chime", () =>
+  test("fifteen keys wait during a wipe; the ones more share the lost-key chime", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
       const before = (await run.hook(() => keldrixTest.tonesRequested)).length;
@@ -433,13 +433,20 @@ describe("the page as the program", {concurrency: 4}, () => {
       // awaited press after another could outlast the wipe on a busy machine.
       await Promise.all(Array.from({length: 20}, () => run.page.keyboard.press("x")));
       assert.equal(await run.hook(() => keldrixTest.refusedKeys), 5);
-      // Each lost key is answered as it is pressed, with the terminal's
-      // sound for it: the chime's two notes, five times over.
-      const answers = (await run.hook(() => keldrixTest.tonesRequested)).slice(before, before + 10);
+      // The first lost key is answered at once with the terminal's sound
+      // for it, the chime's two notes; the four lost while it sounds share
+      // it rather than queueing chimes of their own.
+      const answers = (await run.hook(() => keldrixTest.tonesRequested)).slice(before);
       assert.deepEqual(
-        answers.map((tone) => tone.hertz),
-        Array(5).fill(CHIME).flat(),
+        answers.slice(0, 2).map((tone) => tone.hertz),
+        CHIME,
         JSON.stringify(answers),
+      );
+      const meanwhile = answers.filter((tone) => tone.at < answers[0].at + 100);
+      assert.equal(
+        meanwhile.filter((tone) => tone.hertz === CHIME[0]).length,
+        1,
+        JSON.stringify(meanwhile),
       );
       await run.waitFor(CIRCUIT_MENU);
       await sleep(1500);

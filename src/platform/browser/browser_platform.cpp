@@ -170,7 +170,17 @@ class BrowserPlatform final : public Platform {
   KeyAnswer TakeKey(std::string key) {
     if (key.empty()) return kNotOurs;
     if (keys_.Put(std::move(key))) return kTaken;
-    AnswerLostKey(*this);
+    // The chime sounds beside the program's tones (the page mixes them),
+    // outside their schedule: it never delays the program's timing.
+    const std::int64_t now = ProgramNow();
+    if (!catchingUp_ && lostKeyChime_.Due(now, tones_.EndNanos())) {
+      double delaySeconds = 0;
+      for (const LostKeyTone& note : kLostKeySound) {
+        const double seconds = static_cast<double>(NanosOfTicks(note.ticks)) / kNanosPerSecond;
+        PagePlayTone(note.hertz, delaySeconds, seconds);
+        delaySeconds += seconds;
+      }
+    }
     return kRefusedAsFull;
   }
 
@@ -235,7 +245,8 @@ class BrowserPlatform final : public Platform {
   int shownCursorLook_ = -1, shownCursorRow_ = 0, shownCursorColumn_ = 0;
   std::optional<std::string> shownFieldLetters_;
   KeyboardBuffer keys_;
-  ToneSchedule tones_;
+  ToneSchedule tones_;  // the program's tones
+  LostKeyChime lostKeyChime_;
   bool catchingUp_ = false;
   std::vector<std::string> catchUpKeys_;
   std::size_t nextCatchUpKey_ = 0;

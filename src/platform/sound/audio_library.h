@@ -25,6 +25,7 @@
   X(pauseAudioDevice, SDL_PauseAudioDevice)     \
   X(queueAudio, SDL_QueueAudio)                 \
   X(getQueuedAudioSize, SDL_GetQueuedAudioSize) \
+  X(clearQueuedAudio, SDL_ClearQueuedAudio)     \
   X(closeAudioDevice, SDL_CloseAudioDevice)     \
   X(cleanUpThreadState, SDL_TLSCleanup)         \
   X(quit, SDL_Quit)

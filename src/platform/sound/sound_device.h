@@ -22,6 +22,8 @@ class SoundDevice {
   virtual ~SoundDevice() = default;
   // Appends `nanos` of a square wave at `hertz` (0: silence).
   virtual void Append(int hertz, std::int64_t nanos) = 0;
+  // Drops the samples appended that have not been played yet.
+  virtual void DropQueued() = 0;
   // Frees what the audio library keeps for the calling thread (its error
   // texts); called by a thread that opened the device before it ends.
   virtual void ReleaseThreadState() {}

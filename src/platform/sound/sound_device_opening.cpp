@@ -35,7 +35,7 @@ SoundDeviceOpening::~SoundDeviceOpening() {
 }
 
 bool SoundDeviceOpening::Play(int hertz, std::int64_t startNanos, std::int64_t durationNanos,
-                              bool waitForAnswer) {
+                              bool waitForAnswer, Standing standing) {
   std::unique_lock lock(mutex_);
   if (state_ == State::NotOpened) {
     // With nothing to play on, the library is not even loaded.
@@ -51,11 +51,25 @@ bool SoundDeviceOpening::Play(int hertz, std::int64_t startNanos, std::int64_t d
   }
   switch (state_) {
     case State::Opening:
+      if (standing == Whole) {
+        // Kept yielding tones end where this one starts.
+        for (KeptTone& kept : kept_) {
+          if (kept.standing == Yields) kept.endNanos = std::min(kept.endNanos, startNanos);
+        }
+      }
       if (kept_.size() < kMostKeptTones) {
-        kept_.push_back({hertz, startNanos, startNanos + durationNanos});
+        kept_.push_back({hertz, startNanos, startNanos + durationNanos, standing});
       }
       return true;
     case State::Open:
+      if (standing == Yields) {
+        yieldingEndNanos_ = std::max(yieldingEndNanos_, startNanos + durationNanos);
+      } else if (startNanos < yieldingEndNanos_) {
+        // What is left of the yielding tones is all the device still has
+        // to play: it is dropped, and this tone starts now.
+        device_->DropQueued();
+        yieldingEndNanos_ = 0;
+      }
       // Played as soon as it is handed over: it starts when the tones
       // before it have played, as the program's timing has it.
       device_->Append(hertz, durationNanos);
@@ -92,6 +106,7 @@ void SoundDeviceOpening::HandOverKeptTones(std::int64_t nowNanos) {
     if (begin > cursor) device_->Append(0, begin - cursor);
     device_->Append(tone.hertz, tone.endNanos - begin);
     cursor = tone.endNanos;
+    if (tone.standing == Yields) yieldingEndNanos_ = std::max(yieldingEndNanos_, tone.endNanos);
   }
 }
 

@@ -35,13 +35,20 @@ class SoundDeviceOpening {
   SoundDeviceOpening(const SoundDeviceOpening&) = delete;
   SoundDeviceOpening& operator=(const SoundDeviceOpening&) = delete;
 
+  // How a tone stands to the tones played after it: the program's own play
+  // whole, one after another; one that yields (the lost-key chime, played
+  // only in a silence of the program's) is cut short by the next tone that
+  // does not, so that it never holds that tone back.
+  enum Standing { Whole, Yields };
+
   // Plays a tone of `hertz` (0: silence) from `startNanos` for
   // `durationNanos` on the monotonic clock (CLOCK_MONOTONIC); the first call
   // starts opening the device. Returns false when there is no device,
   // true when the device plays the tone or will once it has opened. With
   // `waitForAnswer` an opening under way is waited for, so that the answer
   // is sure (a tone that the bell stands in for needs that).
-  bool Play(int hertz, std::int64_t startNanos, std::int64_t durationNanos, bool waitForAnswer);
+  bool Play(int hertz, std::int64_t startNanos, std::int64_t durationNanos, bool waitForAnswer,
+            Standing standing = Whole);
   // Closes the device now (waiting for an opening under way to end first);
   // later tones find no device.
   void Close();
@@ -51,6 +58,7 @@ class SoundDeviceOpening {
   struct KeptTone {
     int hertz;
     std::int64_t startNanos, endNanos;
+    Standing standing;
   };
 
   void Open();
@@ -62,6 +70,8 @@ class SoundDeviceOpening {
   std::condition_variable opened_;
   State state_ = State::NotOpened;
   std::vector<KeptTone> kept_;
+  // When the yielding tones handed to the open device end.
+  std::int64_t yieldingEndNanos_ = 0;
   std::unique_ptr<SoundDevice> device_;
   std::thread opener_;
 };

@@ -76,6 +76,8 @@ class SdlSoundDevice final : public SoundDevice {
     Queue(hertz, count);
   }
 
+  void DropQueued() override { library_->clearQueuedAudio(device_); }
+
   void ReleaseThreadState() override { library_->cleanUpThreadState(); }
 
  private:

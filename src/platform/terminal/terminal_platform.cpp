@@ -188,10 +188,25 @@ class TerminalPlatform final : public Platform {
     AnswerLostKeys();
   }
 
-  // Keys that found the keyboard buffer full are answered with the chime,
-  // one for each, as far as the tone queue has room.
+  // Keys that found the keyboard buffer full are answered with the chime
+  // when LostKeyChime says so. The chime has a queue of its own: the
+  // program's queue, and so its waits, never see it, and on the sound
+  // device the program's next tone cuts it short. Without a device its
+  // queue rings the bell once for chimes back to back, as a held-down key
+  // gives them.
   void AnswerLostKeys() {
-    for (int lost = decoder_.TakeLostKeys(); lost > 0; --lost) AnswerLostKey(*this);
+    if (decoder_.TakeLostKeys() == 0) return;
+    const std::int64_t now = MonotonicNow();
+    if (!lostKeyChime_.Due(now, tones_.EndNanos())) return;
+    for (const LostKeyTone& note : kLostKeySound) {
+      const QueuedTone tone = chimeTones_.Queue(now, note.hertz, note.ticks);
+      if (tone.dropped) return;
+      if (!sound_.Play(note.hertz, tone.startNanos, tone.durationNanos, tone.ringsBell,
+                       SoundDeviceOpening::Yields) &&
+          tone.ringsBell) {
+        display_.Ring();
+      }
+    }
   }
 
   void ServiceSignals(bool pipeReadable = false) {
@@ -259,7 +274,9 @@ class TerminalPlatform final : public Platform {
   TerminalDisplay display_;
   KeyDecoder decoder_;
   const ScreenState* attached_ = nullptr;
-  ToneQueue tones_;
+  ToneQueue tones_;       // the program's tones
+  ToneQueue chimeTones_;  // the lost keys' chimes
+  LostKeyChime lostKeyChime_;
   SoundDeviceOpening sound_;  // opened when the first tone is to play
   int emptyReads_ = 0;
   bool lookedAtKeyboard_ = false;  // by a wait, since the last PollKey

@@ -185,6 +185,39 @@ TEST_F(DiskAudio, TonesPlayedWhileTheDeviceOpensPlayAtTheirTime) {
   EXPECT_LT(leading, kAheadNanos * 1e-9 * kSoundSampleRate + kSoundBufferSamples);
 }
 
+TEST_F(DiskAudio, AToneOfTheProgramCutsTheYieldingChimeShort) {
+  // The device is opened first (a tone that waits for the answer); then
+  // the lost-key chime yields to the program's tone that follows 20 ms in:
+  // its first note is cut short, its second never sounds, and the
+  // program's tone plays whole.
+  SoundDeviceOpening opening;
+  ASSERT_TRUE(opening.Play(0, MonotonicNow(), 1'000'000, true));
+  const std::int64_t start = MonotonicNow();
+  constexpr std::int64_t kNote = 62'500'000;
+  opening.Play(784, start, kNote, false, SoundDeviceOpening::Yields);
+  opening.Play(523, start + kNote, kNote, false, SoundDeviceOpening::Yields);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  opening.Play(600, MonotonicNow(), 100'000'000, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  opening.Close();
+  // Milliseconds of each pitch, from the half-periods' lengths (30.6
+  // samples at 784 Hz, 40 at 600 Hz, 45.9 at 523 Hz). On a busy machine the
+  // device may take its first samples late, and then less of the chime
+  // sounds, or none of it.
+  const std::vector<std::int16_t> samples = Samples();
+  double at784 = 0, at600 = 0, at523 = 0;
+  for (std::size_t run : RunLengths(samples, 0, samples.size())) {
+    const double ms = run * 1000.0 / kSoundSampleRate;
+    if (run == 30 || run == 31) at784 += ms;
+    if (run == 40) at600 += ms;
+    if (run == 45 || run == 46) at523 += ms;
+  }
+  std::printf("sounded: 784 Hz %.1f ms, 523 Hz %.1f ms, 600 Hz %.1f ms\n", at784, at523, at600);
+  EXPECT_LT(at784, 55);
+  EXPECT_EQ(at523, 0);
+  EXPECT_NEAR(at600, 100, 2);
+}
+
 TEST(SoundDeviceOpening, AnswersNoDeviceWhenTheLibraryCannotBeLoaded) {
   // A machine that shows a sound device but has no audio library: the
   // first tone starts the opening, which fails; a tone the bell stands in
