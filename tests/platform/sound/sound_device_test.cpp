@@ -188,8 +188,7 @@ TEST_F(DiskAudio, TonesPlayedWhileTheDeviceOpensPlayAtTheirTime) {
 TEST_F(DiskAudio, AToneOfTheProgramCutsTheYieldingChimeShort) {
   // The device is opened first (a tone that waits for the answer); then
   // the lost-key chime yields to the program's tone that follows 20 ms in:
-  // its first note is cut short, its second never sounds, and the
-  // program's tone plays whole.
+  // the chime stops there, and the program's tone plays whole.
   SoundDeviceOpening opening;
   ASSERT_TRUE(opening.Play(0, MonotonicNow(), 1'000'000, true));
   const std::int64_t start = MonotonicNow();
@@ -197,7 +196,8 @@ TEST_F(DiskAudio, AToneOfTheProgramCutsTheYieldingChimeShort) {
   opening.Play(784, start, kNote, false, SoundDeviceOpening::Yields);
   opening.Play(523, start + kNote, kNote, false, SoundDeviceOpening::Yields);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  opening.Play(600, MonotonicNow(), 100'000'000, false);
+  const std::int64_t cut = MonotonicNow();  // 20 ms in, later on a busy machine
+  opening.Play(600, cut, 100'000'000, false);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   opening.Close();
   // Milliseconds of each pitch, from the half-periods' lengths (30.6
@@ -212,9 +212,13 @@ TEST_F(DiskAudio, AToneOfTheProgramCutsTheYieldingChimeShort) {
     if (run == 40) at600 += ms;
     if (run == 45 || run == 46) at523 += ms;
   }
-  std::printf("sounded: 784 Hz %.1f ms, 523 Hz %.1f ms, 600 Hz %.1f ms\n", at784, at523, at600);
-  EXPECT_LT(at784, 55);
-  EXPECT_EQ(at523, 0);
+  const double cutMs = (cut - start) * 1e-6;
+  std::printf("sounded: 784 Hz %.1f ms, 523 Hz %.1f ms, 600 Hz %.1f ms; cut at %.1f ms\n", at784,
+              at523, at600, cutMs);
+  // The device never plays ahead of time, so of the chime there sounds at
+  // most what it had taken by the cut, a buffer or two of it at most more.
+  const double bufferMs = 1000.0 * kSoundBufferSamples / kSoundSampleRate;
+  EXPECT_LE(at784 + at523, cutMs + 2 * bufferMs);
   EXPECT_NEAR(at600, 100, 2);
 }
 
