@@ -25,8 +25,8 @@ struct SiPrefix {
 };
 
 constexpr SiPrefix kSiPrefixes[] = {
-    {-12, "p"}, {-9, "n"}, {-6, "\xC2\xB5"}, {-3, "m"}, {0, ""},
-    {3, "k"},   {6, "M"},  {9, "G"},         {12, "T"},
+    {-15, "f"}, {-12, "p"}, {-9, "n"}, {-6, "\xC2\xB5"}, {-3, "m"},
+    {0, ""},    {3, "k"},   {6, "M"},  {9, "G"},         {12, "T"},
 };
 
 // Where the standard library has floating-point to_chars (not every one

@@ -37,8 +37,8 @@ struct Prefix {
 
 // "meg" before "m", so that 1meg is a megohm and not a milli-"eg".
 constexpr Prefix kPrefixes[] = {
-    {"p", -12}, {"n", -9}, {"u", -6}, {kMicroSign, -6}, {kGreekMu, -6},
-    {"m", -3},  {"k", 3},  {"K", 3},  {"M", 6},         {"G", 9},
+    {"f", -15}, {"p", -12}, {"n", -9}, {"u", -6}, {kMicroSign, -6}, {kGreekMu, -6},
+    {"m", -3},  {"k", 3},   {"K", 3},  {"M", 6},  {"G", 9},         {"T", 12},
 };
 
 // The prefix `text` starts with, and its length; "meg" in any case first.
@@ -48,6 +48,30 @@ std::optional<Prefix> PrefixAt(std::string_view text) {
     if (text.substr(0, prefix.spelling.size()) == prefix.spelling) return prefix;
   }
   return std::nullopt;
+}
+
+std::string_view PrefixName(int exponent) {
+  switch (exponent) {
+    case -15:
+      return "femto";
+    case -12:
+      return "pico";
+    case -9:
+      return "nano";
+    case -6:
+      return "micro";
+    case -3:
+      return "milli";
+    case 3:
+      return "kilo";
+    case 6:
+      return "mega";
+    case 9:
+      return "giga";
+    default:
+      break;
+  }
+  return "tera";
 }
 
 // Every way a unit may be written; matched whole, ignoring case (the UTF-8
@@ -112,20 +136,30 @@ std::string SuffixRefusal(std::string_view suffix, Unit unit, bool prefixAllowed
 }
 
 // Splits what follows the number into an optional prefix and an optional
-// unit; the prefix's exponent is added to `exponent`.
+// unit; the prefix's exponent is added to `exponent`. Every reading the
+// tables allow is found: the unit alone, or a prefix with the unit or
+// without. One is taken; two are refused naming both, as a capacitance
+// "100f" (100 fF, or 100 F since a unit may be written in any case) is:
+// a guess between them would be off by 10^15.
 std::string ReadSuffix(std::string_view suffix, Unit unit, bool prefixAllowed, int& exponent) {
   if (suffix.empty()) return "";
-  if (const auto alone = UnitOfSpelling(suffix)) {
-    return *alone == unit ? "" : SuffixRefusal(suffix, unit, prefixAllowed);
+  const bool asUnit = UnitOfSpelling(suffix) == unit;
+  const auto prefix = prefixAllowed ? PrefixAt(suffix) : std::nullopt;
+  const std::string_view rest = prefix ? suffix.substr(prefix->spelling.size()) : "";
+  const bool asPrefix = prefix && (rest.empty() || UnitOfSpelling(rest) == unit);
+  if (asUnit && asPrefix) {
+    const std::string symbol(UnitSymbol(unit));
+    return "\"" + std::string(suffix) + "\" could be the prefix " +
+           std::string(PrefixName(prefix->exponent)) + " or the unit " + symbol + ": write " +
+           std::string(prefix->spelling) + symbol + " for the one or " + symbol + " for the other";
   }
-  const auto prefix = PrefixAt(suffix);
-  if (!prefix || !prefixAllowed) return SuffixRefusal(suffix, unit, prefixAllowed);
-  const std::string_view rest = suffix.substr(prefix->spelling.size());
-  if (!rest.empty() && UnitOfSpelling(rest) != unit) {
-    return SuffixRefusal(rest, unit, prefixAllowed);
+  if (asUnit) return "";
+  if (asPrefix) {
+    exponent += prefix->exponent;
+    return "";
   }
-  exponent += prefix->exponent;
-  return "";
+  if (UnitOfSpelling(suffix) || !prefix) return SuffixRefusal(suffix, unit, prefixAllowed);
+  return SuffixRefusal(rest, unit, prefixAllowed);
 }
 
 // A run of digits at `at`, moving `at` past it.
@@ -203,6 +237,10 @@ EngineeringValue ParseEngineeringValue(std::string_view text, Unit unit) {
         at += letter;
         fraction = Digits(text, at);
         exponent = letterExponent;
+        letterForPoint = true;
+      } else if (unit == Unit::Ohm && rest == "R") {
+        // 10R, 0R: a resistor's marking, the R a point with no digits after.
+        at += 1;
         letterForPoint = true;
       }
     }

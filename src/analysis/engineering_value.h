@@ -5,17 +5,18 @@
 // The forms, in this order:
 //   number   digits with an optional point and an optional exponent,
 //            an optional leading + or − ("1", "1.5", ".47", "2.2e-6")
-//   prefix   optional, case-sensitive: p n u µ m k M G, K for kilo, and
-//            meg (any case) for mega as circuit files write it
+//   prefix   optional, case-sensitive: f p n u µ m k M G T, K for kilo,
+//            and meg (any case) for mega as circuit files write it
 //            ("1.5k", "22n", "1meg"); at most one; not after degrees
 //   point    instead of the point and the prefix, a prefix letter between
 //            digits ("4k7" = 4.7k, "4u7", "1M2"), and for ohms R as a
-//            point of its own ("2R2" = 2.2, "R47" = 0.47)
+//            point of its own ("2R2" = 2.2, "R47" = 0.47, "10R" = 10)
 //   unit     optional, any case, the unit the value is in: Ω or ohm; H;
 //            F; V; A; Hz; ° or deg. Spaces may stand between the number
 //            and what follows it ("10 mH").
-// Anything else is refused with the reason in words: a misread value is
-// worse than none.
+// A suffix that reads two ways (a capacitance "100f": femto, or farads in
+// lower case) is refused naming both. Anything else is refused with the
+// reason in words: a misread value is worse than none.
 #pragma once
 
 #include <string>
