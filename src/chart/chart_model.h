@@ -65,6 +65,8 @@ struct ChartModel {
   std::vector<ChartPanel> panels;
   std::vector<ChartCurve> curves;
   std::vector<ChartMarker> markers;
+  // The label of the panels' guide lines; empty: the value and "(half power)".
+  std::string guideText;
 };
 
 }  // namespace keldrix::cli

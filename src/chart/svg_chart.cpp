@@ -242,8 +242,10 @@ std::string RenderSvg(const ChartModel& chart) {
       if (share <= 0 || share >= 1) continue;
       const double y = ValueY(panel.left, guide, top, g.panelHeight);
       svg.Line(g.left, y, g.right, y, "#888", 1, "2 3");
-      svg.Text(g.right - 4, y - 4, TickLabel(std::round(guide), panel.left.unit) + " (half power)",
-               "end", "#666");
+      const std::string label =
+          chart.guideText.empty() ? TickLabel(std::round(guide), panel.left.unit) + " (half power)"
+                                  : chart.guideText;
+      svg.Text(g.right - 4, y - 4, label, "end", "#666");
     }
   }
 

@@ -134,6 +134,8 @@ bool Columns(const std::string& list, analysis::Kind kind,
   return true;
 }
 
+}  // namespace
+
 // Writes a whole document to a file the user named, every step checked;
 // a file already there is replaced only once the document is complete.
 bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
@@ -145,6 +147,8 @@ bool WriteFile(const std::string& path, const std::string& text, std::string& er
   }
   return true;
 }
+
+namespace {
 
 int Status(bool faulted) {
   return faulted ? kSomeStepFaulted : kAllComputed;

@@ -21,13 +21,13 @@ namespace {
 
 constexpr OptionDeclaration kOptions[] = {
     {"--help", "", "*", "print this command's usage and exit"},
-    {"--json", "", "solve convert sweep design tolerance", "write JSON", "form"},
-    {"--csv", "", "solve convert sweep design tolerance",
+    {"--json", "", "solve convert sweep design tolerance step", "write JSON", "form"},
+    {"--csv", "", "solve convert sweep design tolerance step",
      "write CSV: a header line, then one line per row", "form"},
     {"--screen", "", "solve convert sweep",
      "compute as the full-screen program's results and conversion screens do: single "
      "precision, the fields' typing rules, the windows' rows"},
-    {"--digits", "N", "solve convert sweep design tolerance",
+    {"--digits", "N", "solve convert sweep design tolerance step",
      "significant digits in the text, from 1 to 15 (4 when not given)"},
     {"--plot", "", "sweep",
      "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
@@ -69,6 +69,23 @@ constexpr OptionDeclaration kOptions[] = {
     {"--svg", "FILE", "tolerance",
      "also write the --plot histogram as an SVG document to FILE; - for standard output, "
      "instead of the report"},
+    {"--sine", "", "step", "switch on the sinusoid of RMS value V at F instead of a DC step of V"},
+    {"--phase", "DEG", "step", "the sine's phase at t = 0 in degrees (0 when not given)"},
+    {"--from", "T1", "step", "the first time in seconds, 0 or after (0 when not given)"},
+    {"--to", "T2", "step",
+     "the last time in seconds (when not given, from the circuit's own time constants)"},
+    {"--points", "N", "step", "how many points, from 2 to 1000000 (101 when not given)"},
+    {"--output", "Q1,Q2,...", "step",
+     "the quantities to give, by symbol or JSON name (every one the circuit has when not "
+     "given); a chart draws the first two"},
+    {"--band", "PCT", "step", "the settling band in percent of the change (2 when not given)"},
+    {"--figures-of", "Q", "step",
+     "the quantity the step figures are read from (VC, or IL, or I of series RL, when not "
+     "given)"},
+    {"--plot", "", "step", "draw the response in the terminal, its figures below", "form"},
+    {"--svg", "FILE", "step",
+     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
+     "report)"},
 };
 
 constexpr CommandDeclaration kCommands[] = {
@@ -118,6 +135,27 @@ constexpr CommandDeclaration kCommands[] = {
      "result, to the bit, on any number of threads.\n"
      "  keldrix tolerance series-rlc R=100±5% L=10m±10% C=1u V=1 F=1k --tol C=10\n",
      ToleranceCommand},
+    {"step", "KIND NAME=VALUE... [--sine]", "what a circuit does when it is switched on",
+     "Switches the source of the circuit KIND on at t = 0, the circuit at rest (or\n"
+     "at VC0= and IL0=), and prints its currents and voltages over time: a table,\n"
+     "CSV, JSON or a chart. The source is a DC step of V, or with --sine the sine\n"
+     "of RMS value V at F, v(t) = √2·V·sin(2πFt + phase). RS=, DCR= and ESR= give\n"
+     "the source's, the coil's and the capacitor's resistance. The responses are\n"
+     "exact (from the circuit's poles), not integrated step by step.\n"
+     "\n"
+     "Ahead of the points stand the figures. First order: the time constant τ.\n"
+     "Second order: the natural frequency ωn = 1/√(det), the damping ratio ζ and\n"
+     "regime, the damped frequency ωd. For a step, read off the curve of one\n"
+     "quantity (--figures-of): its final value; the overshoot, the largest excess\n"
+     "over the final value in percent of the change, and its peak time; the rise\n"
+     "time from 10% to 90% of the change; the settling time, after which the curve\n"
+     "stays within --band of the final value. Also the peak inrush current (the\n"
+     "largest current from the source; for a sine over the span it settles in) and\n"
+     "the energy stored in L and C at the end. Where an ideal source would drive an\n"
+     "impulse or a current without bound, the command says so and what makes it\n"
+     "finite.\n"
+     "  keldrix step series-rlc R=10 L=10m C=1u V=1 --plot\n",
+     StepCommand},
 };
 
 bool IsNumber(const std::string& word) {

@@ -1,0 +1,427 @@
+// `keldrix step`: what the circuit does when its source is switched on at
+// t = 0 (a DC step, or with --sine the sinusoid at F), as a table of
+// points over time, CSV or JSON, or a chart; with the figures read off the
+// curve (analysis/time_response.h) ahead of the points.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/engineering_text.h"
+#include "analysis/engineering_value.h"
+#include "analysis/ignoring_case.h"
+#include "analysis/time_response.h"
+#include "cli/chart_layout.h"
+#include "cli/chart_model.h"
+#include "cli/chart_svg.h"
+#include "cli/chart_text.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/engineering_inputs.h"
+#include "cli/report_text.h"
+#include "cli/step_chart.h"
+
+namespace keldrix::cli {
+namespace {
+
+using analysis::TimeFigures;
+using analysis::TimeQuantity;
+using analysis::TimeResponse;
+
+constexpr int kDefaultStepPoints = 101;
+constexpr long kMostStepPoints = 1000000;
+
+bool ReadWhole(const std::string& text, long lowest, long highest, long& number) {
+  if (text.empty() || text[0] == '+' || text[0] == ' ') return false;
+  char* end = nullptr;
+  number = std::strtol(text.c_str(), &end, 10);
+  return *end == '\0' && number >= lowest && number <= highest;
+}
+
+// A value typed as engineers write it, in `unit` (s for seconds is read as
+// a pure number with its unit letter taken off).
+bool ReadValue(const std::string& what, std::string text, analysis::Unit unit, double& value,
+               std::string& error) {
+  if (unit == analysis::Unit::None && !text.empty() && text.back() == 's') text.pop_back();
+  const analysis::EngineeringValue read = analysis::ParseEngineeringValue(text, unit);
+  if (!read.Read()) {
+    error = what + ": " + read.refusal;
+    return false;
+  }
+  if (!std::isfinite(read.value)) {
+    error = what + ": a finite number";
+    return false;
+  }
+  value = read.value;
+  return true;
+}
+
+std::string Shown(double value, int digits, std::string_view unit) {
+  return analysis::FormatEngineering(value, digits, unit);
+}
+
+std::string Number(std::optional<double> value) {
+  return value && std::isfinite(*value) ? analysis::ShortestText(*value) : "null";
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  // Widths count cells: µ and Ω take one cell but two bytes.
+  std::size_t cells = 0;
+  for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+  return cells < width ? std::string(width - cells, ' ') + text : text;
+}
+
+std::string OrderName(analysis::ResponseOrder order) {
+  switch (order) {
+    case analysis::ResponseOrder::First:
+      return "first";
+    case analysis::ResponseOrder::Second:
+      return "second";
+    case analysis::ResponseOrder::None:
+      break;
+  }
+  return "none";
+}
+
+// What is switched on, and from where: "# a step of 1.000 V at t = 0, from rest".
+std::string SourceLine(const analysis::TimeCircuit& c, int digits) {
+  std::string text = "# ";
+  if (c.source.drive == analysis::Drive::Step) {
+    text += "a step of " + Shown(c.source.voltage, digits, "V");
+  } else {
+    text += "a sine of " + Shown(c.source.voltage, digits, "V") + " RMS at " +
+            Shown(c.source.frequency, digits, "Hz") + " from " +
+            Shown(c.source.phaseDegrees, digits, "°");
+  }
+  text += " at t = 0, ";
+  if (c.initial.capacitorVoltage == 0 && c.initial.coilCurrent == 0) return text + "from rest\n";
+  return text + "from VC0 = " + Shown(c.initial.capacitorVoltage, digits, "V") +
+         ", IL0 = " + Shown(c.initial.coilCurrent, digits, "A") + "\n";
+}
+
+// The figures as "# " lines for people.
+std::string FigureLines(const TimeFigures& f, bool step, int digits) {
+  std::string text;
+  auto line = [&](const std::string& name, const std::string& value) {
+    text += "# " + name + " " + value + "\n";
+  };
+  auto time = [&](std::optional<double> t) {
+    return t ? Shown(*t, digits, "s") : std::string("none");
+  };
+  const analysis::TimeQuantityInfo& of = analysis::InfoOf(f.of);
+  if (step) line("figures of", std::string(of.name) + " " + std::string(of.symbol));
+  if (f.timeConstant) line("time constant τ", Shown(*f.timeConstant, digits, "s"));
+  if (f.naturalFrequency) line("natural frequency ωn", Shown(*f.naturalFrequency, digits, "rad/s"));
+  if (f.dampingRatio) {
+    line("damping ratio ζ", Shown(*f.dampingRatio, digits, "") + " (" +
+                                std::string(analysis::RegimeName(*f.regime)) + ")");
+  }
+  if (f.dampedFrequency) line("damped frequency ωd", Shown(*f.dampedFrequency, digits, "rad/s"));
+  if (step) {
+    if (f.finalValue) line("final value", Shown(*f.finalValue, digits, of.unit));
+    if (f.overshootPercent) line("overshoot", Shown(*f.overshootPercent, digits, "%"));
+    if (f.overshootPercent) line("peak time", time(f.peakTime));
+    if (f.finalValue && f.initialValue && *f.finalValue != *f.initialValue) {
+      line("rise time (10-90%)", time(f.riseTime));
+      char band[32];
+      std::snprintf(band, sizeof band, "%.*g%%", digits, f.band * 100);
+      line("settling time (" + std::string(band) + ")",
+           f.settlingTime ? time(f.settlingTime) : "never");
+    }
+  }
+  if (f.peakInrushCurrent) {
+    std::string at = f.peakInrushTime ? " at " + time(f.peakInrushTime) : " (the final value)";
+    line(step ? "peak inrush current" : "peak inrush current (over " + time(f.inrushSpan) + ")",
+         Shown(*f.peakInrushCurrent, digits, "A") + at);
+  }
+  if (f.finalStoredEnergy) line("final stored energy", Shown(*f.finalStoredEnergy, digits, "J"));
+  return text;
+}
+
+std::string FiguresJson(const TimeFigures& f, bool step) {
+  std::string j = "{\"of\": " + JsonString(analysis::InfoOf(f.of).key) +
+                  ", \"order\": " + JsonString(OrderName(f.order));
+  auto member = [&](const char* key, std::optional<double> value) {
+    j += std::string(", \"") + key + "\": " + Number(value);
+  };
+  member("timeConstant", f.timeConstant);
+  member("naturalFrequency", f.naturalFrequency);
+  member("dampingRatio", f.dampingRatio);
+  j += ", \"regime\": " + (f.regime ? JsonString(analysis::RegimeName(*f.regime)) : "null");
+  member("dampedFrequency", f.dampedFrequency);
+  if (step) {
+    member("initialValue", f.initialValue);
+    member("finalValue", f.finalValue);
+    member("overshootPercent", f.overshootPercent);
+    member("peakTime", f.peakTime);
+    member("riseTime", f.riseTime);
+    member("settlingTime", f.settlingTime);
+    member("band", f.band);
+  }
+  member("peakInrushCurrent", f.peakInrushCurrent);
+  member("peakInrushTime", f.peakInrushTime);
+  if (!step) member("inrushSpan", f.inrushSpan);
+  if (step) member("finalStoredEnergy", f.finalStoredEnergy);
+  return j + "}";
+}
+
+}  // namespace
+
+int StepCommand(const Invocation& words, CommandIo& io) {
+  std::string error;
+  int digits = 4;
+  if (!ReadDigits(words, digits, error)) return Refuse(io, words, error);
+  const bool sine = words.Has("--sine");
+
+  // The operands: the circuit's own values, and RS DCR ESR VC0 IL0.
+  struct Extra {
+    const char* name;
+    analysis::Unit unit;
+    double value = 0;
+    bool given = false;
+  } extras[] = {{"RS", analysis::Unit::Ohm},
+                {"DCR", analysis::Unit::Ohm},
+                {"ESR", analysis::Unit::Ohm},
+                {"VC0", analysis::Unit::Volt},
+                {"IL0", analysis::Unit::Ampere}};
+  std::vector<std::string> circuitWords;
+  for (const std::string& word : words.Operands()) {
+    const std::size_t equals = word.find('=');
+    Extra* named = nullptr;
+    if (equals != std::string::npos && !circuitWords.empty()) {
+      const std::string name = word.substr(0, equals);
+      for (Extra& extra : extras) {
+        if (analysis::SameIgnoringCase(name, extra.name)) named = &extra;
+      }
+    }
+    if (!named) {
+      circuitWords.push_back(word);
+      continue;
+    }
+    if (named->given) return Refuse(io, words, std::string(named->name) + " is given twice");
+    if (!ReadValue(word, word.substr(equals + 1), named->unit, named->value, error)) {
+      return Refuse(io, words, error);
+    }
+    named->given = true;
+  }
+  const auto circuit = ReadCircuit(circuitWords, sine, error);
+  if (!circuit) {
+    if (!sine && error.rfind("F:", 0) == 0)
+      error = "F: a step has no frequency (--sine switches on a sine at F)";
+    return Refuse(io, words, error);
+  }
+  analysis::TimeCircuit time;
+  time.kind = circuit->kind;
+  time.parts = circuit->parts;
+  time.parts.sourceResistance = extras[0].value;
+  time.parts.coilResistance = extras[1].value;
+  time.parts.capacitorResistance = extras[2].value;
+  time.initial.capacitorVoltage = extras[3].value;
+  time.initial.coilCurrent = extras[4].value;
+  if (extras[1].given && !analysis::HasInductor(time.kind)) {
+    return Refuse(io, words,
+                  "DCR: a " + std::string(analysis::KindName(time.kind)) + " circuit has no coil");
+  }
+  if ((extras[2].given || extras[3].given) && !analysis::HasCapacitor(time.kind)) {
+    return Refuse(io, words,
+                  std::string(extras[2].given ? "ESR" : "VC0") + ": a " +
+                      std::string(analysis::KindName(time.kind)) + " circuit has no capacitor");
+  }
+  if (extras[4].given && !analysis::HasInductor(time.kind)) {
+    return Refuse(io, words,
+                  "IL0: a " + std::string(analysis::KindName(time.kind)) + " circuit has no coil");
+  }
+  time.source.drive = sine ? analysis::Drive::Sine : analysis::Drive::Step;
+  time.source.voltage = circuit->parts.voltage;
+  time.source.frequency = circuit->parts.frequency;
+  if (words.Has("--phase")) {
+    if (!sine) return Refuse(io, words, "--phase is for --sine: a step has no phase");
+    if (!ReadValue("--phase " + words.Value("--phase"), words.Value("--phase"),
+                   analysis::Unit::Degree, time.source.phaseDegrees, error)) {
+      return Refuse(io, words, error);
+    }
+  }
+  if (const auto refusal = analysis::TimeRefusalOf(time)) return Refuse(io, words, *refusal);
+
+  const TimeResponse response(time);
+  double band = 0.02;
+  if (words.Has("--band")) {
+    // "5" or "5%": a percentage of the change.
+    std::string text = words.Value("--band");
+    if (!text.empty() && text.back() == '%') text.pop_back();
+    double percent = 0;
+    if (!ReadValue("--band " + words.Value("--band"), text, analysis::Unit::None, percent, error)) {
+      return Refuse(io, words, error);
+    }
+    if (!(percent > 0 && percent < 100)) {
+      return Refuse(io, words,
+                    "--band " + words.Value("--band") + ": a percentage above 0 and below 100");
+    }
+    band = percent / 100;
+  }
+  TimeQuantity of = response.Principal();
+  if (words.Has("--figures-of")) {
+    const auto q = analysis::TimeQuantityOfName(words.Value("--figures-of"));
+    const auto& have = response.Quantities();
+    if (!q || std::find(have.begin(), have.end(), *q) == have.end()) {
+      std::string choices;
+      for (TimeQuantity h : have) {
+        choices += ' ';
+        choices += analysis::InfoOf(h).symbol;
+      }
+      return Refuse(io, words,
+                    "--figures-of " + words.Value("--figures-of") + ": one of" + choices);
+    }
+    of = *q;
+  }
+
+  double from = 0, to = response.DefaultEnd();
+  if (words.Has("--from") && !ReadValue("--from " + words.Value("--from"), words.Value("--from"),
+                                        analysis::Unit::None, from, error)) {
+    return Refuse(io, words, error);
+  }
+  if (words.Has("--to") && !ReadValue("--to " + words.Value("--to"), words.Value("--to"),
+                                      analysis::Unit::None, to, error)) {
+    return Refuse(io, words, error);
+  }
+  if (from < 0) return Refuse(io, words, "--from: the time starts at 0 (the switch closes then)");
+  if (!(to > from)) return Refuse(io, words, "--to: a time after --from");
+
+  std::vector<TimeQuantity> columns = response.Quantities();
+  if (words.Has("--output")) {
+    columns.clear();
+    const std::string list = words.Value("--output");
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t comma = list.find(',', start);
+      if (comma == std::string::npos) comma = list.size();
+      const std::string name = list.substr(start, comma - start);
+      const auto q = analysis::TimeQuantityOfName(name);
+      const auto& have = response.Quantities();
+      if (!q || std::find(have.begin(), have.end(), *q) == have.end()) {
+        std::string choices;
+        for (TimeQuantity h : have) {
+          choices += ' ';
+          choices += analysis::InfoOf(h).symbol;
+        }
+        return Refuse(
+            io, words,
+            "--output: " + name + " is not a quantity of this circuit (one of" + choices + ")");
+      }
+      if (std::find(columns.begin(), columns.end(), *q) != columns.end()) {
+        return Refuse(io, words, "--output: " + name + " is given twice");
+      }
+      columns.push_back(*q);
+      start = comma + 1;
+    }
+  }
+
+  const bool plot = words.Has("--plot");
+  const bool svg = words.Has("--svg"), svgOut = svg && words.Value("--svg") == "-";
+  if ((plot || svgOut) && words.Has("--points")) {
+    return Refuse(io, words,
+                  "--points is for the report: a chart samples each of its columns itself");
+  }
+  if (svgOut && (plot || words.Has("--json") || words.Has("--csv"))) {
+    return Refuse(io, words, "--svg - writes to standard output: give no other form with it");
+  }
+  long points = kDefaultStepPoints;
+  if (words.Has("--points") && !ReadWhole(words.Value("--points"), 2, kMostStepPoints, points)) {
+    return Refuse(io, words,
+                  "--points " + words.Value("--points") + ": a whole number from 2 to " +
+                      std::to_string(kMostStepPoints));
+  }
+
+  const TimeFigures figures = response.FiguresOf(of, band);
+  StepChartRequest chartRequest{
+      &response, &time, &figures,
+      from,      to,    words.Has("--output") ? columns : std::vector<TimeQuantity>{}};
+  if (svg) {
+    const std::string document = RenderSvg(StepChart(chartRequest, SvgPlotColumns(true)));
+    if (svgOut) {
+      io.out.Write(document);
+      return kAllComputed;
+    }
+    if (!WriteFile(words.Value("--svg"), document, error)) {
+      io.err += "keldrix: " + error + "\n";
+      return kWriteFailed;
+    }
+  }
+  if (plot) {
+    const int width = io.where.terminalWidth;
+    io.out.Write(
+        RenderText(LayOutText(StepChart(chartRequest, TextPlotColumns(width, true)), width),
+                   io.where.colours));
+    io.out.Write(SourceLine(time, digits) + FigureLines(figures, !sine, digits));
+    return kAllComputed;
+  }
+
+  auto timeAt = [&](long i) {
+    return i == points - 1
+               ? to
+               : from + (to - from) * static_cast<double>(i) / static_cast<double>(points - 1);
+  };
+  if (words.Has("--json")) {
+    std::string head = "{\n  \"kind\": " + JsonString(analysis::KindName(time.kind)) +
+                       ",\n  \"source\": {\"drive\": " + JsonString(sine ? "sine" : "step") +
+                       ", \"voltage\": " + Number(time.source.voltage);
+    if (sine) {
+      head += ", \"frequency\": " + Number(time.source.frequency) +
+              ", \"phase\": " + Number(time.source.phaseDegrees);
+    }
+    head += "},\n  \"initial\": {\"capacitorVoltage\": " + Number(time.initial.capacitorVoltage) +
+            ", \"coilCurrent\": " + Number(time.initial.coilCurrent) +
+            "},\n  \"units\": {\"t\": \"s\"";
+    for (TimeQuantity q : columns) {
+      head +=
+          ", " + JsonString(analysis::InfoOf(q).key) + ": " + JsonString(analysis::InfoOf(q).unit);
+    }
+    head += "},\n  \"figures\": " + FiguresJson(figures, !sine) + ",\n  \"points\": [";
+    io.out.Write(head);
+    for (long i = 0; i < points; ++i) {
+      const double t = timeAt(i);
+      std::string row = i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
+      row += analysis::ShortestText(t);
+      for (TimeQuantity q : columns) {
+        row += ", " + JsonString(analysis::InfoOf(q).key) + ": " + Number(response.Value(q, t));
+      }
+      row += "}";
+      io.out.Write(row);
+    }
+    io.out.Write("\n  ]\n}\n");
+    return kAllComputed;
+  }
+  if (words.Has("--csv")) {
+    std::string head = "t";
+    for (TimeQuantity q : columns) head += "," + std::string(analysis::InfoOf(q).key);
+    io.out.Write(head + "\n");
+    for (long i = 0; i < points; ++i) {
+      const double t = timeAt(i);
+      std::string row = analysis::ShortestText(t);
+      for (TimeQuantity q : columns) row += "," + analysis::ShortestText(response.Value(q, t));
+      io.out.Write(row + "\n");
+    }
+    return kAllComputed;
+  }
+  io.out.Write(SourceLine(time, digits) + FigureLines(figures, !sine, digits));
+  const std::size_t width = static_cast<std::size_t>(digits) + 8;
+  std::string head = RightAligned("t", width);
+  for (TimeQuantity q : columns)
+    head += " " + RightAligned(std::string(analysis::InfoOf(q).symbol), width);
+  io.out.Write(head + "\n");
+  for (long i = 0; i < points; ++i) {
+    const double t = timeAt(i);
+    std::string row = RightAligned(Shown(t, digits, "s"), width);
+    for (TimeQuantity q : columns) {
+      row +=
+          " " + RightAligned(Shown(response.Value(q, t), digits, analysis::InfoOf(q).unit), width);
+    }
+    io.out.Write(row + "\n");
+  }
+  return kAllComputed;
+}
+
+}  // namespace keldrix::cli
