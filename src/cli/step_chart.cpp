@@ -81,8 +81,11 @@ ChartModel StepChart(const StepChartRequest& request, int columns) {
     panel.right = ValueAxis({ranges[1]}, Scale::Linear, analysis::InfoOf(shown[1]).unit);
   }
   // The value the step settles to, as a dotted line across the chart.
-  if (step && shown[0] == figures.of && figures.finalValue)
+  if (step && shown[0] == figures.of && figures.finalValue) {
     panel.guides.push_back(*figures.finalValue);
+    chart.guideText =
+        "final value " + EngineeringText(*figures.finalValue, analysis::InfoOf(figures.of).unit, 4);
+  }
   chart.panels.push_back(panel);
   return chart;
 }

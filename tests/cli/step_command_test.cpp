@@ -1,0 +1,155 @@
+// `keldrix step` through the whole command line: the figures and points
+// it reports are the analysis room's to the bit, its refusals are one line
+// with status 2, and its chart marks what the figures say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/time_response.h"
+#include "cli/command_line.h"
+#include "support/json_value.h"
+
+namespace keldrix::cli {
+namespace {
+
+using testing::JsonOf;
+
+CommandOutcome Command(std::vector<std::string> words) {
+  words.insert(words.begin(), "step");
+  return RunCommandLine(words, Surroundings{});
+}
+
+const std::vector<std::string> kRinging = {"series-rlc", "R=10", "L=10m", "C=1u", "V=1"};
+
+std::vector<std::string> With(std::vector<std::string> words, std::vector<std::string> more) {
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
+TEST(StepCommand, TextGivesTheFiguresThenThePoints) {
+  const CommandOutcome ran = Command(With(kRinging, {"--points", "5"}));
+  ASSERT_EQ(ran.status, kAllComputed) << ran.err;
+  for (const char* shown :
+       {"# natural frequency ωn 10.00 krad/s\n", "# damping ratio ζ 0.05000 (underdamped)\n",
+        "# overshoot 85.45 %\n", "# peak time 314.6 µs\n", "# rise time (10-90%) ",
+        "# settling time (2%) ", "# final value 1.000 V\n"}) {
+    EXPECT_NE(ran.out.find(shown), std::string::npos) << shown << "\n" << ran.out;
+  }
+  // The header, then one row per point, the last at the end of the span.
+  const std::size_t head =
+      ran.out.find("           t            I           VR           VL           VC\n");
+  ASSERT_NE(head, std::string::npos);
+  const std::string rows = ran.out.substr(ran.out.find('\n', head) + 1);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 5);
+  EXPECT_EQ(rows.substr(0, 12), "         0 s");
+}
+
+TEST(StepCommand, JsonCarriesTheAnalysisNumbersToTheBit) {
+  const CommandOutcome ran = Command(
+      With(kRinging, {"RS=2", "DCR=1", "VC0=0.25", "--json", "--points", "7", "--band", "5%"}));
+  ASSERT_EQ(ran.status, kAllComputed) << ran.err;
+  const testing::Json report = JsonOf(ran.out);
+
+  analysis::TimeCircuit circuit;
+  circuit.kind = analysis::Kind::SeriesRLC;
+  circuit.parts.resistance = 10;
+  circuit.parts.inductance = 10e-3;
+  circuit.parts.capacitance = 1e-6;
+  circuit.parts.sourceResistance = 2;
+  circuit.parts.coilResistance = 1;
+  circuit.source.voltage = 1;
+  circuit.initial.capacitorVoltage = 0.25;
+  const analysis::TimeResponse response(circuit);
+  const analysis::TimeFigures f = response.Figures(0.05);
+  const testing::Json& figures = report["figures"];
+  EXPECT_EQ(figures["of"].Text(), "\"capacitorVoltage\"");
+  EXPECT_EQ(figures["dampingRatio"].number(), *f.dampingRatio);
+  EXPECT_EQ(figures["overshootPercent"].number(), *f.overshootPercent);
+  EXPECT_EQ(figures["settlingTime"].number(), *f.settlingTime);
+  EXPECT_EQ(figures["band"].number(), 0.05);
+  EXPECT_EQ(figures["initialValue"].number(), 0.25);
+  EXPECT_TRUE(figures["timeConstant"].IsNull());
+
+  const auto& points = report["points"].items();
+  ASSERT_EQ(points.size(), 7u);
+  const double end = response.DefaultEnd();
+  EXPECT_EQ(points.back()["t"].number(), end);
+  for (const testing::Json& point : points) {
+    const double t = point["t"].number();
+    EXPECT_EQ(point["capacitorVoltage"].number(),
+              response.Value(analysis::TimeQuantity::CapacitorVoltage, t));
+    EXPECT_EQ(point["sourceVoltage"].number(),
+              response.Value(analysis::TimeQuantity::SourceVoltage, t));
+  }
+}
+
+TEST(StepCommand, CsvAndOutputChooseTheColumns) {
+  const CommandOutcome ran =
+      Command({"parallel-rl", "R=10", "L=1", "V=1", "RS=10", "--csv", "--output", "IL,I", "--from",
+               "0.1", "--to", "0.3s", "--points", "3"});
+  ASSERT_EQ(ran.status, kAllComputed) << ran.err;
+  // iL = 0.1(1 − e^{−5t}) behind its Thevenin source of V/2 through 5 Ω.
+  EXPECT_EQ(ran.out.substr(0, ran.out.find('\n')), "t,inductorCurrent,current");
+  EXPECT_NE(ran.out.find("\n0.2,"), std::string::npos) << ran.out;
+  EXPECT_NEAR(std::stod(ran.out.substr(ran.out.find("\n0.2,") + 5)), 0.1 * -std::expm1(-1.0),
+              1e-15);
+}
+
+TEST(StepCommand, RefusalsAreOneLineWithStatusTwo) {
+  const struct {
+    std::vector<std::string> words;
+    const char* says;
+  } cases[] = {
+      {{"parallel-rc", "R=10", "C=1u", "V=1"}, "impulse"},
+      {{"series-rl", "R=0", "L=1m", "V=1"}, "without bound"},
+      {With(kRinging, {"F=1k"}), "--sine"},
+      {With(kRinging, {"--phase", "90"}), "--phase is for --sine"},
+      {With(kRinging, {"--output", "IR"}), "IR is not a quantity of this circuit"},
+      {With(kRinging, {"--band", "0"}), "above 0"},
+      {With(kRinging, {"--to", "0"}), "after --from"},
+      {With(kRinging, {"--from", "-1m"}), "starts at 0"},
+      {With(kRinging, {"ESR=-1"}), "ESR"},
+      {{"series-rl", "R=1", "L=1m", "V=1", "VC0=1"}, "no capacitor"},
+      {With(kRinging, {"--plot", "--points", "9"}), "--points is for the report"},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome ran = Command(c.words);
+    EXPECT_EQ(ran.status, kBadUsage) << c.says;
+    EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_TRUE(ran.out.empty());
+  }
+}
+
+TEST(StepCommand, TheChartMarksTheFinalValueAndTheFiguresTimes) {
+  const CommandOutcome svg = Command(With(kRinging, {"--svg", "-"}));
+  ASSERT_EQ(svg.status, kAllComputed) << svg.err;
+  EXPECT_NE(svg.out.find("final value 1.000V"), std::string::npos);
+  EXPECT_NE(svg.out.find("tp 314.6µs"), std::string::npos);
+  EXPECT_NE(svg.out.find("ts 7.601ms"), std::string::npos);
+  const CommandOutcome plot = Command(With(kRinging, {"--plot"}));
+  ASSERT_EQ(plot.status, kAllComputed) << plot.err;
+  EXPECT_NE(plot.out.find("tp 314.6µs"), std::string::npos) << plot.out;
+  EXPECT_NE(plot.out.find("# overshoot 85.45 %"), std::string::npos);
+}
+
+TEST(StepCommand, ASineReportsItsInrushOverTheSpan) {
+  const CommandOutcome ran = Command(
+      {"series-rl", "R=10", "L=100m", "V=230", "F=50", "--sine", "--json", "--points", "2"});
+  ASSERT_EQ(ran.status, kAllComputed) << ran.err;
+  const testing::Json report = JsonOf(ran.out);
+  EXPECT_EQ(report["source"]["drive"].Text(), "\"sine\"");
+  const testing::Json& figures = report["figures"];
+  EXPECT_FALSE(figures.Has("overshootPercent"));
+  // Switched on at the voltage's zero, the current's offset adds to its
+  // first peak: more than the steady amplitude Vm/|Z|, less than twice it.
+  const double steady = std::sqrt(2.0) * 230 / std::hypot(10, 2 * 3.14159265358979 * 50 * 0.1);
+  EXPECT_GT(figures["peakInrushCurrent"].number(), 1.2 * steady);
+  EXPECT_LT(figures["peakInrushCurrent"].number(), 2 * steady);
+}
+
+}  // namespace
+}  // namespace keldrix::cli
