@@ -359,7 +359,30 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     return kAllComputed;
   }
 
+  // --at: the times listed; else `points` times spread evenly from
+  // `from` to `to`, the last exactly at `to`.
+  std::vector<double> listed;
+  if (words.Has("--at")) {
+    if (words.Has("--from") || words.Has("--to") || words.Has("--points")) {
+      return Refuse(io, words, "--at lists the times itself: give no --from, --to or --points");
+    }
+    const std::string list = words.Value("--at");
+    for (std::size_t start = 0; start <= list.size();) {
+      std::size_t comma = list.find(',', start);
+      if (comma == std::string::npos) comma = list.size();
+      double t = 0;
+      if (!ReadValue("--at " + list.substr(start, comma - start), list.substr(start, comma - start),
+                     analysis::Unit::None, t, error)) {
+        return Refuse(io, words, error);
+      }
+      if (t < 0) return Refuse(io, words, "--at: the time starts at 0 (the switch closes then)");
+      listed.push_back(t);
+      start = comma + 1;
+    }
+    points = static_cast<long>(listed.size());
+  }
   auto timeAt = [&](long i) {
+    if (!listed.empty()) return listed[static_cast<std::size_t>(i)];
     return i == points - 1
                ? to
                : from + (to - from) * static_cast<double>(i) / static_cast<double>(points - 1);

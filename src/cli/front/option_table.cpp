@@ -75,6 +75,9 @@ constexpr OptionDeclaration kOptions[] = {
     {"--to", "T2", "step",
      "the last time in seconds (when not given, from the circuit's own time constants)"},
     {"--points", "N", "step", "how many points, from 2 to 1000000 (101 when not given)"},
+    {"--at", "T1,T2,...", "step",
+     "give the response at these times in seconds instead of at --points times from --from "
+     "to --to"},
     {"--output", "Q1,Q2,...", "step",
      "the quantities to give, by symbol or JSON name (every one the circuit has when not "
      "given); a chart draws the first two"},
