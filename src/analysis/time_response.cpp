@@ -661,6 +661,16 @@ double TimeResponse::Value(TimeQuantity q, double t) const {
   return r.c[0] * x[0] + r.c[1] * x[1] + r.d * Source(t) + r.e * SourceSlope(t);
 }
 
+void TimeResponse::Values(double t, std::span<double> out) const {
+  double x[2];
+  States(t, x);
+  const double u = Source(t), slope = SourceSlope(t);
+  for (std::size_t k = 0; k < quantities_.size() && k < out.size(); ++k) {
+    const Row& r = RowOf(quantities_[k]);
+    out[k] = r.c[0] * x[0] + r.c[1] * x[1] + r.d * u + r.e * slope;
+  }
+}
+
 double TimeResponse::Slope(TimeQuantity q, double t) const {
   double x[2];
   States(t, x);
@@ -852,8 +862,10 @@ TimeFigures TimeResponse::FiguresOf(TimeQuantity of, double band) const {
     auto magnitude = [&](double t) { return std::abs(Value(TimeQuantity::Current, t)); };
     std::vector<double> times;
     for (double t = fast / 64; t < end; t *= 1.05) times.push_back(t);
+    // 64 samples a period of the source or of the ringing, at most 20000
+    // over the span: the golden sections below find the top between them.
     const double stepLength = std::min(period, fast * 64) / 64;
-    const auto uniform = static_cast<long long>(std::min(end / stepLength, 400000.0));
+    const auto uniform = static_cast<long long>(std::min(end / stepLength, 20000.0));
     for (long long i = 0; i <= uniform; ++i)
       times.push_back(end * static_cast<double>(i) / static_cast<double>(uniform));
     times.push_back(0);

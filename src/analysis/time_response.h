@@ -16,6 +16,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ class TimeResponse {
   // The value of quantity `q` at time t ≥ 0 (t = 0 is just after the
   // switch closes). `q` must be one of Quantities().
   double Value(TimeQuantity q, double t) const;
+  // Every quantity of Quantities() at t, in that order, into out (which
+  // holds at least that many): the same numbers as Value's, for the cost
+  // of one.
+  void Values(double t, std::span<double> out) const;
   // Its time derivative at t > 0.
   double Slope(TimeQuantity q, double t) const;
 

@@ -67,11 +67,13 @@ std::string Number(std::optional<double> value) {
   return value && std::isfinite(*value) ? analysis::ShortestText(*value) : "null";
 }
 
-std::string RightAligned(const std::string& text, std::size_t width) {
-  // Widths count cells: µ and Ω take one cell but two bytes.
+// Appends `text` to `row`, right-aligned in `width` cells (µ and Ω take one
+// cell but two bytes).
+void AppendRightAligned(std::string& row, const std::string& text, std::size_t width) {
   std::size_t cells = 0;
   for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
-  return cells < width ? std::string(width - cells, ' ') + text : text;
+  if (cells < width) row.append(width - cells, ' ');
+  row += text;
 }
 
 std::string OrderName(analysis::ResponseOrder order) {
@@ -381,6 +383,14 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     }
     points = static_cast<long>(listed.size());
   }
+  // Each column's place among the circuit's quantities, for Values.
+  std::vector<double> values(response.Quantities().size());
+  std::vector<std::size_t> index;
+  for (TimeQuantity q : columns) {
+    const auto& have = response.Quantities();
+    index.push_back(
+        static_cast<std::size_t>(std::find(have.begin(), have.end(), q) - have.begin()));
+  }
   auto timeAt = [&](long i) {
     if (!listed.empty()) return listed[static_cast<std::size_t>(i)];
     return i == points - 1
@@ -404,12 +414,17 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     }
     head += "},\n  \"figures\": " + FiguresJson(figures, !sine) + ",\n  \"points\": [";
     io.out.Write(head);
+    std::vector<std::string> members;
+    for (TimeQuantity q : columns)
+      members.push_back(", " + JsonString(analysis::InfoOf(q).key) + ": ");
     for (long i = 0; i < points; ++i) {
       const double t = timeAt(i);
       std::string row = i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
       row += analysis::ShortestText(t);
-      for (TimeQuantity q : columns) {
-        row += ", " + JsonString(analysis::InfoOf(q).key) + ": " + Number(response.Value(q, t));
+      response.Values(t, values);
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        row += members[k];
+        row += Number(values[index[k]]);
       }
       row += "}";
       io.out.Write(row);
@@ -424,25 +439,37 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     for (long i = 0; i < points; ++i) {
       const double t = timeAt(i);
       std::string row = analysis::ShortestText(t);
-      for (TimeQuantity q : columns) row += "," + analysis::ShortestText(response.Value(q, t));
-      io.out.Write(row + "\n");
+      response.Values(t, values);
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        row += ',';
+        row += analysis::ShortestText(values[index[k]]);
+      }
+      row += '\n';
+      io.out.Write(row);
     }
     return kAllComputed;
   }
   io.out.Write(SourceLine(time, digits) + FigureLines(figures, !sine, digits));
   const std::size_t width = static_cast<std::size_t>(digits) + 8;
-  std::string head = RightAligned("t", width);
-  for (TimeQuantity q : columns)
-    head += " " + RightAligned(std::string(analysis::InfoOf(q).symbol), width);
+  std::string head;
+  AppendRightAligned(head, "t", width);
+  for (TimeQuantity q : columns) {
+    head += ' ';
+    AppendRightAligned(head, std::string(analysis::InfoOf(q).symbol), width);
+  }
   io.out.Write(head + "\n");
   for (long i = 0; i < points; ++i) {
     const double t = timeAt(i);
-    std::string row = RightAligned(Shown(t, digits, "s"), width);
-    for (TimeQuantity q : columns) {
-      row +=
-          " " + RightAligned(Shown(response.Value(q, t), digits, analysis::InfoOf(q).unit), width);
+    std::string row;
+    AppendRightAligned(row, Shown(t, digits, "s"), width);
+    response.Values(t, values);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      row += ' ';
+      AppendRightAligned(row, Shown(values[index[k]], digits, analysis::InfoOf(columns[k]).unit),
+                         width);
     }
-    io.out.Write(row + "\n");
+    row += '\n';
+    io.out.Write(row);
   }
   return kAllComputed;
 }
