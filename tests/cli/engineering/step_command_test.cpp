@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/time_response.h"
-#include "cli/command_line.h"
+#include "cli/front/command_line.h"
 #include "support/json_value.h"
 
 namespace keldrix::cli {

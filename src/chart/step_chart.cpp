@@ -1,11 +1,11 @@
-#include "cli/step_chart.h"
+#include "chart/step_chart.h"
 
 #include <cmath>
 #include <string>
 
 #include "analysis/column_extremes.h"
-#include "cli/chart_scale.h"
-#include "cli/report_text.h"
+#include "chart/chart_scale.h"
+#include "chart/compact_text.h"
 
 namespace keldrix::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/time_response.h"
-#include "cli/chart_model.h"
+#include "chart/chart_model.h"
 
 namespace keldrix::cli {
 
