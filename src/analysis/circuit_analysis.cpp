@@ -362,7 +362,7 @@ void SolveMeasuredResonance(Kind kind, const Components& p, Solver& s) {
 }
 
 template <typename Solver>
-void Solve(Kind kind, const Components& parts, Solver& s) {
+void Solve(Kind kind, const Components& parts, Solver& s, bool searches = true) {
   const double omega = kTwoPi * parts.frequency;
   const double xl = HasInductor(kind) ? omega * parts.inductance : 0;
   const double xc = HasCapacitor(kind) ? 1 / (omega * parts.capacitance) : 0;
@@ -375,7 +375,7 @@ void Solve(Kind kind, const Components& parts, Solver& s) {
       SolveParallelReal(kind, parts, xl, xc, s);
     }
     SolveResonance(kind, parts, s);
-    SolveMeasuredResonance(kind, parts, s);
+    if (searches) SolveMeasuredResonance(kind, parts, s);
     return;
   }
   if (IsSeries(kind)) {
@@ -514,6 +514,12 @@ CircuitAnalysis Analyse(Kind kind, const Components& parts) {
 void AnalyseValues(Kind kind, const Components& parts, std::span<double, kQuantityCount> out) {
   ValueSolver s(out);
   Solve(kind, parts, s);
+}
+
+void AnalyseValuesWithoutSearches(Kind kind, const Components& parts,
+                                  std::span<double, kQuantityCount> out) {
+  ValueSolver s(out);
+  Solve(kind, parts, s, false);
 }
 
 }  // namespace keldrix::analysis

@@ -105,6 +105,11 @@ CircuitAnalysis Analyse(Kind kind, const Components& parts);
 // the kind does not have are unspecified. For callers that analyse many
 // circuits and need no more than the numbers.
 void AnalyseValues(Kind kind, const Components& parts, std::span<double, kQuantityCount> out);
+// The same without the measured resonance (zero phase, peak, −3 dB points
+// and what follows from them), whose entries are then unspecified: each is
+// a root search, more than the rest of the analysis together.
+void AnalyseValuesWithoutSearches(Kind kind, const Components& parts,
+                                  std::span<double, kQuantityCount> out);
 
 // 2π, and the resonant frequency 1/(2π√(LC)).
 inline constexpr double kTwoPi = 6.283185307179586476925286766559;

@@ -1,20 +1,32 @@
-// Drawing the parts of a run, the corners of the tolerance box, and the
-// study's percentiles through the streamed selection.
+// Drawing the parts of a run, the corners of the tolerance box, the
+// study's percentiles through the streamed selection, and the search for
+// the worst case inside the box.
 #include "analysis/tolerance.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "analysis/counter_random.h"
+#include "analysis/ignoring_case.h"
 #include "analysis/streamed_percentiles.h"
 
 namespace keldrix::analysis {
 namespace {
 
-constexpr std::array<std::string_view, kToleratedCount> kNames = {"R", "L", "C", "V", "F"};
+constexpr std::array<std::string_view, kToleratedCount> kNames = {"R", "L",   "C",   "V",
+                                                                  "F", "DCR", "ESR", "RS"};
 // Numbers a run may draw: two for each value (a normal draw takes two).
-constexpr std::uint64_t kDrawsPerRun = 2 * kToleratedCount;
+// The parts and the source (the first five) draw from the seed's stream as
+// they always have; the real parts' resistances from a stream of their
+// own, so that a study without them draws the same numbers as before.
+constexpr std::size_t kFirstStreamValues = 5;
+constexpr std::uint64_t kDrawsPerRun = 2 * kFirstStreamValues;
+constexpr std::uint64_t kRealPartDrawsPerRun = 2 * (kToleratedCount - kFirstStreamValues);
+constexpr std::uint64_t kRealPartStream = 0x5265616C50617274ull;
 
 double& ValueOf(Components& parts, std::size_t k) {
   switch (k) {
@@ -26,8 +38,14 @@ double& ValueOf(Components& parts, std::size_t k) {
       return parts.capacitance;
     case 3:
       return parts.voltage;
-    default:
+    case 4:
       return parts.frequency;
+    case 5:
+      return parts.coilResistance;
+    case 6:
+      return parts.capacitorResistance;
+    default:
+      return parts.sourceResistance;
   }
 }
 
@@ -38,6 +56,10 @@ bool KindHas(Kind kind, std::size_t k) {
     case 1:
       return HasInductor(kind);
     case 2:
+      return HasCapacitor(kind);
+    case 5:
+      return HasInductor(kind);
+    case 6:
       return HasCapacitor(kind);
     default:
       return true;
@@ -52,6 +74,18 @@ std::vector<QuantityId> ColumnsOf(Kind kind) {
   return ids;
 }
 
+bool Searched(QuantityId id) {
+  return id >= QuantityId::ZeroPhaseFrequency;
+}
+
+std::vector<QuantityId> ColumnsOf(const ToleranceStudy& study) {
+  std::vector<QuantityId> ids;
+  for (const QuantityInfo& info : AllQuantities()) {
+    if (Applies(study.kind, study.nominal, info.id) && !Searched(info.id)) ids.push_back(info.id);
+  }
+  return ids;
+}
+
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // The quantities of one circuit, value c at out[c * stride].
@@ -62,7 +96,7 @@ void Row(Kind kind, const Components& parts, const std::vector<QuantityId>& colu
     return;
   }
   std::array<double, kQuantityCount> values;
-  AnalyseValues(kind, parts, values);
+  AnalyseValuesWithoutSearches(kind, parts, values);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     out[c * stride] = values[static_cast<std::size_t>(columns[c])];
   }
@@ -76,6 +110,162 @@ void Runs(const ToleranceStudy& study, const std::vector<QuantityId>& columns, s
   }
 }
 
+// The run that gave each column its lowest and its highest value, kept as
+// the runs stream past (from any number of threads, in any order: ties go
+// to the lower run, so the result does not depend on them).
+class RunExtremes {
+ public:
+  explicit RunExtremes(std::size_t columns) : low_(columns), high_(columns) {}
+
+  // Once every run has been seen (a first pass), later passes add nothing.
+  void Take(std::uint64_t first, std::uint64_t count, std::span<const double> out,
+            std::uint64_t runs) {
+    if (taken_.load(std::memory_order_relaxed) >= runs) return;
+    std::vector<Extreme> low(low_.size()), high(high_.size());
+    for (std::size_t c = 0; c < low.size(); ++c) {
+      const double* column = out.data() + c * count;
+      double lo = INFINITY, hi = -INFINITY;
+      std::uint64_t atLo = 0, atHi = 0;
+      for (std::uint64_t r = 0; r < count; ++r) {  // NaN compares false: skipped
+        const double v = column[r];
+        if (v < lo) lo = v, atLo = r;
+        if (v > hi) hi = v, atHi = r;
+      }
+      if (lo <= hi) {
+        low[c].Keep(lo, first + atLo, -1);
+        high[c].Keep(hi, first + atHi, 1);
+      }
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    for (std::size_t c = 0; c < low.size(); ++c) {
+      if (low[c].found) low_[c].Keep(low[c].value, low[c].run, -1);
+      if (high[c].found) high_[c].Keep(high[c].value, high[c].run, 1);
+    }
+    taken_.fetch_add(count, std::memory_order_relaxed);
+  }
+
+  struct Extreme {
+    bool found = false;
+    double value = 0;
+    std::uint64_t run = 0;
+    void Keep(double v, std::uint64_t r, int sense) {
+      if (!found || sense * v > sense * value || (v == value && r < run)) {
+        found = true;
+        value = v;
+        run = r;
+      }
+    }
+  };
+  const Extreme& Of(std::size_t column, int sense) const {
+    return sense < 0 ? low_[column] : high_[column];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::atomic<std::uint64_t> taken_{0};
+  std::vector<Extreme> low_, high_;
+};
+
+// The box's coordinates: each toleranced value as a factor 1 + x of its
+// nominal, x within ±t. The search moves one coordinate at a time by a
+// step that halves whenever no move improves (a compass search), each
+// move clamped to the box, until the steps are 1e-9 of their tolerances.
+class BoxSearch {
+ public:
+  BoxSearch(const ToleranceStudy& study, const std::vector<QuantityId>& columns)
+      : study_(study), columns_(columns), row_(columns.size()) {
+    for (std::size_t k = 0; k < kToleratedCount; ++k) {
+      if (study.tolerance[k] != 0) toleranced_.push_back(k);
+    }
+  }
+
+  std::size_t Dimensions() const { return toleranced_.size(); }
+
+  // The coordinates of a circuit's parts, clamped to the box.
+  std::vector<double> CoordinatesOf(const Components& parts) const {
+    std::vector<double> x(toleranced_.size());
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      const std::size_t k = toleranced_[j];
+      const double t = study_.tolerance[k];
+      Components at = parts, nominal = study_.nominal;
+      x[j] = std::clamp(ValueOf(at, k) / ValueOf(nominal, k) - 1, -t, t);
+    }
+    return x;
+  }
+
+  // Column c's value at x, NaN where it has none.
+  double Value(const std::vector<double>& x, std::size_t c) {
+    Components parts = study_.nominal;
+    for (std::size_t j = 0; j < x.size(); ++j) ValueOf(parts, toleranced_[j]) *= 1 + x[j];
+    Row(study_.kind, parts, columns_, row_.data());
+    return row_[c];
+  }
+
+  struct Found {
+    double value;
+    bool unbounded;
+  };
+  // The most extreme value of column c (sense −1: lowest, +1: highest)
+  // reachable from x.
+  Found Extreme(std::size_t c, int sense, std::vector<double> x) {
+    constexpr double kStart = 0.5, kFloor = 1e-9;
+    constexpr int kMostMoves = 4000;
+    double best = Value(x, c);
+    if (std::isnan(best)) return {best, false};
+    std::vector<double> step(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j) step[j] = kStart * study_.tolerance[toleranced_[j]];
+    double scale = kStart;
+    // Where the value still doubles at every halving of the step as the
+    // floor nears, it grows without bound towards a point (1/distance).
+    std::vector<double> atHalving;
+    for (int moves = 0; moves < kMostMoves && scale >= kFloor;) {
+      bool moved = false;
+      for (std::size_t j = 0; j < x.size() && !moved; ++j) {
+        const double t = study_.tolerance[toleranced_[j]];
+        for (const double direction : {1.0, -1.0}) {
+          std::vector<double> y = x;
+          y[j] = std::clamp(x[j] + direction * step[j], -t, t);
+          if (y[j] == x[j]) continue;
+          const double v = Value(y, c);
+          ++moves;
+          if (!std::isnan(v) && sense * v > sense * best) {
+            x = std::move(y);
+            best = v;
+            moved = true;
+            break;
+          }
+        }
+      }
+      if (!moved) {
+        for (double& s : step) s /= 2;
+        scale /= 2;
+        atHalving.push_back(best);
+      }
+    }
+    // Closing in on a point where the value has no bound (or on a zero of
+    // it): over the last halvings it kept growing (or shrinking) by about
+    // a factor 2 for each halving, as 1/distance does, where a smooth
+    // extreme would have settled to its last digits.
+    constexpr std::size_t kLastHalvings = 12;
+    constexpr double kGrowth = 64;
+    bool unbounded = false, toZero = false;
+    if (atHalving.size() > kLastHalvings) {
+      const double before = atHalving[atHalving.size() - 1 - kLastHalvings];
+      const double after = atHalving.back();
+      unbounded = before != 0 && std::abs(after) >= kGrowth * std::abs(before);
+      toZero = after != 0 && std::abs(before) >= kGrowth * std::abs(after) &&
+               (before > 0) == (after > 0);
+    }
+    return {toZero ? 0.0 : best, unbounded};
+  }
+
+ private:
+  const ToleranceStudy& study_;
+  const std::vector<QuantityId>& columns_;
+  std::vector<std::size_t> toleranced_;
+  std::vector<double> row_;
+};
+
 }  // namespace
 
 std::string_view ToleratedName(ToleratedValue value) {
@@ -83,10 +273,8 @@ std::string_view ToleratedName(ToleratedValue value) {
 }
 
 std::optional<ToleratedValue> ToleratedOfName(std::string_view name) {
-  if (name.size() != 1) return std::nullopt;
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   for (std::size_t k = 0; k < kNames.size(); ++k) {
-    if (kNames[k][0] == letter) return static_cast<ToleratedValue>(k);
+    if (SameIgnoringCase(name, kNames[k])) return static_cast<ToleratedValue>(k);
   }
   return std::nullopt;
 }
@@ -114,11 +302,15 @@ std::optional<std::string> RefusalOf(const ToleranceStudy& study) {
 
 Components DrawParts(const ToleranceStudy& study, std::uint64_t run) {
   Components parts = study.nominal;
-  const std::uint64_t key = KeyOfSeed(study.seed);
+  const std::uint64_t seedKey = KeyOfSeed(study.seed);
+  const std::uint64_t realKey = KeyOfSeed(study.seed ^ kRealPartStream);
   for (std::size_t k = 0; k < kToleratedCount; ++k) {
     const double t = study.tolerance[k];
     if (t == 0) continue;
-    const std::uint64_t counter = run * kDrawsPerRun + 2 * k;
+    const bool first = k < kFirstStreamValues;
+    const std::uint64_t key = first ? seedKey : realKey;
+    const std::uint64_t counter = first ? run * kDrawsPerRun + 2 * k
+                                        : run * kRealPartDrawsPerRun + 2 * (k - kFirstStreamValues);
     const double u = UnitInterval(CounterBits(key, counter));
     double factor = 0;
     if (study.law == ToleranceLaw::Uniform) {
@@ -136,13 +328,17 @@ std::vector<QuantityId> StudyColumns(Kind kind) {
   return ColumnsOf(kind);
 }
 
+std::vector<QuantityId> StudyColumns(const ToleranceStudy& study) {
+  return ColumnsOf(study);
+}
+
 void RunValues(const ToleranceStudy& study, const std::vector<QuantityId>& columns,
                std::uint64_t run, double* out, std::size_t stride) {
   Row(study.kind, DrawParts(study, run), columns, out, stride);
 }
 
-ToleranceResult RunTolerance(const ToleranceStudy& study) {
-  const std::vector<QuantityId> columns = ColumnsOf(study.kind);
+ToleranceResult RunTolerance(const ToleranceStudy& study, WorstCaseSearch search) {
+  const std::vector<QuantityId> columns = ColumnsOf(study);
   ToleranceResult result;
   // The corners: every toleranced value at its low or high end.
   std::vector<std::size_t> toleranced;
@@ -158,20 +354,28 @@ ToleranceResult RunTolerance(const ToleranceStudy& study) {
     result.quantities[c].id = columns[c];
     if (!std::isnan(row[c])) result.quantities[c].nominal = row[c];
   }
-  for (std::uint64_t corner = 0; corner < result.corners; ++corner) {
+  const auto cornerParts = [&](std::uint64_t corner) {
     Components parts = nominal;
     for (std::size_t j = 0; j < toleranced.size(); ++j) {
       const double t = study.tolerance[toleranced[j]];
       ValueOf(parts, toleranced[j]) *= (corner >> j) & 1 ? 1 + t : 1 - t;
     }
-    Row(study.kind, parts, columns, row.data());
+    return parts;
+  };
+  // The corner of each column's lowest and highest value.
+  std::vector<std::uint64_t> lowCorner(columns.size()), highCorner(columns.size());
+  for (std::uint64_t corner = 0; corner < result.corners; ++corner) {
+    Row(study.kind, cornerParts(corner), columns, row.data());
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (std::isnan(row[c])) continue;
       QuantitySpread& s = result.quantities[c];
+      if (!s.cornerLowest || row[c] < *s.cornerLowest) lowCorner[c] = corner;
+      if (!s.cornerHighest || row[c] > *s.cornerHighest) highCorner[c] = corner;
       s.cornerLowest = s.cornerLowest ? std::min(*s.cornerLowest, row[c]) : row[c];
       s.cornerHighest = s.cornerHighest ? std::max(*s.cornerHighest, row[c]) : row[c];
     }
   }
+  RunExtremes extremes(columns.size());
   PercentileStudy percentiles;
   percentiles.rows = study.runs;
   percentiles.columns = columns.size();
@@ -180,6 +384,7 @@ ToleranceResult RunTolerance(const ToleranceStudy& study) {
   const PercentileResult order = StreamedPercentiles(
       percentiles, [&](std::uint64_t first, std::uint64_t count, std::span<double> out) {
         Runs(study, columns, first, count, out);
+        if (search == WorstCaseSearch::Full) extremes.Take(first, count, out, study.runs);
       });
   result.passes = order.passes;
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -191,12 +396,36 @@ ToleranceResult RunTolerance(const ToleranceStudy& study) {
     for (std::size_t p = 0; p < kSpreadPercents.size(); ++p) s.order[p + 1] = column.values[p];
     s.order[6] = column.maximum;
   }
+  // The worst case: at least the corners' and the runs' range, and then
+  // each end searched for inside the box from whichever of its corner and
+  // its run is the more extreme.
+  BoxSearch box(study, columns);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    QuantitySpread& s = result.quantities[c];
+    s.worstLowest = s.cornerLowest;
+    s.worstHighest = s.cornerHighest;
+    if (search == WorstCaseSearch::CornersOnly) continue;
+    for (const int sense : {-1, 1}) {
+      std::optional<double>& worst = sense < 0 ? s.worstLowest : s.worstHighest;
+      bool& unbounded = sense < 0 ? s.worstLowestUnbounded : s.worstHighestUnbounded;
+      const RunExtremes::Extreme& run = extremes.Of(c, sense);
+      Components start = cornerParts(sense < 0 ? lowCorner[c] : highCorner[c]);
+      if (run.found && (!worst || sense * run.value > sense * *worst)) {
+        worst = run.value;
+        start = DrawParts(study, run.run);
+      }
+      if (!worst || box.Dimensions() == 0) continue;
+      const BoxSearch::Found found = box.Extreme(c, sense, box.CoordinatesOf(start));
+      if (!std::isnan(found.value) && sense * found.value > sense * *worst) worst = found.value;
+      unbounded = found.unbounded;
+    }
+  }
   return result;
 }
 
 ToleranceHistogram HistogramOf(const ToleranceStudy& study, const QuantitySpread& spread,
                                std::size_t bins) {
-  const std::vector<QuantityId> columns = ColumnsOf(study.kind);
+  const std::vector<QuantityId> columns = ColumnsOf(study);
   std::size_t column = 0;
   while (column < columns.size() && columns[column] != spread.id) ++column;
   ToleranceHistogram histogram{spread.order[0], spread.order[6], {}};

@@ -2,8 +2,11 @@
 // toleranced part (and the source, if its voltage or frequency is given
 // a tolerance) is drawn anew for each run, and every quantity of the kind
 // is reported by its spread: the minimum, the 1st, 5th, 50th, 95th and
-// 99th percentiles and the maximum, beside the nominal value and the
-// extremes over the corners of the tolerance box.
+// 99th percentiles and the maximum, beside the nominal value, the extremes
+// over the corners of the tolerance box and the worst case: the lowest and
+// highest value anywhere in the box, found by a bounded search from the
+// corners and the runs' extremes (a resonance inside the box puts the
+// highest current at no corner).
 //
 // Run i draws its numbers from a counter-based generator keyed by the
 // seed and i alone, and the percentiles are exact order statistics, so
@@ -21,10 +24,11 @@
 
 namespace keldrix::analysis {
 
-// The values a tolerance can be given to, in the order of Components.
-enum class ToleratedValue { R, L, C, V, F };
-inline constexpr std::size_t kToleratedCount = 5;
-std::string_view ToleratedName(ToleratedValue value);                  // "R" ... "F"
+// The values a tolerance can be given to, in the order of Components: the
+// parts, the source, and the real parts' resistances.
+enum class ToleratedValue { R, L, C, V, F, DCR, ESR, RS };
+inline constexpr std::size_t kToleratedCount = 8;
+std::string_view ToleratedName(ToleratedValue value);                  // "R" ... "RS"
 std::optional<ToleratedValue> ToleratedOfName(std::string_view name);  // ignoring case
 
 enum class ToleranceLaw {
@@ -58,8 +62,12 @@ std::optional<std::string> RefusalOf(const ToleranceStudy& study);
 Components DrawParts(const ToleranceStudy& study, std::uint64_t run);
 
 // The quantities of the kind's report, in report order: the columns of
-// RunValues, and the order of ToleranceResult's spreads.
+// RunValues, and the order of ToleranceResult's spreads. With real parts
+// in the nominal circuit, the study's columns add the terminal voltage and
+// the powers in each resistance; the measured resonance (a root search
+// per figure) is the business of solve, not of a million runs.
 std::vector<QuantityId> StudyColumns(Kind kind);
+std::vector<QuantityId> StudyColumns(const ToleranceStudy& study);
 
 // The values of run `run`, the same numbers the percentiles are taken
 // of: quantity columns[c] at out[c * stride], NaN where the run's
@@ -77,7 +85,18 @@ struct QuantitySpread {
   std::array<double, 7> order{};
   // The lowest and highest value over the corners that have one.
   std::optional<double> cornerLowest, cornerHighest;
+  // The worst case: the lowest and highest value found anywhere in the
+  // box, never inside the corners' or the runs' range; "unbounded" where
+  // the search closed in on a point at which the quantity has no bound (a
+  // lossless parallel LC at its resonance).
+  std::optional<double> worstLowest, worstHighest;
+  bool worstLowestUnbounded = false, worstHighestUnbounded = false;
 };
+
+// How the worst case is searched for: from the corners and the runs'
+// extremes (Full), or from the corners alone with no search (Corners:
+// what the corners' range was, kept to show what the search adds).
+enum class WorstCaseSearch { Full, CornersOnly };
 
 struct ToleranceResult {
   std::vector<QuantitySpread> quantities;  // the kind's, in report order
@@ -86,7 +105,8 @@ struct ToleranceResult {
 };
 
 // The study must pass RefusalOf.
-ToleranceResult RunTolerance(const ToleranceStudy& study);
+ToleranceResult RunTolerance(const ToleranceStudy& study,
+                             WorstCaseSearch search = WorstCaseSearch::Full);
 
 // The runs' values of one quantity in `bins` equal bins from its minimum
 // to its maximum (one more pass over the runs).

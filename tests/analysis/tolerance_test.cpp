@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace keldrix::analysis {
 namespace {
@@ -162,6 +164,151 @@ TEST(Tolerance, HistogramOfAQuantityHoldsEveryRun) {
   EXPECT_EQ(total, study.runs);
   EXPECT_GT(h.counts.front(), 0u);  // the minimum's bin
   EXPECT_GT(h.counts.back(), 0u);   // the maximum's
+}
+
+}  // namespace
+}  // namespace keldrix::analysis
+
+namespace keldrix::analysis {
+namespace {
+
+// The lowest and highest value of each of the study's quantities over a
+// dense grid on its whole tolerance box.
+struct GridRange {
+  std::vector<double> low, high;
+};
+GridRange RangeOverTheGrid(const ToleranceStudy& study, int pointsPerAxis) {
+  const std::vector<QuantityId> columns = StudyColumns(study);
+  std::vector<std::size_t> axes;
+  for (std::size_t k = 0; k < kToleratedCount; ++k) {
+    if (study.tolerance[k] != 0) axes.push_back(k);
+  }
+  const auto valueOf = [](Components& p, std::size_t k) -> double& {
+    double* values[] = {
+        &p.resistance, &p.inductance,     &p.capacitance,         &p.voltage,
+        &p.frequency,  &p.coilResistance, &p.capacitorResistance, &p.sourceResistance};
+    return *values[k];
+  };
+  std::vector<double> low(columns.size(), INFINITY), high(columns.size(), -INFINITY);
+  std::vector<int> index(axes.size(), 0);
+  for (bool more = true; more;) {
+    Components parts = study.nominal;
+    for (std::size_t a = 0; a < axes.size(); ++a) {
+      const double t = study.tolerance[axes[a]];
+      valueOf(parts, axes[a]) *= 1 - t + 2 * t * index[a] / (pointsPerAxis - 1);
+    }
+    std::array<double, kQuantityCount> values{};
+    AnalyseValuesWithoutSearches(study.kind, parts, values);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const double v = values[static_cast<std::size_t>(columns[c])];
+      if (std::isnan(v)) continue;
+      low[c] = std::min(low[c], v);
+      high[c] = std::max(high[c], v);
+    }
+    more = false;
+    for (std::size_t a = 0; a < axes.size() && !more; ++a) {
+      if (++index[a] < pointsPerAxis) {
+        more = true;
+      } else {
+        index[a] = 0;
+      }
+    }
+  }
+  return {low, high};
+}
+
+// The worst case must reach at least as far as the grid, each way: a line
+// per quantity and end that falls short.
+std::vector<std::string> ShortOfTheGrid(const ToleranceResult& result, const GridRange& grid) {
+  const std::vector<double>&low = grid.low, &high = grid.high;
+  std::vector<std::string> short_;
+  for (std::size_t c = 0; c < result.quantities.size(); ++c) {
+    const QuantitySpread& s = result.quantities[c];
+    const std::string key(InfoOf(s.id).key);
+    const double slack = 1e-9 * std::max(std::abs(low[c]), std::abs(high[c]));
+    if (!s.worstLowestUnbounded && !(s.worstLowest && *s.worstLowest <= low[c] + slack)) {
+      short_.push_back(key + " lowest " + std::to_string(s.worstLowest.value_or(NAN)) +
+                       " above the grid's " + std::to_string(low[c]));
+    }
+    if (!s.worstHighestUnbounded && !(s.worstHighest && *s.worstHighest >= high[c] - slack)) {
+      short_.push_back(key + " highest " + std::to_string(s.worstHighest.value_or(NAN)) +
+                       " below the grid's " + std::to_string(high[c]));
+    }
+  }
+  return short_;
+}
+
+ToleranceStudy StudyOf(Kind kind, Components nominal,
+                       std::initializer_list<std::pair<ToleratedValue, double>> tolerances) {
+  ToleranceStudy study;
+  study.kind = kind;
+  study.nominal = nominal;
+  for (const auto& [value, t] : tolerances) study.ToleranceOf(value) = t;
+  study.runs = 2000;
+  return study;
+}
+
+// Resonance inside the box puts the extremes at no corner: a parallel LC's
+// |Z| has no bound there, a series RLC's current peaks at V/R inside, a
+// tank with a toleranced coil resistance peaks between its corners. The
+// corners alone fall short of the grid in each (the check has teeth).
+TEST(Tolerance, TheWorstCaseCoversTheWholeBox) {
+  Components tank{0, 10e-3, 1e-6, 1, 1600};
+  tank.coilResistance = 5;
+  tank.sourceResistance = 50;
+  const struct {
+    const char* what;
+    ToleranceStudy study;
+    int points;
+  } cases[] = {
+      {"parallel LC",
+       StudyOf(Kind::ParallelLC, {0, 10e-3, 1e-6, 1, 1600},
+               {{ToleratedValue::L, 0.1}, {ToleratedValue::C, 0.1}}),
+       401},
+      {"series RLC",
+       StudyOf(Kind::SeriesRLC, {100, 10e-3, 1e-6, 1, 1600},
+               {{ToleratedValue::R, 0.05}, {ToleratedValue::L, 0.1}, {ToleratedValue::C, 0.1}}),
+       61},
+      {"tank with DCR",
+       StudyOf(Kind::ParallelLC, tank,
+               {{ToleratedValue::L, 0.1}, {ToleratedValue::C, 0.1}, {ToleratedValue::DCR, 0.2}}),
+       61},
+  };
+  for (const auto& c : cases) {
+    const GridRange grid = RangeOverTheGrid(c.study, c.points);
+    const std::vector<std::string> full = ShortOfTheGrid(RunTolerance(c.study), grid);
+    EXPECT_TRUE(full.empty()) << c.what << ": " << full.front();
+    EXPECT_FALSE(ShortOfTheGrid(RunTolerance(c.study, WorstCaseSearch::CornersOnly), grid).empty())
+        << c.what;
+  }
+  // A lossless tank's |Z| has no bound at its resonance, and its current
+  // none but zero.
+  const ToleranceResult lc = RunTolerance(cases[0].study);
+  EXPECT_TRUE(SpreadOf(lc, Q::Impedance).worstHighestUnbounded);
+  EXPECT_EQ(SpreadOf(lc, Q::TotalCurrent).worstLowest, 0.0);
+  // The series RLC: the current's highest value is V/R at the lowest R.
+  const ToleranceResult rlc = RunTolerance(cases[1].study);
+  EXPECT_NEAR(*SpreadOf(rlc, Q::TotalCurrent).worstHighest, 1 / 95.0, 1e-12);
+}
+
+// The real parts' resistances draw from a stream of their own: a study
+// without them draws what it always drew, and with them keeps its other
+// draws.
+TEST(Tolerance, RealPartTolerancesLeaveTheOtherDrawsAsTheyWere) {
+  Components nominal{100, 10e-3, 1e-6, 1, 1000};
+  nominal.coilResistance = 5;
+  ToleranceStudy without = StudyOf(Kind::SeriesRLC, nominal, {{ToleratedValue::L, 0.1}});
+  ToleranceStudy with = without;
+  with.ToleranceOf(ToleratedValue::DCR) = 0.2;
+  for (std::uint64_t run : {0u, 1u, 999u}) {
+    const Components a = DrawParts(without, run), b = DrawParts(with, run);
+    EXPECT_EQ(a.inductance, b.inductance);
+    EXPECT_EQ(a.coilResistance, 5);
+    EXPECT_NE(b.coilResistance, 5);
+    EXPECT_LE(std::abs(b.coilResistance / 5 - 1), 0.2);
+  }
+  EXPECT_EQ(ToleratedOfName("dcr"), ToleratedValue::DCR);
+  EXPECT_EQ(ToleratedOfName("Rs"), ToleratedValue::RS);
 }
 
 }  // namespace

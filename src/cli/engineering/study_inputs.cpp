@@ -62,7 +62,7 @@ bool SetTolerance(analysis::ToleranceStudy& study,
                   std::string_view percent, const std::string& word, std::string& error) {
   const auto value = analysis::ToleratedOfName(name);
   if (!value) {
-    error = "\"" + word + "\": a tolerance is given to R, L, C, V or F";
+    error = "\"" + word + "\": a tolerance is given to R, L, C, V, F, DCR, ESR or RS";
     return false;
   }
   double fraction = 0;

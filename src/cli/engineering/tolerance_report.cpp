@@ -86,7 +86,7 @@ void WriteToleranceText(const analysis::ToleranceStudy& study,
   // below, which names the quantities again.
   std::vector<std::string> heads = {"nominal"};
   heads.insert(heads.end(), kOrderHeads.begin(), kOrderHeads.end());
-  heads.push_back("corners");
+  heads.push_back("worst case");
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> names, notes;
   for (const QuantitySpread& s : result.quantities) {
@@ -96,7 +96,12 @@ void WriteToleranceText(const analysis::ToleranceStudy& study,
     };
     std::vector<std::string> row = {shown(s.nominal)};
     for (std::size_t k = 0; k < kOrderKeys.size(); ++k) row.push_back(shown(OrderValue(s, k)));
-    row.push_back(s.cornerLowest ? shown(s.cornerLowest) + " to " + shown(s.cornerHighest) : "-");
+    const auto end = [&](std::optional<double> value, bool unbounded) {
+      return unbounded ? std::string("unbounded") : shown(value);
+    };
+    row.push_back(s.worstLowest ? end(s.worstLowest, s.worstLowestUnbounded) + " to " +
+                                      end(s.worstHighest, s.worstHighestUnbounded)
+                                : "-");
     rows.push_back(std::move(row));
     names.emplace_back(info.symbol);
     notes.push_back(s.withValue < study.runs ? "  (" + std::to_string(study.runs - s.withValue) +
@@ -162,7 +167,17 @@ void WriteToleranceJson(const analysis::ToleranceStudy& study,
       text += ", \"" + std::string(kOrderKeys[k]) + "\": " + MachineOrNull(OrderValue(s, k));
     }
     text += ", \"cornerLowest\": " + MachineOrNull(s.cornerLowest) +
-            ", \"cornerHighest\": " + MachineOrNull(s.cornerHighest) + "}";
+            ", \"cornerHighest\": " + MachineOrNull(s.cornerHighest);
+    text +=
+        ", \"worstLowest\": " + (s.worstLowestUnbounded ? "null" : MachineOrNull(s.worstLowest)) +
+        ", \"worstHighest\": " +
+        (s.worstHighestUnbounded ? "null" : MachineOrNull(s.worstHighest)) +
+        ", \"worstUnbounded\": " +
+        (s.worstLowestUnbounded && s.worstHighestUnbounded ? "\"both\""
+         : s.worstLowestUnbounded                          ? "\"lowest\""
+         : s.worstHighestUnbounded                         ? "\"highest\""
+                                                           : "null") +
+        "}";
     out.Write(text);
     separator = ",\n";
   }
@@ -173,7 +188,7 @@ void WriteToleranceCsv(const analysis::ToleranceStudy&, const analysis::Toleranc
                        OutputSink& out) {
   out.Write("quantity,unit,nominal,withValue");
   for (const char* key : kOrderKeys) out.Write(std::string(",") + key);
-  out.Write(",cornerLowest,cornerHighest\n");
+  out.Write(",cornerLowest,cornerHighest,worstLowest,worstHighest\n");
   auto field = [](std::optional<double> value) {
     return value ? analysis::ShortestText(*value) : std::string();
   };
@@ -182,7 +197,10 @@ void WriteToleranceCsv(const analysis::ToleranceStudy&, const analysis::Toleranc
     std::string line = std::string(info.key) + "," + CsvField(info.unit) + "," + field(s.nominal) +
                        "," + std::to_string(s.withValue);
     for (std::size_t k = 0; k < kOrderKeys.size(); ++k) line += "," + field(OrderValue(s, k));
-    line += "," + field(s.cornerLowest) + "," + field(s.cornerHighest) + "\n";
+    line += "," + field(s.cornerLowest) + "," + field(s.cornerHighest);
+    line += "," + (s.worstLowestUnbounded ? std::string("unbounded") : field(s.worstLowest));
+    line += "," + (s.worstHighestUnbounded ? std::string("unbounded") : field(s.worstHighest));
+    out.Write(line + "\n");
     out.Write(line);
   }
 }

@@ -1,8 +1,9 @@
 // `keldrix tolerance` written out: the circuit with its tolerances, then
 // for every quantity of the kind its nominal value, its spread over the
 // runs (minimum, 1st, 5th, 50th, 95th and 99th percentiles, maximum) and
-// the lowest and highest value over the corners of the tolerance box; as
-// a table for people, or as JSON or CSV.
+// its worst case, the lowest and highest value anywhere in the tolerance
+// box (the corners' range too, in JSON and CSV); as a table for people, or
+// as JSON or CSV.
 //
 // JSON:
 //   {"kind": "series-rlc",
@@ -11,11 +12,15 @@
 //    "law": "uniform", "runs": 100000, "seed": 1,
 //    "quantities": {"impedance": {"unit": "Ω", "nominal": 100.7, "withValue": 100000,
 //                   "min": ..., "p1": ..., "p5": ..., "p50": ..., "p95": ..., "p99": ...,
-//                   "max": ..., "cornerLowest": ..., "cornerHighest": ...}, ...}}
+//                   "max": ..., "cornerLowest": ..., "cornerHighest": ...,
+//                   "worstLowest": ..., "worstHighest": ...,
+//                   "worstUnbounded": null | "lowest" | "highest" | "both"}, ...}}
 // A number that does not exist (no run had a value, no corner did) is
-// null. CSV: the header "quantity,unit,nominal,withValue,min,p1,p5,p50,
-// p95,p99,max,cornerLowest,cornerHighest" and a line per quantity, empty
-// where JSON has null.
+// null, and so is an end of the worst case that has no bound. CSV: the
+// header "quantity,unit,nominal,withValue,min,p1,p5,p50,p95,p99,max,
+// cornerLowest,cornerHighest,worstLowest,worstHighest" and a line per
+// quantity, empty where JSON has null ("unbounded" for an end without a
+// bound).
 #pragma once
 
 #include "analysis/tolerance.h"

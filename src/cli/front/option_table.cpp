@@ -133,9 +133,10 @@ constexpr CommandDeclaration kCommands[] = {
      "Runs the circuit KIND many times with each toleranced value drawn anew within\n"
      "its tolerance, and prints for every quantity its nominal value, the minimum,\n"
      "the 1st, 5th, 50th, 95th and 99th percentiles and the maximum over the runs,\n"
-     "and the lowest and highest value over the corners of the tolerance box. Run i\n"
-     "draws its numbers from the seed and i alone: the same seed gives the same\n"
-     "result, to the bit, on any number of threads.\n"
+     "and the worst case: the lowest and highest value anywhere in the tolerance box,\n"
+     "searched for from its corners and the runs' extremes. DCR, ESR and RS take\n"
+     "tolerances as the parts do. Run i draws its numbers from the seed and i alone:\n"
+     "the same seed gives the same result, to the bit, on any number of threads.\n"
      "  keldrix tolerance series-rlc R=100±5% L=10m±10% C=1u V=1 F=1k --tol C=10\n",
      ToleranceCommand},
     {"step", "KIND NAME=VALUE... [--sine]", "what a circuit does when it is switched on",

@@ -171,7 +171,8 @@ TEST(ToleranceCommand, ReportsEveryQuantityOfTheKind) {
   const CommandOutcome csv = Command(With(kStudy, {"--csv", "--normal"}));
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
-            "quantity,unit,nominal,withValue,min,p1,p5,p50,p95,p99,max,cornerLowest,cornerHighest");
+            "quantity,unit,nominal,withValue,min,p1,p5,p50,p95,p99,max,cornerLowest,cornerHighest,"
+            "worstLowest,worstHighest");
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 21);  // a series RLC's 20 quantities
   const CommandOutcome text = Command(kStudy);
   EXPECT_NE(text.out.find("R = 100.0 Ω ±5%, L = 10.00 mH ±10%, C = 1.000 µF ±10%"),
@@ -210,7 +211,7 @@ TEST(ToleranceCommand, TheTableFitsTheTerminalAndKeepsEveryFigure) {
   ASSERT_EQ(one.status, 0) << one.err;
   const Cells whole = read(one.out);
   EXPECT_EQ(whole.at("heads").size(), 9u);
-  EXPECT_EQ(whole.at("heads").back(), "corners");
+  EXPECT_EQ(whole.at("heads").back(), "worst case");
   for (int width : {80, 50}) {
     SCOPED_TRACE(width);
     Surroundings narrow;
