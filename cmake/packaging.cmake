@@ -45,6 +45,10 @@ add_custom_target(keldrix_documents ALL DEPENDS ${keldrix_compressed})
 install(FILES ${keldrix_documents}/keldrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${keldrix_documents}/changelog.gz ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The curses library is linked in (src/platform/CMakeLists.txt), which the
+# package checker would otherwise report.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME keldrix)
 
 add_custom_target(deb
                   COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/package_tools.cmake

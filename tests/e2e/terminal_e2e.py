@@ -14,6 +14,7 @@ import errno
 import fcntl
 import os
 import pty
+import re
 import resource
 import select
 import shlex
@@ -469,6 +470,13 @@ class Bell(unittest.TestCase):
         self.assertEqual(self.bells(silent, hide), [1, 1, 0])
 
 
+# A stack frame in the curses library: its shared object, or where it is
+# linked into the program, one of its functions (the library's internals are
+# all named _nc_...).
+CURSES_FRAME = re.compile(r"libncurses|libtinfo|\((_nc_\w+|tputs|putp|doupdate|wrefresh|"
+                          r"endwin|delscreen|newterm\w*)\+")
+
+
 class OneWriter(unittest.TestCase):
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_the_curses_library_writes_only_at_the_start_and_the_hand_back(self):
@@ -536,7 +544,7 @@ class OneWriter(unittest.TestCase):
         for line in lines:
             if " write(" in line:
                 writes.append([" write(1," in line, False])
-            elif line.startswith(" > ") and writes and ("libncurses" in line or "libtinfo" in line):
+            elif line.startswith(" > ") and writes and CURSES_FRAME.search(line):
                 writes[-1][1] = True
         ours = [k for k, (to_terminal, library) in enumerate(writes) if to_terminal and not library]
         theirs = [k for k, (to_terminal, library) in enumerate(writes) if to_terminal and library]

@@ -61,7 +61,9 @@ class Package(unittest.TestCase):
         self.assertEqual(os.path.basename(self.deb), f"keldrix_{ARGS.version}_{arch}.deb")
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         self.assertIn("libc6", depends)
-        self.assertTrue({"libncursesw6", "libtinfo6"} & set(depends), depends)
+        # The curses library and the C++ run-time are linked in, so that the
+        # command line loads only the C library: neither is depended on.
+        self.assertFalse({"libncursesw6", "libtinfo6", "libstdc++6"} & set(depends), depends)
 
     def test_lintian_finds_no_error(self):
         if shutil.which("lintian") is None:
