@@ -118,6 +118,7 @@ std::string FormatEngineering(double value, int digits, std::string_view unit) {
 }
 
 std::string ShortestText(double value) {
+  if (value == 0) return "0";  // either zero: no report shows "-0"
 #ifdef KELDRIX_FLOATING_TO_CHARS
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);

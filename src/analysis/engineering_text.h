@@ -18,7 +18,8 @@ inline constexpr int kFewestDigits = 1, kMostDigits = 15;
 // an exponent is written: "1.000e-15 F", "3.162e+07". Zero is "0 Ω".
 std::string FormatEngineering(double value, int digits, std::string_view unit);
 
-// The shortest decimal text that reads back to exactly `value` (finite).
+// The shortest decimal text that reads back to exactly `value` (finite);
+// "0" for either zero, since a report that shows "-0" only puzzles.
 std::string ShortestText(double value);
 
 // The same text made through printf's exact conversions, for a standard

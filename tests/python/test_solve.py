@@ -70,8 +70,10 @@ def test_every_number_equals_solve_json(kind, values):
             assert solved.faults[name] == want["fault"], name
     assert {k: bits(v) for k, v in solved.inputs.items()} == {
         keldrix._snake(k): bits(v) for k, v in cli["inputs"].items()}
-    assert solved.power_factor_sense == cli["quantities"]["powerFactor"].get(
-        "sense", solved.power_factor_sense)
+    # The command line's sense is null where the power factor has no value.
+    sense = cli["quantities"]["powerFactor"].get("sense")
+    if sense is not None:
+        assert solved.power_factor_sense == sense
     if "resonance" in cli and "regime" in cli["resonance"]:
         assert solved.damping_regime == cli["resonance"]["regime"]
 

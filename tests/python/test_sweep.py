@@ -46,7 +46,8 @@ def same_bits(actual, texts):
     assert actual.shape == expected.shape
     nan = np.isnan(expected)
     assert np.array_equal(np.isnan(actual), nan)
-    a, e = actual[~nan], expected[~nan]
+    # + 0.0 makes a zero +0.0: the command line writes either zero as 0.
+    a, e = actual[~nan] + 0.0, expected[~nan] + 0.0
     assert np.array_equal(a.view(np.uint64), e.view(np.uint64))
 
 

@@ -49,8 +49,10 @@ std::string JsonQuantity(const CircuitAnalysis& a, const QuantityInfo& info) {
   std::string text = "{\"value\": " + (q.HasValue() ? analysis::ShortestText(q.value) : "null") +
                      ", \"unit\": " + JsonString(info.unit) + ", \"fault\": " +
                      (q.HasValue() ? "null" : JsonString(analysis::FaultName(q.fault)));
-  if (info.id == QuantityId::PowerFactor && q.HasValue()) {
-    text += ", \"sense\": " + JsonString(analysis::SenseName(a.sense));
+  // The sense is there whenever the power factor is, null with it.
+  if (info.id == QuantityId::PowerFactor) {
+    text += ", \"sense\": " +
+            (q.HasValue() ? JsonString(analysis::SenseName(a.sense)) : std::string("null"));
   }
   return text + "}";
 }

@@ -140,6 +140,14 @@ bool ReadStudyWords(const std::vector<std::string>& operands,
   for (const std::string& word : operands) {
     const std::size_t at = word.find(kPlusMinus);
     if (at == std::string::npos) {
+      // "--tol R=5% L=10%": the second tolerance stands among the values.
+      if (word.find('=') != std::string::npos && !word.empty() && word.back() == '%') {
+        error = "\"" + word + "\" is a tolerance among the values: each tolerance needs its own " +
+                "--tol (--tol " + word + "), or write it inline (" +
+                word.substr(0, word.find('=')) + "=VALUE" + std::string(kPlusMinus) +
+                word.substr(word.find('=') + 1) + ")";
+        return false;
+      }
       values.push_back(word);
       continue;
     }

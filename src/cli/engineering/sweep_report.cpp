@@ -269,8 +269,10 @@ class JsonWriter final : public SweepWriter {
       const Quantity& q = a[id];
       row += ", " + JsonString(InfoOf(id).key) + ": " +
              (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
-      if (id == QuantityId::PowerFactor && q.HasValue()) {
-        row += ", \"powerFactorSense\": " + JsonString(analysis::SenseName(a.sense));
+      // The sense is there whenever the power factor is, null with it.
+      if (id == QuantityId::PowerFactor) {
+        row += ", \"powerFactorSense\": " +
+               (q.HasValue() ? JsonString(analysis::SenseName(a.sense)) : std::string("null"));
       }
     }
     if (request.transfer) {

@@ -274,6 +274,37 @@ TEST(ToleranceCommand, RefusesInOneLineWithStatusTwo) {
     ASSERT_FALSE(outcome.err.empty());
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
   }
+  // Two tolerances after one --tol: the second is among the values, and
+  // the refusal says so rather than that L is given twice.
+  for (const char* circuit : {"L=.47", "L=.47±1%"}) {
+    const CommandOutcome two = Command(
+        {"tolerance", "series-rl", "R=1k", circuit, "V=10", "F=1k", "--tol", "R=5%", "L=10%"});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_NE(two.err.find("\"L=10%\" is a tolerance among the values: each tolerance needs its "
+                           "own --tol (--tol L=10%)"),
+              std::string::npos)
+        << two.err;
+  }
+}
+
+TEST(EngineeringReports, NoNumberIsWrittenMinusZero) {
+  // No voltage: the reactive power is -0 in the arithmetic, 0 in print.
+  const std::string reports[] = {
+      Command({"solve", "series-rc", "R=1k", "C=1u", "V=0", "F=1k", "--json"}).out,
+      Command({"solve", "series-rc", "R=1k", "C=1u", "V=0", "F=1k", "--csv"}).out,
+      Command({"sweep", "series-rc", "R=1k", "C=1u", "V=0", "--from", "1", "--to", "1k", "--points",
+               "3", "--json"})
+          .out,
+  };
+  for (const std::string& report : reports) {
+    ASSERT_NE(report.find("0"), std::string::npos);
+    for (std::size_t at = report.find("-0"); at != std::string::npos;
+         at = report.find("-0", at + 1)) {
+      // -0.5 and 1e-06 are fine; -0 alone is not.
+      const char next = at + 2 < report.size() ? report[at + 2] : ',';
+      EXPECT_TRUE(next == '.' || (next >= '0' && next <= '9')) << report;
+    }
+  }
 }
 
 }  // namespace

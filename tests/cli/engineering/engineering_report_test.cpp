@@ -209,14 +209,16 @@ TEST(EngineeringReport, AbsentQuantitiesAreLeftOutAndFaultedOnesNamed) {
       Command({"solve", "series-lc", "L=1", "C=1", "V=1", kOmegaOne, "--json"});
   EXPECT_EQ(lc.status, kSomeStepFaulted);
   const testing::Json quantities = testing::JsonOf(lc.out)["quantities"];
-  for (const auto& [key, unit] : {std::pair{"totalCurrent", "A"},
-                                  {"truePower", "W"},
-                                  {"powerFactor", ""},
-                                  {"inductorVoltageDrop", "V"}}) {
+  for (const auto& [key, unit] :
+       {std::pair{"totalCurrent", "A"}, {"truePower", "W"}, {"inductorVoltageDrop", "V"}}) {
     EXPECT_EQ(quantities[key], testing::JsonOf(R"({"value": null, "unit": ")" + std::string(unit) +
                                                R"(", "fault": "zero impedance"})"))
         << key;
   }
+  // The power factor's sense is there, null, with a power factor of none.
+  EXPECT_EQ(
+      quantities["powerFactor"],
+      testing::JsonOf(R"({"value": null, "unit": "", "fault": "zero impedance", "sense": null})"));
   const CommandOutcome csv =
       Command({"solve", "series-lc", "L=1", "C=1", "V=1", kOmegaOne, "--csv"});
   EXPECT_NE(csv.out.find("\ntotalCurrent,,A,zero impedance\n"), std::string::npos) << csv.out;
