@@ -11,6 +11,9 @@ if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null || ! command -v prlimi
   exit 77
 fi
 uid=$((61000 + $$ % 4000))
+# The leak checker of a sanitizer build starts a thread of its own at exit,
+# which such a limit refuses.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 study=(tolerance series-rlc 'R=1k±5%' L=.47 'C=1u±10%' V=10 F=1000 --runs 50000 --threads 8)
 wanted=$("$program" "${study[@]}")
 failures=0
