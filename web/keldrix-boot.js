@@ -25,6 +25,10 @@ const keldrixBoot = (() => {
   const FONT = "KeldrixGlyphs";
   const TITLE_SEEN = "keldrix-title-seen";
   const ADDRESS_PERIOD_MS = 200;
+  // The most of a link's "#" part that is typed again, in characters of
+  // its script: some thousands of keys, far more than a session types, and
+  // replayed in well under a second.
+  const MOST_LINK_CHARACTERS = 20000;
 
   const boot = {
     pendingWait: null,
@@ -36,7 +40,10 @@ const keldrixBoot = (() => {
     // The program is parked until `milliseconds` have passed or, when
     // `wakeOnKey`, until a key arrives; `wakeUp` resumes it.
     wait(milliseconds, wakeOnKey, wakeUp) {
-      if (wakeOnKey) keldrixText.waitingForKey();
+      if (wakeOnKey) {
+        keldrixRenderer.followChanges();
+        keldrixText.waitingForKey();
+      }
       const timer = setTimeout(() => this.endWait(), milliseconds);
       this.pendingWait = {wakeOnKey, wakeUp, timer};
       keldrixNotify("wait", {milliseconds, wakeOnKey});
@@ -62,7 +69,8 @@ const keldrixBoot = (() => {
     // --- The address ------------------------------------------------------
     // The keys of the address, or null for a tab's first, plain load.
     catchUpScript() {
-      const keys = decodeURIComponent(location.hash.slice(1));
+      const {keys, fault} = readLink(location.hash.slice(1));
+      if (fault) this.linkNotice(fault);
       let seen = false;
       try {
         seen = sessionStorage.getItem(TITLE_SEEN) === "1";
@@ -81,6 +89,7 @@ const keldrixBoot = (() => {
     // it), and once more as the page is left.
     keyTaken(scriptText) {
       this.keys += scriptText;
+      keldrixRenderer.keyTaken();
       keldrixText.keyTaken();
       if (this.addressTimer) {
         this.addressStale = true;
@@ -96,6 +105,14 @@ const keldrixBoot = (() => {
     writeAddress() {
       this.addressStale = false;
       history.replaceState(null, "", `#${encodeURIComponent(this.keys)}`);
+    },
+
+    // A one-line notice about the link the page was opened with; it goes
+    // at the reader's first key or tap.
+    linkNotice(message) {
+      const line = document.getElementById("notice");
+      line.textContent = `KELDRIX started, but ${message}.`;
+      line.hidden = false;
     },
 
     // --- The end ----------------------------------------------------------
@@ -234,9 +251,43 @@ const keldrixBoot = (() => {
         keyTaken: (scriptText) => this.keyTaken(scriptText),
         fieldKeys: (letters) => keldrixInput.fieldKeys(letters),
         catchUpScript: () => this.catchUpScript(),
+        linkNotice: (message) => this.linkNotice(message),
       };
     },
   };
+
+  // The script of a link's "#" part, and what was wrong with it, if
+  // anything: escapes that are cut short or do not spell UTF-8 are left out,
+  // and a script longer than MOST_LINK_CHARACTERS is cut before the key that
+  // would pass it.
+  function readLink(encoded) {
+    let keys;
+    let fault = null;
+    try {
+      keys = decodeURIComponent(encoded);
+    } catch {
+      fault = "part of its link was damaged and left out";
+      const decoder = new TextDecoder("utf-8");
+      // A "%" with fewer than two hexadecimal digits after it is an
+      // escape cut short: it goes, with the digit it kept.
+      keys = encoded.replace(/((?:%[0-9a-f]{2})+)|%[0-9a-f]?/gi, (escapes, whole) => {
+        if (!whole) return "";
+        const bytes = Uint8Array.from(escapes.slice(1).split("%"), (pair) => parseInt(pair, 16));
+        return decoder.decode(bytes).replace(/\ufffd/g, "");
+      });
+    }
+    if (keys.length > MOST_LINK_CHARACTERS) {
+      let end = MOST_LINK_CHARACTERS;
+      // Never inside a <token>, nor between the halves of a surrogate pair.
+      const open = keys.lastIndexOf("<", end - 1);
+      if (open > keys.lastIndexOf(">", end - 1)) end = open;
+      const code = keys.charCodeAt(end - 1);
+      if (code >= 0xd800 && code <= 0xdbff) --end;
+      keys = keys.slice(0, end);
+      fault = `its link held more keys than the ${MOST_LINK_CHARACTERS} characters typed again`;
+    }
+    return {keys, fault};
+  }
 
   return boot;
 })();

@@ -9,6 +9,8 @@
 const keldrixInput = (() => {
   const KEY_TEXT_BYTES = 64;
   const TAP_SLOP = 10; // CSS pixels a finger may slide and still tap
+  // The page's own controls, which keep the keys that work them.
+  const CONTROLS = "#controls button, #controls a";
   const FIELD_KEYS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-"];
 
   const input = {
@@ -22,6 +24,7 @@ const keldrixInput = (() => {
     attach({renderer, text, audio, deliver}) {
       Object.assign(this, {renderer, text, audio, deliver});
       this.typing = document.getElementById("typing");
+      this.notice = document.getElementById("notice");
       this.keyRow = document.getElementById("keys");
       this.fieldRow = document.getElementById("field-keys");
       window.addEventListener("keydown", (event) => this.onKeyDown(event));
@@ -63,6 +66,7 @@ const keldrixInput = (() => {
     // it refused it because its keyboard buffer was full.
     pressKey(key, code = "", ctrl = false, alt = false, shift = false) {
       this.audio.start();
+      this.notice.hidden = true;
       if (!this.ready) return 0;
       Module.stringToUTF8(key, this.keyText, KEY_TEXT_BYTES);
       Module.stringToUTF8(code, this.codeText, KEY_TEXT_BYTES);
@@ -77,6 +81,10 @@ const keldrixInput = (() => {
 
     onKeyDown(event) {
       if (event.metaKey) return; // the system's own shortcuts
+      // Tab and Shift+Tab move among the screen and the page's controls (the
+      // program reads no Tab); Enter and Space work the focused control.
+      if (event.key === "Tab") return;
+      if ((event.key === "Enter" || event.key === " ") && event.target.closest?.(CONTROLS)) return;
       if (event.ctrlKey && !event.altKey && this.forTheBrowser(event)) return;
       if (this.deliverEnded?.(event)) return;
       if (this.pressKey(event.key, event.code, event.ctrlKey, event.altKey, event.shiftKey)) {
@@ -124,6 +132,7 @@ const keldrixInput = (() => {
         if (!cell || !this.ready) return;
         this.audio.start();
         if (this.deliverEnded?.(null)) return;
+        this.notice.hidden = true;
         this.deliver(Module._keldrix_tap(cell.row, cell.column));
       });
       screen.addEventListener("pointercancel", () => (down = null));

@@ -29,6 +29,8 @@ const keldrixRenderer = (() => {
     rows: ROWS,
     // What the screen shows, cell by cell: attribute byte, glyph, colours.
     attributes: new Uint8Array(CELLS),
+    // 1 where the program wrote a word's letter, 0 where it drew a picture.
+    textCells: new Uint8Array(CELLS),
     glyphs: new Uint32Array(CELLS).fill(32),
     foregrounds: new Uint32Array(CELLS),
     backgrounds: new Uint32Array(CELLS),
@@ -45,6 +47,10 @@ const keldrixRenderer = (() => {
     unpainted: new Set(), // cells changed while the tab was hidden
     paintedBy: null, // "worker" or "page": where the painter runs
     listeners: [], // told of every change: (changed cell indices) => ...
+    // The cells changed since the last key, for a screen that pans to
+    // follow: 2 for a word's letter, 1 for a drawn cell.
+    changedSinceKey: new Uint8Array(CELLS),
+    followPending: true,
 
     attach() {
       this.screenBox = document.getElementById("screen-box");
@@ -114,6 +120,9 @@ const keldrixRenderer = (() => {
       for (let k = 0; k < words.length; k += 4) {
         const index = words[k] & 0xffff;
         this.attributes[index] = (words[k] >>> 16) & 0xff;
+        this.textCells[index] = (words[k] >>> 24) & 1;
+        const blank = words[k + 1] === 32 || words[k + 1] === 0;
+        this.changedSinceKey[index] = blank ? 0 : 1 + this.textCells[index];
         this.glyphs[index] = words[k + 1];
         this.foregrounds[index] = words[k + 2];
         this.backgrounds[index] = words[k + 3];
@@ -250,6 +259,46 @@ const keldrixRenderer = (() => {
       );
     },
 
+    // A key reached the program: what it draws next is followed.
+    keyTaken() {
+      this.changedSinceKey.fill(0);
+      this.followPending = true;
+    },
+
+    // The program waits for a key: on a screen that pans, the view moves to
+    // what it drew since the last key (a phone held upright shows about 48
+    // of the 80 columns). The span of columns, and of rows, that holds the
+    // most of the new words is brought into view (drawn cells count where
+    // no words changed); a shown cursor then stays in sight. The view moves
+    // once a key, so the reader's own panning is left alone.
+    followChanges() {
+      if (!this.followPending || !this.started) return;
+      this.followPending = false;
+      const box = this.screenBox;
+      if (box.scrollWidth <= box.clientWidth && box.scrollHeight <= box.clientHeight) return;
+      const changed = this.changedSinceKey;
+      let weight = 2;
+      if (!changed.includes(2)) weight = 1;
+      if (!changed.includes(weight)) return;
+      const byColumn = new Array(COLUMNS).fill(0);
+      const byRow = new Array(ROWS).fill(0);
+      for (let index = 0; index < CELLS; ++index) {
+        if (changed[index] !== weight) continue;
+        ++byColumn[index % COLUMNS];
+        ++byRow[Math.floor(index / COLUMNS)];
+      }
+      const ratio = window.devicePixelRatio || 1;
+      const cellWidth = this.cellWidth / ratio;
+      const cellHeight = this.cellHeight / ratio;
+      if (box.scrollWidth > box.clientWidth) {
+        box.scrollLeft = busiestSpan(byColumn, Math.floor(box.clientWidth / cellWidth)) * cellWidth;
+      }
+      if (box.scrollHeight > box.clientHeight) {
+        box.scrollTop = busiestSpan(byRow, Math.floor(box.clientHeight / cellHeight)) * cellHeight;
+      }
+      if (this.cursor.look !== 0) this.placeCursor();
+    },
+
     // On a screen that pans, the cursor stays in sight with a few cells
     // around it.
     keepInView(left, top, width, height) {
@@ -319,6 +368,30 @@ const keldrixRenderer = (() => {
       this.glyphBaseline = ascent;
     },
   };
+
+  // The first of the `width` consecutive places whose counts add up to the
+  // most, centred on its counts where the span is wider than they are.
+  function busiestSpan(counts, width) {
+    if (width >= counts.length) return 0;
+    let sum = 0;
+    for (let k = 0; k < width; ++k) sum += counts[k];
+    let best = sum;
+    let first = 0;
+    for (let k = width; k < counts.length; ++k) {
+      sum += counts[k] - counts[k - width];
+      if (sum > best) {
+        best = sum;
+        first = k - width + 1;
+      }
+    }
+    // The busy places inside the span, and the span centred on them.
+    let low = first;
+    let high = first + width - 1;
+    while (low < high && counts[low] === 0) ++low;
+    while (high > low && counts[high] === 0) --high;
+    const centred = Math.round((low + high + 1 - width) / 2);
+    return Math.max(0, Math.min(counts.length - width, centred));
+  }
 
   function cssColour(rgb) {
     return `#${rgb.toString(16).padStart(6, "0")}`;

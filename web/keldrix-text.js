@@ -11,8 +11,111 @@
 /* exported keldrixText */
 
 const keldrixText = (() => {
-  // Frames, shading and blocks say nothing to a listener.
-  const DRAWING = /[\u2500-\u259f\u25a0-\u25ff\u2190-\u21ff\u00b7\u2219]+/g;
+  // Frames, shading and blocks say nothing to a listener, and neither does
+  // what the program drew from a picture (a schematic, the title's art).
+  const DRAWING = /[\u2500-\u259f\u25a0-\u25ff\u2190-\u21ff\u00b7\u2219]/;
+  // A dot leader between a name and its value is read as a pause.
+  const LEADER = /\s*\.{3,}\s*/g;
+
+  // A row's words for a listener: the cells written as text, each drawn
+  // cell or drawing character a blank.
+  function wordsOf(glyphs, textCells, start, columns) {
+    let line = "";
+    for (let column = 0; column < columns; ++column) {
+      const glyph = glyphs[start + column];
+      const character = glyph === 0 ? " " : String.fromCodePoint(glyph);
+      line += textCells[start + column] && !DRAWING.test(character) ? character : " ";
+    }
+    return line;
+  }
+
+  // A phrase as it is read: leaders as a colon's pause, blanks as one.
+  function spokenPhrase(words) {
+    return words
+      .replace(LEADER, ": ")
+      .replace(/\s+/g, " ")
+      .replace(/^:\s*/, "")
+      .replace(/:\s*$/, "")
+      .trim();
+  }
+
+  // What `rows` say, window by window: each row's words cut into phrases
+  // where three or more blanks part them, phrases on neighbouring rows
+  // whose columns overlap taken as one window (a menu, a results window,
+  // the labels of a schematic), and the windows read from the top, each
+  // whole before the next, so that two windows side by side are not read
+  // across.
+  function spokenLines(glyphs, textCells, rows, columns) {
+    const phrases = [];
+    for (const row of rows) {
+      // A leader and the blanks after it join the name to its value.
+      const line = wordsOf(glyphs, textCells, row * columns, columns).replace(
+        /(\.{3,})( +)(?=\S)/g,
+        (_, dots, blanks) => dots + ".".repeat(blanks.length),
+      );
+      for (const found of line.matchAll(/\S+(?: {1,2}\S+)*/g)) {
+        const words = spokenPhrase(found[0]);
+        if (words !== "") {
+          phrases.push({row, from: found.index, to: found.index + found[0].length, words});
+        }
+      }
+    }
+    // Windows by union: a phrase joins every window it touches.
+    const window = phrases.map((_, k) => k);
+    const root = (k) => (window[k] === k ? k : (window[k] = root(window[k])));
+    for (let a = 0; a < phrases.length; ++a) {
+      for (let b = a + 1; b < phrases.length; ++b) {
+        const [p, q] = [phrases[a], phrases[b]];
+        if (Math.abs(p.row - q.row) <= 1 && p.from < q.to && q.from < p.to) {
+          window[root(a)] = root(b);
+        }
+      }
+    }
+    const windows = new Map();
+    phrases.forEach((phrase, k) => {
+      const key = root(k);
+      if (!windows.has(key)) windows.set(key, []);
+      windows.get(key).push(phrase);
+    });
+    const first = (members) => [
+      Math.min(...members.map((p) => p.row)),
+      Math.min(...members.map((p) => p.from)),
+    ];
+    return [...windows.values()]
+      .map((members) => ({at: first(members), members}))
+      .sort((a, b) => a.at[0] - b.at[0] || a.at[1] - b.at[1])
+      .flatMap(({members}) =>
+        members.sort((p, q) => p.row - q.row || p.from - q.from).map((p) => p.words),
+      );
+  }
+
+  // A row of the text layer as runs: [text, spoken] pairs, the drawn runs
+  // and the leaders not spoken (aria-hidden) but still selected and copied.
+  function runsOf(glyphs, textCells, start, columns) {
+    const runs = [];
+    let line = "";
+    const kinds = [];
+    for (let column = 0; column < columns; ++column) {
+      const glyph = glyphs[start + column];
+      const character = glyph === 0 ? " " : String.fromCodePoint(glyph);
+      line += character;
+      kinds.push(character === " " ? null : textCells[start + column] && !DRAWING.test(character));
+    }
+    // Leaders are not read; blanks go with what surrounds them.
+    for (const found of line.matchAll(/\.{3,}/g)) {
+      for (let k = found.index; k < found.index + found[0].length; ++k) kinds[k] = false;
+    }
+    let spoken = true;
+    let from = 0;
+    for (let column = 0; column < columns; ++column) {
+      if (kinds[column] === null || kinds[column] === spoken) continue;
+      if (column > from) runs.push([line.slice(from, column), spoken]);
+      from = column;
+      spoken = kinds[column];
+    }
+    runs.push([line.slice(from), spoken]);
+    return runs;
+  }
 
   const text = {
     lines: [],
@@ -69,10 +172,30 @@ const keldrixText = (() => {
       this.refreshedAt = performance.now();
       // Each line keeps its one text node: changing its words costs the
       // browser less than a new node would.
+      const {glyphs, textCells, columns} = this.renderer;
       for (const row of this.stale) {
-        const line = this.renderer.rowText(row);
-        const words = this.lines[row].firstChild;
-        if (words.data !== line) words.data = line;
+        const runs = runsOf(glyphs, textCells, row * columns, columns);
+        const line = this.lines[row];
+        const nodes = line.childNodes;
+        const same =
+          nodes.length === runs.length &&
+          runs.every(([, spoken], k) => (nodes[k].nodeType === Node.TEXT_NODE) === spoken);
+        if (same) {
+          runs.forEach(([words], k) => {
+            const node = nodes[k].nodeType === Node.TEXT_NODE ? nodes[k] : nodes[k].firstChild;
+            if (node.data !== words) node.data = words;
+          });
+          continue;
+        }
+        line.replaceChildren(
+          ...runs.map(([words, spoken]) => {
+            if (spoken) return document.createTextNode(words);
+            const drawn = document.createElement("span");
+            drawn.setAttribute("aria-hidden", "true");
+            drawn.textContent = words;
+            return drawn;
+          }),
+        );
       }
       this.stale.clear();
     },
@@ -93,10 +216,9 @@ const keldrixText = (() => {
       }
       this.keyPending = false;
       this.refresh();
-      const spoken = [...this.unspoken]
-        .sort((a, b) => a - b)
-        .map((row) => this.renderer.rowText(row).replace(DRAWING, " ").replace(/\s+/g, " ").trim())
-        .filter((line) => line !== "");
+      const {glyphs, textCells, columns} = this.renderer;
+      const rows = [...this.unspoken].sort((a, b) => a - b);
+      const spoken = spokenLines(glyphs, textCells, rows, columns);
       this.unspoken.clear();
       if (spoken.length > 0) this.live.textContent = spoken.join("\n");
     },

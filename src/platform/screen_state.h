@@ -40,6 +40,11 @@ constexpr bool BlinksOf(std::uint8_t attribute) {
 struct ScreenState {
   // Row-major: cell (row, column) is cells[(row - 1) * 80 + (column - 1)].
   std::array<CellWord, kScreenCellCount> cells{};
+  // Which cells were last written as words (console writes and FastPrint:
+  // menus, prompts, windows, results) rather than drawn from a picture or
+  // blanked. Nothing shown depends on it; a platform that speaks the screen
+  // reads these cells alone.
+  std::array<bool, kScreenCellCount> textCells{};
 
   // The cursor position is 1-based. A line end on row 25 leaves the cursor
   // at row 26, column 1: off the screen, where writes are dropped.

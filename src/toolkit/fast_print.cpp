@@ -14,7 +14,8 @@ void FastPrint(TextConsole& console, std::string_view text, CellPosition start, 
   if (text.empty()) return;
   const auto attr = static_cast<std::uint8_t>(attribute & 0xFF);
   long index = (start.row - 1L) * kScreenColumnCount + (start.column - 1L);
-  for (char c : text) console.PutCell(index++, MakeCellWord(static_cast<std::uint8_t>(c), attr));
+  for (char c : text)
+    console.PutTextCell(index++, MakeCellWord(static_cast<std::uint8_t>(c), attr));
 }
 
 void PrintAt(TextConsole& console, int row, int& column, Colours colours, std::string_view text) {

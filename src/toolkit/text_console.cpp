@@ -16,7 +16,10 @@ TextConsole::~TextConsole() {
 
 void TextConsole::ClearScreen() {
   const CellWord blank = MakeCellWord(' ', attribute_);
-  for (int i = 0; i < (kScreenRowCount - 1) * kScreenColumnCount; ++i) screen_.cells[i] = blank;
+  for (int i = 0; i < (kScreenRowCount - 1) * kScreenColumnCount; ++i) {
+    screen_.cells[i] = blank;
+    screen_.textCells[i] = false;
+  }
   screen_.cursorRow = 1;
   screen_.cursorColumn = 1;
 }
@@ -42,7 +45,7 @@ void TextConsole::SetCursorShape(bool visible, CursorLines lines) {
 void TextConsole::WriteText(std::string_view text, bool lineEnd) {
   for (char c : text) {
     const long index = (screen_.cursorRow - 1L) * kScreenColumnCount + (screen_.cursorColumn - 1);
-    PutCell(index, MakeCellWord(static_cast<std::uint8_t>(c), attribute_));
+    PutTextCell(index, MakeCellWord(static_cast<std::uint8_t>(c), attribute_));
     if (screen_.cursorRow > kScreenRowCount) continue;  // off the screen: dropped
     if (++screen_.cursorColumn > kScreenColumnCount) {
       screen_.cursorColumn = 1;
@@ -60,7 +63,15 @@ std::string TextConsole::PollKey() {
 }
 
 void TextConsole::PutCell(long index, CellWord cell) {
-  if (index >= 0 && index < kScreenCellCount) screen_.cells[index] = cell;
+  if (index < 0 || index >= kScreenCellCount) return;
+  screen_.cells[index] = cell;
+  screen_.textCells[index] = false;
+}
+
+void TextConsole::PutTextCell(long index, CellWord cell) {
+  if (index < 0 || index >= kScreenCellCount) return;
+  screen_.cells[index] = cell;
+  screen_.textCells[index] = true;
 }
 
 CellWord TextConsole::CellAt(int row, int column) const {

@@ -55,7 +55,9 @@ class TextConsole {
 
   // --- Direct cell access ------------------------------------------------
   // Cell index 0-1999 in row-major order; other indices are dropped.
+  // PutCell draws (a picture, a wipe); PutTextCell writes a word's letter.
   void PutCell(long index, CellWord cell);
+  void PutTextCell(long index, CellWord cell);
   CellWord CellAt(int row, int column) const;  // 0 outside the screen
   const ScreenState& screen() const { return screen_; }
   TextAttr currentAttribute() const { return attribute_; }

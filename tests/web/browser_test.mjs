@@ -470,7 +470,7 @@ describe("the page as the program", {concurrency: 4}, () => {
       {missing: ["SOLVE.BIN"]},
     ));
 
-  test("keys the program reads are kept from the browser; zooming is not", () =>
+  test("keys the program reads are kept from the browser; Tab and zooming are not", () =>
     withRun(async (run) => {
       await run.waitFor(MAIN_MENU);
       await run.hook(() => {
@@ -496,7 +496,7 @@ describe("the page as the program", {concurrency: 4}, () => {
       assert.deepEqual(seen, {
         F1: true,
         Backspace: true,
-        Tab: true,
+        Tab: false,
         F5: true,
         ArrowDown: true,
         Control: false,

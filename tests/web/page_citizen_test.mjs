@@ -160,12 +160,16 @@ describe("the page among web pages", {concurrency: 3}, () => {
       await page.click("#copy");
       const screen = await page.evaluate(() => navigator.clipboard.readText());
       assert.equal(screen, `${screenText(expected)}\n`);
-      // The accessibility tree holds the results' rows.
+      // The accessibility tree holds the results' rows, their leaders left out.
       await page.waitForFunction(() => keldrixPage.text.stale.size === 0);
-      const tree = JSON.stringify(await page.accessibility.snapshot({interestingOnly: false}));
-      assert.match(tree, /Impedance\.+ 138\.845Ω/);
+      const tree = JSON.stringify(
+        await page.accessibility.snapshot({root: await page.$("#text"), interestingOnly: false}),
+      );
+      assert.match(tree, /"name":"Impedance"/);
+      assert.match(tree, /"name":" ?138\.845Ω/);
+      assert.doesNotMatch(tree, /\.{3}/);
       const spoken = await page.$eval("#spoken", (region) => region.textContent);
-      assert.match(spoken, /Impedance\.+ 138\.845Ω/);
+      assert.match(spoken, /^Impedance: 138\.845Ω$/m);
       assert.equal(
         await page.$eval("#spoken", (region) => region.getAttribute("aria-live")),
         "polite",
@@ -256,4 +260,209 @@ describe("the page among web pages", {concurrency: 3}, () => {
         {timeout: 5000},
       );
     }));
+});
+
+// The issue's own circuit: its results fill columns 41-77, past a phone's
+// 48 columns.
+const WIDE_RUN = "14100<Enter>10m<Enter>.47u<Enter>120<Enter>1.25k<Enter>";
+
+// The cells of `text` on the screen, as boxes in the window's pixels.
+async function placeOf(page, text) {
+  return page.evaluate((wanted) => {
+    const {renderer} = keldrixPage;
+    const screen = document.getElementById("screen").getBoundingClientRect();
+    const width = screen.width / renderer.columns;
+    const height = screen.height / renderer.rows;
+    for (let row = 0; row < renderer.rows; ++row) {
+      const column = renderer.rowText(row).indexOf(wanted);
+      if (column < 0) continue;
+      return {
+        left: screen.left + column * width,
+        right: screen.left + (column + wanted.length) * width,
+        top: screen.top + row * height,
+        bottom: screen.top + (row + 1) * height,
+      };
+    }
+    return null;
+  }, text);
+}
+
+async function assertInView(page, texts, what) {
+  const view = await page.$eval("#screen-box", (box) => box.getBoundingClientRect().toJSON());
+  for (const text of texts) {
+    const place = await placeOf(page, text);
+    assert.ok(place, `${text} is not on the screen`);
+    const inside =
+      place.left >= view.left - 0.5 &&
+      place.right <= view.right + 0.5 &&
+      place.top >= view.top - 0.5 &&
+      place.bottom <= view.bottom + 0.5;
+    assert.ok(
+      inside,
+      `${what}: "${text}" at ${JSON.stringify(place)}, the view ${JSON.stringify(view)}`,
+    );
+  }
+}
+
+// What a screen reader may never hear: frames, shading and the pictures'
+// strokes.
+const DRAWN = /[\u2500-\u259f\u25a0-\u25ff/\\~]|\.{3}|\( *\)/;
+
+describe("the page for a phone, a keyboard and a screen reader", {concurrency: 3}, () => {
+  for (const [width, height] of [
+    [390, 844],
+    [844, 390],
+  ]) {
+    test(`at ${width}x${height} the view follows what was drawn last; keys are 44 px`, () =>
+      withPage(
+        link(WIDE_RUN),
+        {viewport: {width, height, isMobile: true, hasTouch: true}, titleSeen: true},
+        async (page) => {
+          await sameAsReplay(page, WIDE_RUN, "the data entry", []);
+          await page.keyboard.press("Space");
+          await waitFor(page, NAVIGATION);
+          await page.waitForFunction(
+            () => keldrixTest.waitCount > 0 && !keldrixPage.renderer.followPending,
+          );
+          await assertInView(
+            page,
+            [
+              "[ Output Values ]",
+              "Total Current............553.50mA",
+              "Resonant Frequency........ 2.3kHz",
+            ],
+            "the results",
+          );
+          await page.keyboard.press("l");
+          await waitFor(page, CIRCUIT_MENU);
+          await page.waitForFunction(() => !keldrixPage.renderer.followPending);
+          await assertInView(
+            page,
+            ["[4] - Series RLC Circuit", "[8] - Parallel RLC Circuit", "Select Response"],
+            "the circuit menu",
+          );
+          const small = await page.$$eval(
+            "#controls button:not([hidden]), #workbench-link",
+            (all) =>
+              all
+                .filter((control) => control.offsetParent !== null)
+                .map((control) => [control.textContent, control.getBoundingClientRect().toJSON()])
+                .filter(([, box]) => box.width < 44 || box.height < 44),
+          );
+          assert.deepEqual(small, [], "controls smaller than 44 px");
+        },
+      ));
+  }
+
+  test("Tab and Shift+Tab reach the controls; Enter works them and is not typed", () =>
+    withPage(link(""), {titleSeen: true}, async (page) => {
+      const context = browser.defaultBrowserContext();
+      await context.overridePermissions(server.url.replace(/\/$/, ""), [
+        "clipboard-read",
+        "clipboard-write",
+        "clipboard-sanitized-write",
+      ]);
+      await waitFor(page, MAIN_MENU);
+      const focused = () =>
+        page.evaluate(() => {
+          const at = document.activeElement;
+          return at.id || at.dataset.key || at.tagName;
+        });
+      const stops = [];
+      for (let k = 0; k < 9; ++k) {
+        await page.keyboard.press("Tab");
+        stops.push(await focused());
+      }
+      assert.deepEqual(stops, [
+        "text",
+        "Escape",
+        "F1",
+        "ArrowLeft",
+        "ArrowUp",
+        "ArrowDown",
+        "ArrowRight",
+        "Enter",
+        "typing-key",
+      ]);
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      assert.equal(await focused(), "link");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.equal(await focused(), "copy");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(async () => (await navigator.clipboard.readText()).length > 0);
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.ok(copied.includes("[1] AC Circuits"), copied);
+      await page.keyboard.press("Space");
+      // Neither Tab, nor Enter, nor Space reached the program or the link.
+      assert.equal(await page.evaluate(() => location.hash), "");
+      assert.equal(await page.evaluate(() => keldrixPage.boot.keys), "");
+      await sameAsReplay(page, "", "the main menu, untouched");
+    }));
+
+  test("the screen reader hears words, not pictures; the copy stays the screen", () =>
+    withPage(link(WIDE_RUN + " "), {titleSeen: true}, async (page) => {
+      const expected = await sameAsReplay(page, WIDE_RUN + " ", "the results", []);
+      await page.waitForFunction(() =>
+        /Resonant/.test(document.getElementById("spoken").textContent),
+      );
+      const spoken = (await page.$eval("#spoken", (region) => region.textContent)).split("\n");
+      const results = spoken.indexOf("[ Output Values ]");
+      assert.ok(results >= 0, spoken.join("\n"));
+      assert.deepEqual(spoken.slice(results + 1, results + 5), [
+        "Inductive Reactance: 78.539Ω",
+        "Capacitive Reactance: 270.902Ω",
+        "Impedance: 216.802Ω",
+        "Total Current: 553.50mA",
+      ]);
+      for (const line of spoken) assert.doesNotMatch(line, DRAWN, line);
+      // The text layer's words for the accessibility tree, the main menu's
+      // picture left out; the copy is still the whole screen.
+      await page.keyboard.press("m");
+      await waitFor(page, MAIN_MENU);
+      await page.waitForFunction(() => keldrixPage.text.stale.size === 0);
+      const tree = JSON.stringify(
+        await page.accessibility.snapshot({root: await page.$("#text"), interestingOnly: false}),
+      );
+      assert.match(tree, /AC CIRCUIT SOLUTIONS/);
+      assert.match(tree, /\[1\] AC Circuits/);
+      const names = [...tree.matchAll(/"name":"([^"]*)"/g)].map((found) => found[1]);
+      for (const name of names) assert.doesNotMatch(name, /[\u2500-\u259f]|\/\/|\\\\/, name);
+      assert.equal(
+        await page
+          .evaluate(() => keldrixPage.renderer.text())
+          .then((text) => text.split("\n").length),
+        26,
+      );
+      assert.ok(screenText(expected).includes("Total Current"));
+    }));
+
+  // Links cut short, with escapes that spell no UTF-8, and one of a
+  // megabyte: a notice, and the keys that could be read typed again.
+  for (const [name, hash, keys] of [
+    ["a lone %", "%", ""],
+    ["a cut escape after keys", "14%E0%A4%A", "14"],
+    ["bytes that are no UTF-8", "1%FF%FE4", "14"],
+    ["an unknown token", "14<Bogus>100", "14"],
+    ["a megabyte of keys", `14${"<Right>".repeat(150000)}`, null],
+  ]) {
+    test(`a link with ${name} gives a notice and the program starts`, () =>
+      withPage(`${server.url}#${hash}`, {titleSeen: true}, async (page) => {
+        await page.waitForSelector("#notice:not([hidden])", {timeout: 20000});
+        const notice = await page.$eval("#notice", (line) => line.textContent);
+        assert.match(notice, /^KELDRIX started, but .+\.$/);
+        assert.doesNotMatch(notice, /\n/);
+        if (keys !== null) {
+          await sameAsReplay(page, keys, `the screen of "${keys}"`);
+        } else {
+          await page.waitForSelector("#field-keys:not([hidden])", {timeout: 20000});
+          const kept = await page.evaluate(() => keldrixPage.boot.keys.length);
+          assert.ok(kept > 0 && kept <= 20000, `${kept} characters of keys kept`);
+        }
+        await page.keyboard.press("Escape");
+        assert.equal(await page.$eval("#notice", (line) => line.hidden), true);
+      }));
+  }
 });

@@ -70,6 +70,10 @@ EM_JS(char*, PageCatchUpScript, (), {
   stringToUTF8(script, text, size);
   return text;
 });
+// A one-line notice about the link, shown above the screen.
+EM_JS(void, PageLinkNotice, (const char* message), {
+  Module.page.linkNotice(UTF8ToString(message));
+});
 // clang-format on
 
 namespace keldrix {
@@ -90,10 +94,17 @@ class BrowserPlatform final : public Platform {
   BrowserPlatform() {
     liveBrowserPlatform = this;
     if (char* script = PageCatchUpScript()) {
-      for (ScriptEvent& event : ParseReplayScript(script).events) {
+      ParsedScript parsed = ParseReplayScript(script);
+      std::free(script);
+      for (ScriptEvent& event : parsed.events) {
         if (event.kind == ScriptEvent::Kind::Key) catchUpKeys_.push_back(std::move(event.key));
       }
-      std::free(script);
+      // The keys before the fault are typed again; the rest are dropped.
+      if (!parsed.error.empty()) {
+        PageLinkNotice(("the link's keys were read up to a fault (" + parsed.error +
+                        "); the rest were left out")
+                           .c_str());
+      }
       catchingUp_ = true;
       catchUpNow_ = MonotonicNow();
     }

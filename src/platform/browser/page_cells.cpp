@@ -20,12 +20,16 @@ std::uint32_t PcColourRgb(int pcColour) {
 
 void PageCells::CollectChanges(const ScreenState& screen, std::vector<std::uint32_t>& words) {
   for (int index = 0; index < kScreenCellCount; ++index) {
-    const CellWord cell = screen.cells[static_cast<std::size_t>(index)];
-    if (known_ && shown_[static_cast<std::size_t>(index)] == cell) continue;
-    shown_[static_cast<std::size_t>(index)] = cell;
+    const auto at = static_cast<std::size_t>(index);
+    const CellWord cell = screen.cells[at];
+    const bool text = screen.textCells[at];
+    if (known_ && shown_[at] == cell && shownText_[at] == text) continue;
+    shown_[at] = cell;
+    shownText_[at] = text;
     const std::uint8_t attribute = AttributeOf(cell);
-    words.push_back(static_cast<std::uint32_t>(index) | static_cast<std::uint32_t>(attribute)
-                                                            << kPageAttributeShift);
+    words.push_back(static_cast<std::uint32_t>(index) |
+                    static_cast<std::uint32_t>(attribute) << kPageAttributeShift |
+                    static_cast<std::uint32_t>(text) << kPageTextBit);
     words.push_back(static_cast<std::uint32_t>(GlyphOf(CharacterOf(cell))));
     words.push_back(PcColourRgb(ForegroundOf(attribute)));
     words.push_back(PcColourRgb(BackgroundOf(attribute)));

@@ -5,8 +5,10 @@
 // (the glyph of each code page 437 code, the sixteen colours, that a
 // blinking cell shows its background in the off phase) is settled here,
 // where it is tested. Each changed cell becomes four words: its index
-// (0-1999) with its attribute byte in bits 16-23 (bit 23 the blink), the
-// Unicode glyph, and the foreground and background as 0xRRGGBB.
+// (0-1999) with its attribute byte in bits 16-23 (bit 23 the blink) and in
+// bit 24 whether it was written as a word's letter rather than drawn (a
+// screen reader hears those alone), the Unicode glyph, and the foreground
+// and background as 0xRRGGBB.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 namespace keldrix {
 
 inline constexpr int kPageAttributeShift = 16;
+inline constexpr int kPageTextBit = 24;
 inline constexpr int kPageWordsPerCell = 4;
 
 // The colour of PC colour 0-15 as 0xRRGGBB, as a colour monitor shows it
@@ -36,6 +39,7 @@ class PageCells {
 
  private:
   std::array<CellWord, kScreenCellCount> shown_{};
+  std::array<bool, kScreenCellCount> shownText_{};
   bool known_ = false;
 };
 

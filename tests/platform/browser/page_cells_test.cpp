@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/cp437.h"
+#include "shell/virtual_run.h"
+#include "support/committed_assets.h"
+
 namespace keldrix {
 namespace {
 
@@ -49,6 +55,66 @@ TEST(PageCells, CodeZeroIsABlankAndColoursFollowThePcPalette) {
   EXPECT_EQ(words[4 + 3], 0xAAAAAAu);
   EXPECT_EQ(PcColourRgb(15), 0xFFFFFFu);
   EXPECT_EQ(PcColourRgb(9), 0x5555FFu);
+}
+
+TEST(PageCells, WordsAreMarkedAsTextAndAChangeOfMarkAloneIsSent) {
+  ScreenState screen;
+  PageCells cells;
+  std::vector<std::uint32_t> words;
+  cells.CollectChanges(screen, words);
+  EXPECT_EQ(words[0] >> kPageTextBit, 0u) << "a blank screen holds no words";
+
+  screen.textCells[5] = true;  // the same cell, now written as a letter
+  words.clear();
+  cells.CollectChanges(screen, words);
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0] & 0xFFFF, 5u);
+  EXPECT_EQ(words[0] >> kPageTextBit, 1u);
+  EXPECT_EQ((words[0] >> kPageAttributeShift) & 0xFF, 0u) << "the attribute is untouched";
+}
+
+// The words of `row` (1-based) that the program wrote as text, the drawn
+// cells as blanks.
+std::string TextOfRow(const ScreenState& screen, int row) {
+  std::string line;
+  for (int column = 0; column < kScreenColumnCount; ++column) {
+    const auto at = static_cast<std::size_t>((row - 1) * kScreenColumnCount + column);
+    line.push_back(screen.textCells[at] ? static_cast<char>(CharacterOf(screen.cells[at])) : ' ');
+  }
+  return line;
+}
+
+// On the results of a series RLC circuit, drawn over the schematic picture:
+// the window's lines and the values typed into the schematic are text, the
+// schematic's drawing is not.
+TEST(PageCells, TheProgramMarksWhatItWritesAsTextAndWhatItDrawsAsPicture) {
+  MemoryAssets assets = testing::CommittedAssets(KELDRIX_SOURCE_DIR);
+  VirtualRunOptions options;
+  options.assets = &assets;
+  const ScreenState screen =
+      RunOnVirtualPlatform(
+          ParseReplayScript("14100<Enter>10m<Enter>.47u<Enter>120<Enter>1.25k<Enter> ").events,
+          options)
+          .finalScreen;
+  std::string all;
+  for (int row = 1; row <= kScreenRowCount; ++row) all += TextOfRow(screen, row) + "\n";
+  for (const char* words : {"Total Current", "Phase Angle", "[ Output Values ]", "Resistance",
+                            "[R]epeat", "120V", "1.25kHz"}) {
+    EXPECT_NE(all.find(Cp437FromUtf8(words)), std::string::npos) << words << " in\n" << all;
+  }
+  // The schematic's source, drawn from the picture: "( ~ )" on the screen,
+  // blanks among the words.
+  std::string shown;
+  for (int row = 1; row <= kScreenRowCount; ++row) {
+    for (int column = 0; column < kScreenColumnCount; ++column) {
+      shown.push_back(static_cast<char>(CharacterOf(
+          screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumnCount + column)])));
+    }
+  }
+  const std::size_t source = shown.find("(  ~  )");
+  ASSERT_NE(source, std::string::npos);
+  EXPECT_EQ(all.find('~'), std::string::npos) << all;
+  EXPECT_FALSE(screen.textCells[source + 3]);
 }
 
 }  // namespace
