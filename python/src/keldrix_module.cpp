@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -196,13 +197,14 @@ struct SweepShare {
   // Points where some wanted quantity has no number: their faults.
   std::vector<std::pair<std::size_t, std::vector<std::pair<QuantityId, analysis::Fault>>>> faulted;
   std::vector<std::pair<std::size_t, analysis::Fault>> transferFaults;
+  bool outOfMemory = false;  // a list of faults could not grow
 };
 
 // Points [share.begin, share.end): each checked as the command line checks
 // a circuit, its quantities into its row of `out`; Analyse in full only
 // where a fault must be named or a transfer ratio taken.
-void SweepPoints(const SweepTable& plan, const double* in, double* out, double* gains,
-                 double* phases, SweepShare& share) {
+void SweepPointsOf(const SweepTable& plan, const double* in, double* out, double* gains,
+                   double* phases, SweepShare& share) {
   const std::size_t width = plan.columns.size();
   std::array<double, kColumns> values{};
   for (std::size_t i = share.begin; i < share.end; ++i) {
@@ -235,6 +237,17 @@ void SweepPoints(const SweepTable& plan, const double* in, double* out, double* 
       phases[i] = t.HasValue() ? t.degrees : std::nan("");
       if (!t.HasValue()) share.transferFaults.push_back({i, t.fault});
     }
+  }
+}
+
+// The same on a thread of its own, where an exception has nowhere to go:
+// a failed allocation is kept, and raised once the threads are joined.
+void SweepPoints(const SweepTable& plan, const double* in, double* out, double* gains,
+                 double* phases, SweepShare& share) {
+  try {
+    SweepPointsOf(plan, in, out, gains, phases, share);
+  } catch (const std::bad_alloc&) {
+    share.outOfMemory = true;
   }
 }
 
@@ -278,6 +291,9 @@ py::dict RunSweep(const SweepTable& plan, py::array_t<double, py::array::c_style
       SweepPoints(plan, in, out, gains, phases, shares[rest]);
     }
     for (std::thread& thread : started) thread.join();
+  }
+  for (const SweepShare& share : shares) {
+    if (share.outOfMemory) throw std::bad_alloc();
   }
   for (const SweepShare& share : shares) {
     if (share.refused == SIZE_MAX) continue;
