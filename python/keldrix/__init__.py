@@ -937,7 +937,8 @@ class Step:
         ``final_stored_energy`` (J); None where the curve has no such figure.
     """
 
-    def __init__(self, raw: Mapping[str, Any]) -> None:
+    def __init__(self, raw: Mapping[str, Any], call: Mapping[str, Any]) -> None:
+        self._call = call
         self.kind: str = raw["kind"]
         self.inputs: Dict[str, float] = {_snake(k): v for k, (v, _, _) in raw["inputs"].items()}
         self.t: np.ndarray = raw["t"]
@@ -966,6 +967,20 @@ class Step:
     def __dir__(self) -> List[str]:
         return sorted(set(super().__dir__()) | set(self.quantities))
 
+    def chart(self, curves: Optional[Sequence[str]] = None) -> Svg:
+        """The response's chart from the charts room, as SVG.
+
+        Over the span of :attr:`t`; the figures' quantity on the left axis
+        and the current on the right, or the one or two ``curves`` named
+        (by name or symbol), with the final value and the figures' times
+        marked.
+        """
+        c = self._call
+        names = [self._symbols.get(n, n) for n in (curves or [])]
+        return Svg(_keldrix.step_svg(c["kind"], c["values"], c["drive"], c["phase"], c["vc0"],
+                                     c["il0"], c["band"], c["figures_of"], float(self.t.min()),
+                                     float(self.t.max()), names))
+
     def to_pandas(self):
         """The curves as a :class:`pandas.DataFrame`, one row per time."""
         pandas = _pandas()
@@ -985,7 +1000,7 @@ class Step:
 
 def step(kind: str, *, drive: str = "step", t: Optional[npt_like] = None, points: int = 501,
          phase: float = 0.0, vc0: float = 0.0, il0: float = 0.0, band: float = 0.02,
-         **values: Any) -> Step:
+         figures_of: Optional[str] = None, **values: Any) -> Step:
     """A circuit's response once its source is switched on at t = 0.
 
     Parameters
@@ -1007,6 +1022,9 @@ def step(kind: str, *, drive: str = "step", t: Optional[npt_like] = None, points
         switch closes; 0 (at rest) by default.
     band : float, optional
         The settling band as a fraction of the change (0.02 for 2 %).
+    figures_of : str, optional
+        The quantity the step figures are read from, by name or symbol
+        (``"VC"``); the capacitor voltage, or the coil current, by default.
     **values : float or str
         ``R``, ``L``, ``C``, ``V`` and, for a sine, ``F``, as for
         :func:`solve`; the real parts ``DCR``, ``ESR`` and ``RS`` too.
@@ -1024,5 +1042,7 @@ def step(kind: str, *, drive: str = "step", t: Optional[npt_like] = None, points
         across an ideal source).
     """
     times = None if t is None else np.ascontiguousarray(t, dtype=np.float64)
-    return Step(_keldrix.switch_on(kind, values, drive, float(phase), float(vc0), float(il0),
-                                   times, int(points), float(band)))
+    call = {"kind": kind, "values": values, "drive": drive, "phase": float(phase),
+            "vc0": float(vc0), "il0": float(il0), "band": float(band), "figures_of": figures_of}
+    return Step(_keldrix.switch_on(kind, values, drive, call["phase"], call["vc0"], call["il0"],
+                                   times, int(points), call["band"], figures_of), call)

@@ -32,6 +32,8 @@
 #include "analysis/time_response.h"
 #include "analysis/tolerance.h"
 #include "chart/response_chart.h"
+#include "chart/step_chart.h"
+#include "chart/svg_chart.h"
 #include "chart/tolerance_chart.h"
 #include "cli/engineering/circuit_inputs.h"
 #include "cli/engineering/solve_report.h"
@@ -612,11 +614,9 @@ py::dict Design(const std::string& kind, const py::dict& given,
 
 // What a circuit does when its source is switched on: every quantity it
 // has over time, and the figures of the curve.
-py::dict SwitchOnResponse(
-    const std::string& kind, const py::dict& values, const std::string& drive, double phase,
-    double capacitorVoltage, double coilCurrent,
-    const std::optional<py::array_t<double, py::array::c_style | py::array::forcecast>>& times,
-    long points, double band) {
+analysis::TimeCircuit ReadTimeCircuit(const std::string& kind, const py::dict& values,
+                                      const std::string& drive, double phase,
+                                      double capacitorVoltage, double coilCurrent) {
   analysis::TimeCircuit circuit;
   if (drive == "step") {
     circuit.source.drive = analysis::Drive::Step;
@@ -625,15 +625,15 @@ py::dict SwitchOnResponse(
   } else {
     Refuse("drive " + drive + ": \"step\" or \"sine\"");
   }
-  // A step needs no frequency; one given is read and checked all the same.
-  bool frequencyGiven = circuit.source.drive == analysis::Drive::Sine;
-  for (const auto& [name, value] : values) {
-    const std::string letter = py::str(name).cast<std::string>();
-    frequencyGiven |= letter == "F" || letter == "f";
-  }
+  const bool sine = circuit.source.drive == analysis::Drive::Sine;
   std::string error;
-  const auto read = cli::ReadCircuit(Words(kind, values), frequencyGiven, error);
-  if (!read) Refuse(error);
+  const auto read = cli::ReadCircuit(Words(kind, values), sine, error);
+  if (!read) {
+    if (!sine && error.rfind("F:", 0) == 0) {
+      Refuse("F: a step has no frequency (drive=\"sine\" switches on a sine at F)");
+    }
+    Refuse(error);
+  }
   circuit.kind = read->kind;
   circuit.parts = read->parts;
   circuit.source.voltage = read->parts.voltage;
@@ -641,8 +641,36 @@ py::dict SwitchOnResponse(
   circuit.source.phaseDegrees = phase;
   circuit.initial = {capacitorVoltage, coilCurrent};
   if (const auto why = analysis::TimeRefusalOf(circuit)) Refuse(*why);
+  return circuit;
+}
+
+// The quantity the step figures are read from: the one named, or the
+// response's own.
+analysis::TimeQuantity FiguresOf(const analysis::TimeResponse& response,
+                                 const std::optional<std::string>& name) {
+  if (!name) return response.Principal();
+  const auto q = analysis::TimeQuantityOfName(*name);
+  const auto& have = response.Quantities();
+  if (q && std::find(have.begin(), have.end(), *q) != have.end()) return *q;
+  std::string choices;
+  for (analysis::TimeQuantity h : have) {
+    choices += ' ';
+    choices += analysis::InfoOf(h).symbol;
+  }
+  Refuse("figures_of " + *name + ": one of" + choices);
+}
+
+py::dict SwitchOnResponse(
+    const std::string& kind, const py::dict& values, const std::string& drive, double phase,
+    double capacitorVoltage, double coilCurrent,
+    const std::optional<py::array_t<double, py::array::c_style | py::array::forcecast>>& times,
+    long points, double band, const std::optional<std::string>& figuresOf) {
+  const analysis::TimeCircuit circuit =
+      ReadTimeCircuit(kind, values, drive, phase, capacitorVoltage, coilCurrent);
+  const bool frequencyGiven = circuit.source.drive == analysis::Drive::Sine;
   if (!(band > 0 && band < 1)) Refuse("band: a fraction above 0 and below 1, such as 0.02");
   const analysis::TimeResponse response(circuit);
+  const analysis::TimeQuantity of = FiguresOf(response, figuresOf);
   py::array_t<double> at;
   if (times) {
     if (times->ndim() != 1) Refuse("the times must be a one-dimensional array");
@@ -660,7 +688,10 @@ py::dict SwitchOnResponse(
     at = py::array_t<double>(points);
     double* t = at.mutable_data();
     const double end = response.DefaultEnd();
-    for (long i = 0; i < points; ++i) t[i] = end * static_cast<double>(i) / (points - 1);
+    // Spaced as the command line spaces --points from 0, the last exactly at the end.
+    for (long i = 0; i < points; ++i) {
+      t[i] = i == points - 1 ? end : end * static_cast<double>(i) / static_cast<double>(points - 1);
+    }
   }
   const std::vector<analysis::TimeQuantity>& quantities = response.Quantities();
   const auto n = static_cast<std::size_t>(at.shape(0));
@@ -670,10 +701,12 @@ py::dict SwitchOnResponse(
     const double* t = at.data();
     double* out = curves.mutable_data();
     py::gil_scoped_release unlocked;
-    for (std::size_t q = 0; q < quantities.size(); ++q) {
-      for (std::size_t i = 0; i < n; ++i) out[q * n + i] = response.Value(quantities[q], t[i]);
+    std::vector<double> point(quantities.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      response.Values(t[i], point);
+      for (std::size_t q = 0; q < quantities.size(); ++q) out[q * n + i] = point[q];
     }
-    figures = response.Figures(band);
+    figures = response.FiguresOf(of, band);
   }
   py::dict result;
   result["kind"] = std::string(analysis::KindName(circuit.kind));
@@ -712,6 +745,27 @@ py::dict SwitchOnResponse(
   f["final_stored_energy"] = figures.finalStoredEnergy;
   result["figures"] = f;
   return result;
+}
+
+// The response's chart from the chart room, from `from` to `to` seconds:
+// the figures' quantity and the current, or the one or two named.
+std::string StepSvg(const std::string& kind, const py::dict& values, const std::string& drive,
+                    double phase, double capacitorVoltage, double coilCurrent, double band,
+                    const std::optional<std::string>& figuresOf, double from, double to,
+                    const std::vector<std::string>& curves) {
+  const analysis::TimeCircuit circuit =
+      ReadTimeCircuit(kind, values, drive, phase, capacitorVoltage, coilCurrent);
+  if (!(band > 0 && band < 1)) Refuse("band: a fraction above 0 and below 1, such as 0.02");
+  if (!(std::isfinite(from) && std::isfinite(to) && from >= 0 && to > from)) {
+    Refuse("a chart spans a time after 0 (the switch): from 0 or later to a later time");
+  }
+  const analysis::TimeResponse response(circuit);
+  std::vector<analysis::TimeQuantity> drawn;
+  for (const std::string& name : curves) drawn.push_back(FiguresOf(response, name));
+  const analysis::TimeFigures figures = response.FiguresOf(FiguresOf(response, figuresOf), band);
+  const cli::StepChartRequest request{&response, &circuit, &figures, from, to, drawn};
+  py::gil_scoped_release unlocked;
+  return cli::RenderSvg(cli::StepChart(request, cli::SvgPlotColumns(true)));
 }
 
 // Why a design of these names is refused whatever their values: a word the
@@ -832,7 +886,11 @@ PYBIND11_MODULE(_keldrix, m) {
         py::arg("law"), py::arg("runs"), py::arg("seed"), py::arg("threads") = py::none());
   m.def("switch_on", &SwitchOnResponse, py::arg("kind"), py::arg("values"), py::arg("drive"),
         py::arg("phase"), py::arg("capacitor_voltage"), py::arg("coil_current"),
-        py::arg("times") = py::none(), py::arg("points") = 501, py::arg("band") = 0.02);
+        py::arg("times") = py::none(), py::arg("points") = 501, py::arg("band") = 0.02,
+        py::arg("figures_of") = py::none());
+  m.def("step_svg", &StepSvg, py::arg("kind"), py::arg("values"), py::arg("drive"),
+        py::arg("phase"), py::arg("capacitor_voltage"), py::arg("coil_current"), py::arg("band"),
+        py::arg("figures_of"), py::arg("start"), py::arg("stop"), py::arg("curves"));
   m.def("design_combination", &DesignCombination, py::arg("kind"), py::arg("names"));
   m.def("design_key", &DesignKey, py::arg("name"));
   m.def("design", &Design, py::arg("kind"), py::arg("given"), py::arg("series") = py::none());
