@@ -601,10 +601,18 @@ class Spread:
         The least value, the percentiles by nearest rank, the greatest.
     corner_lowest, corner_highest : float or None
         Its extremes over the corners of the tolerance box.
+    worst_lowest, worst_highest : float or None
+        The worst case: its extremes anywhere in the box (None at an end
+        without a bound, or where it has no value).
+    worst_unbounded : str or None
+        ``"lowest"``, ``"highest"`` or ``"both"``: the ends of the worst
+        case at which the quantity has no bound (a lossless tank at its
+        resonance).
     """
 
     __slots__ = ("name", "nominal", "with_value", "minimum", "p1", "p5", "p50", "p95", "p99",
-                 "maximum", "corner_lowest", "corner_highest")
+                 "maximum", "corner_lowest", "corner_highest", "worst_lowest", "worst_highest",
+                 "worst_unbounded")
 
     def __init__(self, raw: Mapping[str, Any]) -> None:
         self.name = _BY_KEY[raw["key"]].name
@@ -614,6 +622,9 @@ class Spread:
         (self.minimum, self.p1, self.p5, self.p50, self.p95, self.p99, self.maximum) = order
         self.corner_lowest = raw["corner_lowest"]
         self.corner_highest = raw["corner_highest"]
+        self.worst_lowest = raw["worst_lowest"]
+        self.worst_highest = raw["worst_highest"]
+        self.worst_unbounded = raw["worst_unbounded"]
 
     def percentiles(self) -> Dict[str, Optional[float]]:
         """Minimum, the five percentiles and maximum, by name."""
@@ -681,7 +692,8 @@ class Tolerance:
         """The spreads as a :class:`pandas.DataFrame`, one row per quantity."""
         pandas = _pandas()
         rows = {name: {"nominal": s.nominal, **s.percentiles(), "corner_lowest": s.corner_lowest,
-                       "corner_highest": s.corner_highest, "with_value": s.with_value}
+                       "corner_highest": s.corner_highest, "worst_lowest": s.worst_lowest,
+                       "worst_highest": s.worst_highest, "with_value": s.with_value}
                 for name, s in self.spreads.items()}
         return pandas.DataFrame.from_dict(rows, orient="index")
 
@@ -709,7 +721,8 @@ def tolerance(kind: str, *, tol: Optional[Mapping[str, Any]] = None, runs: int =
     kind : str
         One of :data:`KINDS`.
     tol : dict of str to float or str, optional
-        Tolerances in percent by value letter (``{"C": 10}``, ``{"R": "5%"}``).
+        Tolerances in percent by value letter (``{"C": 10}``, ``{"R": "5%"}``;
+        the real parts' ``DCR``, ``ESR`` and ``RS`` too).
         They may also be given inline: ``R="100±5%"``.
     runs : int, optional
         The number of runs (100000 by default).

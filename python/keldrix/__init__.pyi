@@ -172,6 +172,9 @@ class Spread:
     maximum: Optional[float]
     corner_lowest: Optional[float]
     corner_highest: Optional[float]
+    worst_lowest: Optional[float]
+    worst_highest: Optional[float]
+    worst_unbounded: Optional[str]
     def percentiles(self) -> Dict[str, Optional[float]]: ...
 
 class Tolerance:

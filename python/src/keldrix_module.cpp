@@ -481,6 +481,18 @@ class Study {
       d["order"] = s.withValue > 0 ? py::object(py::cast(s.order)) : py::object(py::none());
       d["corner_lowest"] = s.cornerLowest;
       d["corner_highest"] = s.cornerHighest;
+      d["worst_lowest"] = s.worstLowestUnbounded ? std::nullopt : s.worstLowest;
+      d["worst_highest"] = s.worstHighestUnbounded ? std::nullopt : s.worstHighest;
+      // Which end of the worst case has no bound: "lowest", "highest", "both".
+      std::optional<std::string> unbounded;
+      if (s.worstLowestUnbounded && s.worstHighestUnbounded) {
+        unbounded = "both";
+      } else if (s.worstLowestUnbounded) {
+        unbounded = "lowest";
+      } else if (s.worstHighestUnbounded) {
+        unbounded = "highest";
+      }
+      d["worst_unbounded"] = unbounded;
       spreads.append(d);
     }
     return spreads;

@@ -17,6 +17,10 @@ STUDIES = [
      5000, 123456789012),
     ("series-rc", {"R": "1k", "C": "100n", "V": 5, "F": 1000}, {"R": 1, "C": 20, "V": 3},
      "normal", 3000, 0),
+    # Real parts toleranced; a lossless tank whose worst case has no bound.
+    ("series-rlc", {"R": 100, "L": "10m", "C": "1u", "V": 1, "F": "1k", "DCR": 2, "ESR": "0.1"},
+     {"DCR": 10, "ESR": 20, "L": 5}, "uniform", 2000, 3),
+    ("parallel-lc", {"L": "1m±5%", "C": "1u", "V": 1, "F": "5k"}, {}, "uniform", 1000, 1),
 ]
 
 
@@ -40,12 +44,15 @@ def test_the_same_seed_gives_the_command_lines_spreads(kind, values, tolerances,
         want = cli["quantities"][keldrix.QUANTITIES[name].key]
         assert spread.with_value == want["withValue"]
         got = [spread.nominal, spread.minimum, spread.p1, spread.p5, spread.p50, spread.p95,
-               spread.p99, spread.maximum, spread.corner_lowest, spread.corner_highest]
+               spread.p99, spread.maximum, spread.corner_lowest, spread.corner_highest,
+               spread.worst_lowest, spread.worst_highest, spread.worst_unbounded]
         expected = [want.get(k) for k in ("nominal", "min", "p1", "p5", "p50", "p95", "p99",
-                                          "max", "cornerLowest", "cornerHighest")]
+                                          "max", "cornerLowest", "cornerHighest", "worstLowest",
+                                          "worstHighest", "worstUnbounded")]
         assert got == expected, name
     letters = {"resistance": "R", "inductance": "L", "capacitance": "C", "voltage": "V",
-               "frequency": "F"}
+               "frequency": "F", "coilResistance": "DCR", "capacitorResistance": "ESR",
+               "sourceResistance": "RS"}
     assert study.tolerances == {letters[k]: v for k, v in cli["tolerances"].items()}
 
 
