@@ -7,11 +7,11 @@ program=$1
 sweep=(sweep series-rlc R=100 L=10m C=470n V=1 --from 1 --to 1meg --points 100000)
 failures=0
 
-expect() {  # what status stderr
-  local what=$1 status=$2 err=$3
+expect() {  # what status stderr [the file named, "the output" when not given]
+  local what=$1 status=$2 err=$3 file=${4:-the output}
   local lines
   lines=$(printf '%s' "$err" | grep -c '')
-  if [[ $status != 3 || $lines != 1 || $err != "keldrix: cannot write the output: "* ]]; then
+  if [[ $status != 3 || $lines != 1 || $err != "keldrix: cannot write $file: "* ]]; then
     echo "FAIL $what: status $status, stderr: $err"
     failures=$((failures + 1))
   fi
@@ -33,7 +33,9 @@ tolerance=(tolerance series-lc L=10m C=1u±10% V=1 F=1k --runs 2000)
 err=$("$program" "${tolerance[@]}" --json 2>&1 >/dev/full)
 expect "tolerance --json > /dev/full" $? "$err"
 err=$("$program" "${tolerance[@]}" --plot F0 --svg /dev/full 2>&1 >/dev/null)
-expect "tolerance --svg /dev/full" $? "$err"
+expect "tolerance --svg /dev/full" $? "$err" /dev/full
+err=$("$program" "${sweep[@]}" --svg /dev/full 2>&1 >/dev/null)
+expect "sweep --svg /dev/full" $? "$err" /dev/full
 
 # The reader reads one line and goes; 100,000 rows fill the pipe long before
 # that, so the program is still writing when the pipe breaks.

@@ -2,10 +2,8 @@
 // double precision, values as engineers write them, the report written as
 // it is made. --screen hands the command to the screens' arithmetic.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "analysis/engineering_text.h"
 #include "analysis/engineering_value.h"
@@ -133,22 +131,6 @@ bool Columns(const std::string& list, analysis::Kind kind,
   }
   return true;
 }
-
-}  // namespace
-
-// Writes a whole document to a file the user named, every step checked;
-// a file already there is replaced only once the document is complete.
-bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
-  try {
-    ReplaceFileWith(path, text);
-  } catch (const WriteFailed& failed) {
-    error = "cannot write " + EscapedText(path) + ": " + failed.what();
-    return false;
-  }
-  return true;
-}
-
-namespace {
 
 int Status(bool faulted) {
   return faulted ? kSomeStepFaulted : kAllComputed;
@@ -288,10 +270,7 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
       io.out.Write(document);
       return Status(faulted);
     }
-    if (!WriteFile(words.Value("--svg"), document, error)) {
-      io.err += "keldrix: " + error + "\n";
-      return kWriteFailed;
-    }
+    ReplaceFileWith(words.Value("--svg"), document);
   }
   if (plot) {
     bool plotFaulted = false;

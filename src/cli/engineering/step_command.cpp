@@ -347,10 +347,7 @@ int StepCommand(const Invocation& words, CommandIo& io) {
       io.out.Write(document);
       return kAllComputed;
     }
-    if (!WriteFile(words.Value("--svg"), document, error)) {
-      io.err += "keldrix: " + error + "\n";
-      return kWriteFailed;
-    }
+    ReplaceFileWith(words.Value("--svg"), document);
   }
   if (plot) {
     const int width = io.where.terminalWidth;

@@ -70,33 +70,6 @@ bool ReadStudy(const Invocation& words, analysis::ToleranceStudy& study, std::st
   return true;
 }
 
-// The file --svg names, made before the study runs so that a path that
-// cannot be written fails at once; an SVG already there is replaced only
-// once the new one is complete.
-class SvgFile {
- public:
-  explicit SvgFile(const std::string& path) : path_(path) {
-    try {
-      file_.emplace(path);
-    } catch (const WriteFailed& failure) {
-      throw WriteFailed(path_ + ": " + failure.what());
-    }
-  }
-
-  void WriteAll(const std::string& document) {
-    try {
-      file_->Write(document);
-      file_->Commit();
-    } catch (const WriteFailed& failure) {
-      throw WriteFailed(path_ + ": " + failure.what());
-    }
-  }
-
- private:
-  std::string path_;
-  std::optional<ReplacingFileSink> file_;
-};
-
 }  // namespace
 
 int ToleranceCommand(const Invocation& words, CommandIo& io) {
@@ -121,7 +94,10 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
   }
   // "--svg -" puts the document on standard output instead of the report.
   const bool svgToOutput = words.Has("--svg") && words.Value("--svg") == "-";
-  std::optional<SvgFile> svg;
+  // The file --svg names is made before the study runs, so that a path
+  // that cannot be written fails at once; an SVG already there is
+  // replaced only once the new one is complete.
+  std::optional<ReplacingFileSink> svg;
   if (words.Has("--svg") && !svgToOutput) svg.emplace(words.Value("--svg"));
   const analysis::ToleranceResult result = analysis::RunTolerance(study);
   const analysis::QuantitySpread* spread = nullptr;
@@ -140,7 +116,10 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
     WriteToleranceText(study, result, digits, static_cast<std::size_t>(io.where.terminalWidth),
                        io.out);
   }
-  if (svg) svg->WriteAll(HistogramSvg(study, *spread));
+  if (svg) {
+    svg->Write(HistogramSvg(study, *spread));
+    svg->Commit();
+  }
   return AnyRunFaulted(study, result) ? kSomeStepFaulted : kAllComputed;
 }
 

@@ -78,7 +78,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Surroundings
     status = RunWords(arguments, surroundings, out, errors);
     out.Flush();
   } catch (const WriteFailed& failure) {
-    errors = ErrorLine(std::string("keldrix: cannot write the output: ") + failure.what());
+    const std::string what = failure.file.empty() ? "the output" : failure.file;
+    errors = ErrorLine("keldrix: cannot write " + what + ": " + failure.what());
     status = kWriteFailed;
   } catch (const std::bad_alloc&) {
     errors.clear();

@@ -17,10 +17,6 @@ int DesignCommand(const Invocation& words, CommandIo& io);
 int ToleranceCommand(const Invocation& words, CommandIo& io);
 int StepCommand(const Invocation& words, CommandIo& io);
 
-// Writes a whole document to the file the user named, every step checked;
-// false with the reason in `error` when it cannot.
-bool WriteFile(const std::string& path, const std::string& text, std::string& error);
-
 // --digits: from 1 to 15, 4 when not given; false with the reason in
 // `error` for anything else.
 bool ReadDigits(const Invocation& words, int& digits, std::string& error);

@@ -94,7 +94,7 @@ std::string Reason(int error) {
 
 }  // namespace
 
-ReplacingFileSink::ReplacingFileSink(const std::string& path) : target_(path) {
+ReplacingFileSink::ReplacingFileSink(const std::string& path) : path_(path), target_(path) {
   struct stat found {};
   if (::lstat(path.c_str(), &found) == 0 && S_ISLNK(found.st_mode)) {
     if (char* resolved = ::realpath(path.c_str(), nullptr)) {
@@ -105,7 +105,7 @@ ReplacingFileSink::ReplacingFileSink(const std::string& path) : target_(path) {
   const bool exists = ::stat(target_.c_str(), &found) == 0;
   if (exists && !S_ISREG(found.st_mode)) {
     descriptor_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (descriptor_ < 0) throw WriteFailed(Reason(errno));
+    if (descriptor_ < 0) throw WriteFailed(Reason(errno), path_);
     sink_.emplace(descriptor_);
     return;
   }
@@ -121,7 +121,7 @@ ReplacingFileSink::ReplacingFileSink(const std::string& path) : target_(path) {
     descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ < 0 && errno != EEXIST) break;
   }
-  if (descriptor_ < 0) throw WriteFailed(Reason(errno));
+  if (descriptor_ < 0) throw WriteFailed(Reason(errno), path_);
   // A file replaced keeps its permissions.
   if (exists) ::fchmod(descriptor_, found.st_mode & 07777);
   WatchSignals(temporary_);
@@ -137,20 +137,28 @@ ReplacingFileSink::~ReplacingFileSink() {
 }
 
 void ReplacingFileSink::Write(std::string_view text) {
-  sink_->Write(text);
+  try {
+    sink_->Write(text);
+  } catch (const WriteFailed& failure) {
+    throw WriteFailed(failure.what(), path_);
+  }
 }
 
 void ReplacingFileSink::Flush() {
-  sink_->Flush();
+  try {
+    sink_->Flush();
+  } catch (const WriteFailed& failure) {
+    throw WriteFailed(failure.what(), path_);
+  }
 }
 
 void ReplacingFileSink::Commit() {
-  sink_->Flush();
+  Flush();
   const int descriptor = descriptor_;
   descriptor_ = -1;
-  if (::close(descriptor) != 0) throw WriteFailed(Reason(errno));
+  if (::close(descriptor) != 0) throw WriteFailed(Reason(errno), path_);
   if (temporary_.empty()) return;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw WriteFailed(Reason(errno));
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw WriteFailed(Reason(errno), path_);
   temporary_.clear();
   StopWatchingSignals();
 }

@@ -9,11 +9,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace keldrix::cli {
 
+// what(): why, "No space left on device"; `file`: the file the user named
+// that could not be written, empty for standard output. The command line
+// words every write failure alike: "keldrix: cannot write FILE: why", or
+// "keldrix: cannot write the output: why".
 struct WriteFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;  // what(): why, "No space left on device"
+  explicit WriteFailed(const std::string& why, std::string named = "")
+      : std::runtime_error(why), file(std::move(named)) {}
+  std::string file;
 };
 
 class OutputSink {
@@ -49,6 +56,8 @@ class DescriptorSink final : public OutputSink {
   std::string held_;
 };
 
+// Every WriteFailed it throws names `path`.
+//
 // A file written beside `path` under a name of its own and put in place
 // of `path` (renamed over it) only by Commit, once complete. Until then,
 // and whenever the run ends another way (a failed write, an exception,
@@ -73,6 +82,7 @@ class ReplacingFileSink final : public OutputSink {
   void Commit();
 
  private:
+  std::string path_;       // as the user named it, for the failures
   std::string target_;     // the file replaced
   std::string temporary_;  // where it is written first; empty when written directly
   int descriptor_ = -1;
