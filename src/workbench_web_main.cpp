@@ -21,6 +21,7 @@ namespace {
 struct LastOutcome {
   std::string out;
   std::string err;
+  std::string refusalData;
   std::string quantities;
   std::string refusal;
   std::vector<double> numbers;
@@ -48,10 +49,31 @@ std::vector<std::string> WordsOfLines(std::string_view lines) {
 std::string JsonText(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      // A refused word may hold any control character.
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
   return out + "\"";
+}
+
+int RunForPage(const char* lines, const keldrix::cli::Surroundings& surroundings) {
+  keldrix::cli::CommandOutcome outcome =
+      keldrix::cli::RunCommandLine(WordsOfLines(lines), surroundings);
+  Last().out = std::move(outcome.out);
+  Last().err = std::move(outcome.err);
+  const keldrix::cli::Refusal& refusal = outcome.refusal;
+  Last().refusalData = refusal.reason.empty() ? ""
+                                              : "{\"command\":" + JsonText(refusal.command) +
+                                                    ",\"field\":" + JsonText(refusal.field) +
+                                                    ",\"reason\":" + JsonText(refusal.reason) + "}";
+  return outcome.status;
 }
 
 }  // namespace
@@ -63,11 +85,28 @@ extern "C" {
 // workbench_err then give what it printed on each stream.
 int workbench_run(const char* lines) {
   keldrix::cli::Surroundings surroundings;  // no terminal: no colours, 80 columns
-  keldrix::cli::CommandOutcome outcome =
-      keldrix::cli::RunCommandLine(WordsOfLines(lines), surroundings);
-  Last().out = std::move(outcome.out);
-  Last().err = std::move(outcome.err);
-  return outcome.status;
+  return RunForPage(lines, surroundings);
+}
+
+// As workbench_run, for a page that draws the chart itself: `sweep ...
+// --plot` (or `--plot bode`) then writes the chart's model as JSON,
+// sampled for `columns` columns (one a pixel, say), as
+// src/chart/chart_json.h describes it: the same axes, ticks, curves and
+// marks the terminal's and the SVG's charts show.
+int workbench_chart_model(const char* lines, int columns) {
+  keldrix::cli::Surroundings surroundings;
+  surroundings.chartModelColumns = columns > 0 ? columns : 1;
+  return RunForPage(lines, surroundings);
+}
+
+// The last refused run's refusal as data, "" when it ran:
+// {"command": "sweep", "field": "--points", "reason": "--points 1: a whole
+// number from 2 to 100000"}. The field is an option ("--from"), a value's
+// name ("R", "C"), or "" when the reason concerns the command as a whole;
+// the page marks that field with the reason instead of reading the line
+// on standard error.
+const char* workbench_refusal_data() {
+  return Last().refusalData.c_str();
 }
 
 const char* workbench_out() {

@@ -7,6 +7,7 @@
 
 #include "analysis/engineering_text.h"
 #include "analysis/engineering_value.h"
+#include "chart/chart_json.h"
 #include "chart/response_chart.h"
 #include "cli/engineering/circuit_inputs.h"
 #include "cli/engineering/solve_report.h"
@@ -271,6 +272,10 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
       return Status(faulted);
     }
     ReplaceFileWith(words.Value("--svg"), document);
+  }
+  if (plot && io.where.chartModelColumns > 0) {
+    io.out.Write(ChartModelJson(ResponseChart(chart, io.where.chartModelColumns, faulted)));
+    return Status(faulted);
   }
   if (plot) {
     bool plotFaulted = false;

@@ -11,6 +11,7 @@
 #include <new>
 #include <string_view>
 
+#include "cli/front/commands.h"
 #include "cli/front/escaped_text.h"
 #include "cli/front/option_table.h"
 #include "cli/front/suggestion.h"
@@ -26,7 +27,7 @@ std::string ErrorLine(const std::string& text) {
 }
 
 int RunWords(const std::vector<std::string>& arguments, const Surroundings& surroundings,
-             OutputSink& out, std::string& errors) {
+             OutputSink& out, std::string& errors, Refusal* refusal) {
   const std::string& first = arguments.front();
   if (first == "--help" || first == "-h") {
     out.Write(UsageText());
@@ -50,6 +51,7 @@ int RunWords(const std::vector<std::string>& arguments, const Surroundings& surr
                        "\"";
     if (const auto near = Nearest(first, names)) line += "; did you mean " + *near + "?";
     errors = ErrorLine(line + " (see keldrix --help)");
+    if (refusal) *refusal = {"", "", line.substr(std::string_view("keldrix: ").size())};
     return kBadUsage;
   }
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
@@ -58,24 +60,56 @@ int RunWords(const std::vector<std::string>& arguments, const Surroundings& surr
   if (!ReadInvocation(*command, rest, words, error)) {
     errors = ErrorLine("keldrix: " + std::string(command->name) + ": " + error + " (see keldrix " +
                        std::string(command->name) + " --help)");
+    if (refusal) *refusal = {std::string(command->name), RefusedField(error), error};
     return kBadUsage;
   }
   if (words.Has("--help")) {
     out.Write(CommandUsage(*command));
     return kAllComputed;
   }
-  CommandIo io{out, errors, surroundings};
+  CommandIo io{out, errors, surroundings, refusal};
   return command->run(words, io);
+}
+
+// The word at the start of `text` up to the first of `ends`.
+std::string WordUpTo(std::string_view text, std::string_view ends) {
+  return std::string(text.substr(0, text.find_first_of(ends)));
 }
 
 }  // namespace
 
+int Refuse(CommandIo& io, const Invocation& words, const std::string& what) {
+  io.err += EscapedText("keldrix: " + std::string(words.Command()) + ": " + what +
+                        " (see keldrix " + std::string(words.Command()) + " --help)") +
+            "\n";
+  if (io.refusal) *io.refusal = {std::string(words.Command()), RefusedField(what), what};
+  return kBadUsage;
+}
+
+std::string RefusedField(const std::string& reason) {
+  const std::string_view text = reason;
+  if (text.starts_with("--")) return WordUpTo(text, " :;=\"");
+  const std::size_t equals = text.find('=');
+  if (equals != std::string_view::npos && equals > 0 &&
+      text.substr(0, equals).find_first_of(" \"") == std::string_view::npos) {
+    return std::string(text.substr(0, equals));
+  }
+  if (const std::size_t needs = text.find(" needs "); needs != std::string_view::npos) {
+    const std::string word = WordUpTo(text.substr(needs + 7), " ");
+    if (word.size() > 1 && word.back() == '=') return word.substr(0, word.size() - 1);
+  }
+  if (const std::size_t quoted = text.find("\"--"); quoted != std::string_view::npos) {
+    return WordUpTo(text.substr(quoted + 1), "\"");
+  }
+  return "";
+}
+
 int RunCommandLine(const std::vector<std::string>& arguments, const Surroundings& surroundings,
-                   OutputSink& out, OutputSink& err) {
+                   OutputSink& out, OutputSink& err, Refusal* refusal) {
   std::string errors;
   int status = kAllComputed;
   try {
-    status = RunWords(arguments, surroundings, out, errors);
+    status = RunWords(arguments, surroundings, out, errors, refusal);
     out.Flush();
   } catch (const WriteFailed& failure) {
     const std::string what = failure.file.empty() ? "the output" : failure.file;
@@ -103,8 +137,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Surroundings
 CommandOutcome RunCommandLine(const std::vector<std::string>& arguments,
                               const Surroundings& surroundings) {
   StringSink out, err;
-  const int status = RunCommandLine(arguments, surroundings, out, err);
-  return {out.Text(), err.Text(), status};
+  Refusal refusal;
+  const int status = RunCommandLine(arguments, surroundings, out, err, &refusal);
+  return {out.Text(), err.Text(), status, std::move(refusal)};
 }
 
 ColourDepth ChartColours(bool terminal, const char* noColour, const char* term,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/front/option_table.h"
 #include "cli/front/output_sink.h"
 #include "cli/front/surroundings.h"
 
@@ -21,15 +22,17 @@ inline constexpr int kOutOfMemory = 4;      // the machine ran out of memory
 // Runs the words after the program's name (at least one): the report goes
 // to `out` as it is made, refusals and failures to `err` as one line each.
 // Returns the exit status. Never throws: a failed write and a failed
-// allocation become their statuses.
+// allocation become their statuses. A refusal (status 2) is also put in
+// `refusal` as data when one is given.
 int RunCommandLine(const std::vector<std::string>& arguments, const Surroundings& surroundings,
-                   OutputSink& out, OutputSink& err);
+                   OutputSink& out, OutputSink& err, Refusal* refusal = nullptr);
 
 // The same, collected in memory (for tests).
 struct CommandOutcome {
   std::string out;  // for standard output
   std::string err;  // for standard error, one line per error
   int status = 0;
+  Refusal refusal;  // its reason empty unless the words were refused
 };
 CommandOutcome RunCommandLine(const std::vector<std::string>& arguments,
                               const Surroundings& surroundings);

@@ -34,7 +34,14 @@ int RunScreenConvert(const Invocation& words, CommandIo& io);
 // "Combinations:\n  series-rl     FC R | FC L | ...\n".
 std::string DesignCombinationsText();
 
-// A refusal: one line naming the command, the reason and where to look.
+// A refusal: one line naming the command, the reason and where to look;
+// the same as data in io.refusal when the caller asked for it.
 int Refuse(CommandIo& io, const Invocation& words, const std::string& what);
+
+// The field a refusal's reason is about: the option it starts with
+// ("--points x: ..."), the value it starts with ("R=abc: ..."), the
+// value a circuit lacks ("... needs V= (its voltage)"), the option an
+// unknown one was ("unknown option \"--form\""); "" when none.
+std::string RefusedField(const std::string& reason);
 
 }  // namespace keldrix::cli

@@ -59,10 +59,22 @@ class Invocation {
 // output_sink.h), and the lines for standard error. Put refusals in `err`
 // through Refuse (commands.h), which escapes an argument's control
 // characters so that each refusal stays one line.
+// A refusal as data, for a page that marks the field at fault rather
+// than read the English line: the command, the field the reason concerns
+// (an option "--points", a value "R", or "" for the command as a whole),
+// and the reason as the line gives it, without "keldrix: COMMAND: " before
+// it and the pointer to --help after it.
+struct Refusal {
+  std::string command;
+  std::string field;
+  std::string reason;
+};
+
 struct CommandIo {
   OutputSink& out;
   std::string& err;
   Surroundings where;
+  Refusal* refusal = nullptr;  // filled by Refuse when given
 };
 
 // A command returns its exit status (see command_line.h).

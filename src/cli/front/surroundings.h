@@ -8,6 +8,10 @@ namespace keldrix::cli {
 struct Surroundings {
   int terminalWidth = 80;  // the chart's width: COLUMNS, else the terminal's, else 80
   ColourDepth colours = ColourDepth::Monochrome;
+  // For a page that draws the chart itself: when above 0, `sweep --plot`
+  // writes the chart's model as JSON (chart/chart_json.h) sampled for this
+  // many columns, in place of the terminal's chart.
+  int chartModelColumns = 0;
 };
 
 }  // namespace keldrix::cli

@@ -145,11 +145,4 @@ int RunScreenSweep(const Invocation& words, CommandIo& io) {
   return WriteScreenSweep(request, form, io.out) ? kSomeStepFaulted : kAllComputed;
 }
 
-int Refuse(CommandIo& io, const Invocation& words, const std::string& what) {
-  io.err += EscapedText("keldrix: " + std::string(words.Command()) + ": " + what +
-                        " (see keldrix " + std::string(words.Command()) + " --help)") +
-            "\n";
-  return kBadUsage;
-}
-
 }  // namespace keldrix::cli

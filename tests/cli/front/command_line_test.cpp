@@ -288,5 +288,54 @@ TEST(ChartWidth, ColumnsWinOverTheTerminalAndBadTextIsIgnored) {
   }
 }
 
+// A refusal as data for the page: the command, the field it concerns and
+// the bare reason, the same reason as the line on standard error.
+TEST(CommandLine, ARefusalIsAlsoDataNamingItsField) {
+  const std::vector<std::string> rlc = {"series-rlc", "R=100", "L=10m", "C=1u", "V=1"};
+  const auto with = [&](const char* command, std::vector<std::string> more) {
+    std::vector<std::string> words = {command};
+    words.insert(words.end(), rlc.begin(), rlc.end());
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+  };
+  const struct {
+    std::vector<std::string> words;
+    const char* command;
+    const char* field;
+  } cases[] = {
+      {with("sweep", {"--from", "1", "--to", "10", "--points", "1"}), "sweep", "--points"},
+      {with("sweep", {"--from", "x", "--to", "10"}), "sweep", "--from"},
+      {with("sweep", {"--form", "1"}), "sweep", "--form"},
+      {{"solve", "series-rlc", "R=abc", "L=1m", "C=1u", "V=1", "F=1k"}, "solve", "R"},
+      {{"solve", "series-rlc", "R=1", "L=1m", "V=1", "F=1k"}, "solve", "C"},
+      {{"design", "series-rlc", "F0=1k"}, "design", ""},
+      {{"frobnicate"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome outcome = Outcome(c.words);
+    ASSERT_EQ(outcome.status, kBadUsage) << c.words[0];
+    EXPECT_EQ(outcome.refusal.command, c.command);
+    EXPECT_EQ(outcome.refusal.field, c.field) << outcome.err;
+    ASSERT_FALSE(outcome.refusal.reason.empty());
+    EXPECT_NE(outcome.err.find(outcome.refusal.reason), std::string::npos) << outcome.err;
+  }
+  EXPECT_TRUE(Outcome(with("solve", {"F=1k"})).refusal.reason.empty());
+}
+
+// For a page that draws the chart itself, --plot writes the chart's model.
+TEST(CommandLine, APageGetsTheChartsModelInPlaceOfItsText) {
+  Surroundings page;
+  page.chartModelColumns = 300;
+  const CommandOutcome model = Outcome({"sweep", "series-rlc", "R=1", "L=10m", "C=1u", "V=1",
+                                        "--from", "100", "--to", "10k", "--plot"},
+                                       page);
+  ASSERT_EQ(model.status, kAllComputed) << model.err;
+  const testing::Json chart = testing::JsonOf(model.out);
+  EXPECT_EQ(chart["columns"].number(), 300);
+  EXPECT_EQ(chart["curves"].items().size(), 2u);
+  EXPECT_EQ(chart["markers"].items().size(), 3u);                        // f1, f0, f2
+  EXPECT_GE(chart["panels"].items()[0]["right"]["high"].number(), 1.0);  // I peaks at V/R = 1 A
+}
+
 }  // namespace
 }  // namespace keldrix::cli
