@@ -478,7 +478,8 @@ class Study {
       d["key"] = std::string(analysis::InfoOf(s.id).key);
       d["nominal"] = s.nominal;
       d["with_value"] = s.withValue;
-      d["order"] = s.withValue > 0 ? py::object(py::cast(s.order)) : py::object(py::none());
+      d["order"] = s.withValue > 0 ? py::object(py::cast(analysis::InOrder(s.order)))
+                                   : py::object(py::none());
       d["corner_lowest"] = s.cornerLowest;
       d["corner_highest"] = s.cornerHighest;
       d["worst_lowest"] = s.worstLowestUnbounded ? std::nullopt : s.worstLowest;

@@ -647,26 +647,29 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
   return result;
 }
 
+std::size_t HistogramBin(double value, double low, double high, std::size_t bins) {
+  if (!(value >= low && value <= high) || bins == 0) return bins;
+  const double at = high > low ? (value - low) / (high - low) * static_cast<double>(bins) : 0;
+  return std::min(bins - 1, static_cast<std::size_t>(std::max(at, 0.0)));
+}
+
 std::vector<std::uint64_t> ColumnHistogram(const PercentileStudy& study, const RowSource& source,
                                            std::size_t column, double low, double high,
                                            std::size_t bins) {
   const unsigned threads = std::max(1u, study.threads);
   std::vector<std::vector<std::uint64_t>> counts(threads, std::vector<std::uint64_t>(bins, 0));
   std::vector<std::vector<double>> rows(threads);
-  ForEachChunk(
-      study.rows, kChunkRows, threads,
-      [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
-        std::vector<double>& buffer = rows[thread];
-        buffer.resize(count * study.columns);
-        source(first, count, buffer);
-        for (std::uint64_t r = 0; r < count; ++r) {
-          const double v = buffer[column * count + r];
-          if (!(v >= low && v <= high)) continue;
-          const double at = high > low ? (v - low) / (high - low) * static_cast<double>(bins) : 0;
-          const std::size_t bin = std::min(bins - 1, static_cast<std::size_t>(std::max(at, 0.0)));
-          ++counts[thread][bin];
-        }
-      });
+  ForEachChunk(study.rows, kChunkRows, threads,
+               [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
+                 std::vector<double>& buffer = rows[thread];
+                 buffer.resize(count * study.columns);
+                 source(first, count, buffer);
+                 for (std::uint64_t r = 0; r < count; ++r) {
+                   const std::size_t bin =
+                       HistogramBin(buffer[column * count + r], low, high, bins);
+                   if (bin < bins) ++counts[thread][bin];
+                 }
+               });
   for (unsigned t = 1; t < threads; ++t) {
     for (std::size_t b = 0; b < bins; ++b) counts[0][b] += counts[t][b];
   }

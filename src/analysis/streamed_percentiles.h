@@ -57,6 +57,11 @@ struct PercentileResult {
 
 PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSource& source);
 
+// The bin of `value` among `bins` equal bins spanning [low, high] (the
+// top edge belongs to the last bin), or `bins` when it lies outside (or
+// is NaN).
+std::size_t HistogramBin(double value, double low, double high, std::size_t bins);
+
 // How many values of one column fall in each of `bins` equal bins
 // spanning [low, high] (the top edge belongs to the last bin); values
 // outside are not counted. One more pass over the rows.

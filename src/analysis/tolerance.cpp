@@ -381,10 +381,25 @@ ToleranceResult RunTolerance(const ToleranceStudy& study, WorstCaseSearch search
   percentiles.columns = columns.size();
   percentiles.percents.assign(kSpreadPercents.begin(), kSpreadPercents.end());
   percentiles.threads = study.threads;
+  // The kept quantity's values are copied out as the runs are computed
+  // (each thread writes its own runs' slots; a later pass writes the same
+  // numbers again).
+  std::size_t keptColumn = columns.size();
+  if (study.keep && study.runs <= kMostKeptRuns) {
+    keptColumn = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), *study.keep) -
+                                          columns.begin());
+    if (keptColumn < columns.size()) {
+      result.kept.assign(study.runs, std::numeric_limits<double>::quiet_NaN());
+    }
+  }
   const PercentileResult order = StreamedPercentiles(
       percentiles, [&](std::uint64_t first, std::uint64_t count, std::span<double> out) {
         Runs(study, columns, first, count, out);
         if (search == WorstCaseSearch::Full) extremes.Take(first, count, out, study.runs);
+        if (keptColumn == columns.size()) return;
+        const std::span<const double> values = out.subspan(keptColumn * count, count);
+        std::copy(values.begin(), values.end(),
+                  result.kept.begin() + static_cast<std::ptrdiff_t>(first));
       });
   result.passes = order.passes;
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -392,9 +407,11 @@ ToleranceResult RunTolerance(const ToleranceStudy& study, WorstCaseSearch search
     QuantitySpread& s = result.quantities[c];
     s.withValue = column.count;
     if (column.count == 0) continue;
-    s.order[0] = column.minimum;
-    for (std::size_t p = 0; p < kSpreadPercents.size(); ++p) s.order[p + 1] = column.values[p];
-    s.order[6] = column.maximum;
+    s.order.minimum = column.minimum;
+    for (std::size_t p = 0; p < kSpreadPercents.size(); ++p) {
+      s.order.*kOrderFields[p + 1].value = column.values[p];
+    }
+    s.order.maximum = column.maximum;
   }
   // The worst case: at least the corners' and the runs' range, and then
   // each end searched for inside the box from whichever of its corner and
@@ -428,7 +445,7 @@ ToleranceHistogram HistogramOf(const ToleranceStudy& study, const QuantitySpread
   const std::vector<QuantityId> columns = ColumnsOf(study);
   std::size_t column = 0;
   while (column < columns.size() && columns[column] != spread.id) ++column;
-  ToleranceHistogram histogram{spread.order[0], spread.order[6], {}};
+  ToleranceHistogram histogram{spread.order.minimum, spread.order.maximum, {}};
   if (column == columns.size() || spread.withValue == 0 || bins == 0) return histogram;
   PercentileStudy pass;
   pass.rows = study.runs;
@@ -440,6 +457,19 @@ ToleranceHistogram HistogramOf(const ToleranceStudy& study, const QuantitySpread
         Runs(study, columns, first, count, out);
       },
       column, histogram.low, histogram.high, bins);
+  return histogram;
+}
+
+ToleranceHistogram HistogramOf(const ToleranceStudy& study, const ToleranceResult& result,
+                               const QuantitySpread& spread, std::size_t bins) {
+  if (result.kept.empty() || study.keep != spread.id) return HistogramOf(study, spread, bins);
+  ToleranceHistogram histogram{spread.order.minimum, spread.order.maximum, {}};
+  if (spread.withValue == 0 || bins == 0) return histogram;
+  histogram.counts.assign(bins, 0);
+  for (const double value : result.kept) {
+    const std::size_t bin = HistogramBin(value, histogram.low, histogram.high, bins);
+    if (bin < bins) ++histogram.counts[bin];
+  }
   return histogram;
 }
 

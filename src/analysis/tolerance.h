@@ -49,6 +49,9 @@ struct ToleranceStudy {
   std::uint64_t runs = 100000;
   std::uint64_t seed = 1;
   unsigned threads = 1;
+  // A quantity whose value in every run the result keeps, so that its
+  // histograms need no pass of their own (up to kMostKeptRuns runs).
+  std::optional<QuantityId> keep;
 
   double& ToleranceOf(ToleratedValue value) { return tolerance[static_cast<std::size_t>(value)]; }
 };
@@ -77,12 +80,45 @@ void RunValues(const ToleranceStudy& study, const std::vector<QuantityId>& colum
 
 inline constexpr std::array<double, 5> kSpreadPercents = {1, 5, 50, 95, 99};
 
+// A quantity's order statistics over the runs, by name.
+struct SpreadOrder {
+  double minimum = 0;
+  double p1 = 0, p5 = 0, median = 0, p95 = 0, p99 = 0;  // kSpreadPercents
+  double maximum = 0;
+  bool operator==(const SpreadOrder&) const = default;
+};
+
+// The order statistics in order, each with its JSON and CSV key and its
+// column head: {"min", "min", &SpreadOrder::minimum}, {"p1", "1%", ...},
+// ... {"max", "max", &SpreadOrder::maximum}.
+struct OrderField {
+  const char* key;
+  const char* head;
+  double SpreadOrder::*value;
+};
+inline constexpr std::array<OrderField, 7> kOrderFields = {{
+    {"min", "min", &SpreadOrder::minimum},
+    {"p1", "1%", &SpreadOrder::p1},
+    {"p5", "5%", &SpreadOrder::p5},
+    {"p50", "50%", &SpreadOrder::median},
+    {"p95", "95%", &SpreadOrder::p95},
+    {"p99", "99%", &SpreadOrder::p99},
+    {"max", "max", &SpreadOrder::maximum},
+}};
+
+// The seven from the minimum to the maximum.
+inline std::array<double, 7> InOrder(const SpreadOrder& order) {
+  std::array<double, 7> values{};
+  for (std::size_t k = 0; k < kOrderFields.size(); ++k) values[k] = order.*kOrderFields[k].value;
+  return values;
+}
+
 struct QuantitySpread {
   QuantityId id{};
   std::optional<double> nominal;  // the nominal circuit's value, if it has one
   std::uint64_t withValue = 0;    // runs in which the quantity has a value
-  // Minimum, the five percentiles, maximum: meaningful when withValue > 0.
-  std::array<double, 7> order{};
+  // Meaningful when withValue > 0.
+  SpreadOrder order;
   // The lowest and highest value over the corners that have one.
   std::optional<double> cornerLowest, cornerHighest;
   // The worst case: the lowest and highest value found anywhere in the
@@ -97,11 +133,17 @@ struct QuantitySpread {
 // extremes (Full), or from the corners alone with no search (Corners:
 // what the corners' range was, kept to show what the search adds).
 enum class WorstCaseSearch { Full, CornersOnly };
+// The most runs whose values of the kept quantity a result holds (8 bytes
+// each); a longer study's histogram takes a pass of its own.
+inline constexpr std::uint64_t kMostKeptRuns = std::uint64_t{1} << 22;
 
 struct ToleranceResult {
   std::vector<QuantitySpread> quantities;  // the kind's, in report order
   std::uint64_t corners = 0;               // 2^(toleranced values)
   int passes = 0;                          // full passes over the runs
+  // study.keep's value in each run (NaN where it has none), when the
+  // study asked and has at most kMostKeptRuns runs; else empty.
+  std::vector<double> kept;
 };
 
 // The study must pass RefusalOf.
@@ -116,5 +158,9 @@ struct ToleranceHistogram {
 };
 ToleranceHistogram HistogramOf(const ToleranceStudy& study, const QuantitySpread& spread,
                                std::size_t bins);
+// The same from the values the result kept of spread's quantity, with no
+// pass over the runs; by a pass, as above, when it kept none of it.
+ToleranceHistogram HistogramOf(const ToleranceStudy& study, const ToleranceResult& result,
+                               const QuantitySpread& spread, std::size_t bins);
 
 }  // namespace keldrix::analysis

@@ -50,8 +50,8 @@ ChartModel HistogramChart(const analysis::ToleranceStudy& study,
         {name, *at, std::string(name) + " " + analysis::FormatEngineering(*at, 4, info.unit)});
   };
   if (spread.withValue > 0) {
-    mark("5%", spread.order[2]);
-    mark("95%", spread.order[4]);
+    mark("5%", spread.order.p5);
+    mark("95%", spread.order.p95);
   }
   mark("nominal", spread.nominal);
   return chart;
@@ -69,6 +69,23 @@ std::string HistogramSvg(const analysis::ToleranceStudy& study,
                          const analysis::QuantitySpread& spread) {
   const analysis::ToleranceHistogram histogram =
       analysis::HistogramOf(study, spread, static_cast<std::size_t>(SvgPlotColumns(false)));
+  return RenderSvg(HistogramChart(study, spread, histogram));
+}
+
+std::string HistogramText(const analysis::ToleranceStudy& study,
+                          const analysis::ToleranceResult& result,
+                          const analysis::QuantitySpread& spread, int width, ColourDepth colours) {
+  const int columns = TextPlotColumns(width, false);
+  const analysis::ToleranceHistogram histogram =
+      analysis::HistogramOf(study, result, spread, static_cast<std::size_t>(columns));
+  return RenderText(LayOutText(HistogramChart(study, spread, histogram), width), colours);
+}
+
+std::string HistogramSvg(const analysis::ToleranceStudy& study,
+                         const analysis::ToleranceResult& result,
+                         const analysis::QuantitySpread& spread) {
+  const analysis::ToleranceHistogram histogram =
+      analysis::HistogramOf(study, result, spread, static_cast<std::size_t>(SvgPlotColumns(false)));
   return RenderSvg(HistogramChart(study, spread, histogram));
 }
 

@@ -25,4 +25,13 @@ std::string HistogramText(const analysis::ToleranceStudy& study,
 std::string HistogramSvg(const analysis::ToleranceStudy& study,
                          const analysis::QuantitySpread& spread);
 
+// The same from the values `result` kept of the quantity (study.keep),
+// with no pass over the runs (or with one, when it kept none).
+std::string HistogramText(const analysis::ToleranceStudy& study,
+                          const analysis::ToleranceResult& result,
+                          const analysis::QuantitySpread& spread, int width, ColourDepth colours);
+std::string HistogramSvg(const analysis::ToleranceStudy& study,
+                         const analysis::ToleranceResult& result,
+                         const analysis::QuantitySpread& spread);
+
 }  // namespace keldrix::cli

@@ -54,23 +54,23 @@ TEST(Tolerance, ResonanceOfAnLcWithOnePartMatchesTheClosedForm) {
     for (std::size_t k = 0; k < kSpreadPercents.size(); ++k) {
       const double p = kSpreadPercents[k] / 100;
       SCOPED_TRACE(kSpreadPercents[k]);
-      EXPECT_NEAR(ChanceBelow(f0.order[k + 1], nominal, 0.10, law), p,
+      EXPECT_NEAR(ChanceBelow(f0.order.*kOrderFields[k + 1].value, nominal, 0.10, law), p,
                   5 * std::sqrt(p * (1 - p) / n) + 1 / n);
     }
-    EXPECT_LE(ChanceBelow(f0.order[0], nominal, 0.10, law), 5 / n);
-    EXPECT_GE(ChanceBelow(f0.order[6], nominal, 0.10, law), 1 - 5 / n);
+    EXPECT_LE(ChanceBelow(f0.order.minimum, nominal, 0.10, law), 5 / n);
+    EXPECT_GE(ChanceBelow(f0.order.maximum, nominal, 0.10, law), 1 - 5 / n);
     // The corners are C at ±10%.
     EXPECT_DOUBLE_EQ(*f0.cornerLowest, ResonantFrequency(10e-3, 1.1e-6));
     EXPECT_DOUBLE_EQ(*f0.cornerHighest, ResonantFrequency(10e-3, 0.9e-6));
     EXPECT_EQ(result.corners, 2u);
     if (law == ToleranceLaw::Uniform) {
       // Uniform draws stay inside the box.
-      EXPECT_GE(f0.order[0], *f0.cornerLowest);
-      EXPECT_LE(f0.order[6], *f0.cornerHighest);
+      EXPECT_GE(f0.order.minimum, *f0.cornerLowest);
+      EXPECT_LE(f0.order.maximum, *f0.cornerHighest);
     }
     // L has no tolerance: XL is one value.
     const QuantitySpread& xl = SpreadOf(result, Q::InductiveReactance);
-    EXPECT_EQ(xl.order[0], xl.order[6]);
+    EXPECT_EQ(xl.order.minimum, xl.order.maximum);
   }
 }
 
@@ -100,7 +100,7 @@ TEST(Tolerance, TheSameSeedGivesTheSameResultOnOneThreadAndOnEight) {
   }
   study.seed = 43;
   const ToleranceResult other = RunTolerance(study);
-  EXPECT_NE(SpreadOf(other, Q::Impedance).order[3], SpreadOf(one, Q::Impedance).order[3]);
+  EXPECT_NE(SpreadOf(other, Q::Impedance).order.median, SpreadOf(one, Q::Impedance).order.median);
   EXPECT_EQ(one.corners, 8u);
 }
 
@@ -110,15 +110,16 @@ TEST(Tolerance, CornersBoundAMonotoneQuantityAndPercentilesAreOrdered) {
   const ToleranceResult result = RunTolerance(study);
   for (const QuantitySpread& s : result.quantities) {
     SCOPED_TRACE(InfoOf(s.id).key);
-    EXPECT_TRUE(std::is_sorted(s.order.begin(), s.order.end()));
+    const std::array<double, 7> order = InOrder(s.order);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
   }
   // f0 depends on L and C alone and falls with both: the corners are its
   // exact bounds.
   const QuantitySpread& f0 = SpreadOf(result, Q::ResonantFrequency);
   EXPECT_DOUBLE_EQ(*f0.cornerLowest, ResonantFrequency(11e-3, 1.1e-6));
   EXPECT_DOUBLE_EQ(*f0.cornerHighest, ResonantFrequency(9e-3, 0.9e-6));
-  EXPECT_GT(f0.order[0], *f0.cornerLowest);
-  EXPECT_LT(f0.order[6], *f0.cornerHighest);
+  EXPECT_GT(f0.order.minimum, *f0.cornerLowest);
+  EXPECT_LT(f0.order.maximum, *f0.cornerHighest);
 }
 
 TEST(Tolerance, RefusesWhatCannotBeDrawn) {
@@ -164,6 +165,29 @@ TEST(Tolerance, HistogramOfAQuantityHoldsEveryRun) {
   EXPECT_EQ(total, study.runs);
   EXPECT_GT(h.counts.front(), 0u);  // the minimum's bin
   EXPECT_GT(h.counts.back(), 0u);   // the maximum's
+}
+
+// A study asked to keep a quantity draws its histograms from the values
+// of its own pass, bin for bin the same as a pass of their own.
+TEST(Tolerance, AKeptQuantitysHistogramNeedsNoPassOfItsOwn) {
+  ToleranceStudy study = SeriesRlcStudy();
+  study.runs = 30000;
+  study.threads = 4;
+  EXPECT_TRUE(RunTolerance(study).kept.empty());
+  study.keep = Q::ResonantFrequency;
+  const ToleranceResult result = RunTolerance(study);
+  ASSERT_EQ(result.kept.size(), study.runs);
+  const QuantitySpread& f0 = SpreadOf(result, Q::ResonantFrequency);
+  for (const std::size_t bins : {1u, 7u, 64u, 397u}) {
+    const ToleranceHistogram kept = HistogramOf(study, result, f0, bins);
+    const ToleranceHistogram passed = HistogramOf(study, f0, bins);
+    EXPECT_EQ(kept.counts, passed.counts) << bins;
+    EXPECT_EQ(kept.low, f0.order.minimum);
+    EXPECT_EQ(kept.high, f0.order.maximum);
+  }
+  // Another quantity was not kept: its histogram takes its own pass.
+  const QuantitySpread& z = SpreadOf(result, Q::Impedance);
+  EXPECT_EQ(HistogramOf(study, result, z, 40).counts, HistogramOf(study, z, 40).counts);
 }
 
 }  // namespace

@@ -99,25 +99,26 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
   // replaced only once the new one is complete.
   std::optional<ReplacingFileSink> svg;
   if (words.Has("--svg") && !svgToOutput) svg.emplace(words.Value("--svg"));
+  study.keep = plotted;  // its histograms then take no pass of their own
   const analysis::ToleranceResult result = analysis::RunTolerance(study);
   const analysis::QuantitySpread* spread = nullptr;
   for (const analysis::QuantitySpread& s : result.quantities) {
     if (plotted && s.id == *plotted) spread = &s;
   }
   if (svgToOutput) {
-    io.out.Write(HistogramSvg(study, *spread));
+    io.out.Write(HistogramSvg(study, result, *spread));
   } else if (words.Has("--json")) {
     WriteToleranceJson(study, result, io.out);
   } else if (words.Has("--csv")) {
     WriteToleranceCsv(study, result, io.out);
   } else if (spread) {
-    io.out.Write(HistogramText(study, *spread, io.where.terminalWidth, io.where.colours));
+    io.out.Write(HistogramText(study, result, *spread, io.where.terminalWidth, io.where.colours));
   } else {
     WriteToleranceText(study, result, digits, static_cast<std::size_t>(io.where.terminalWidth),
                        io.out);
   }
   if (svg) {
-    svg->Write(HistogramSvg(study, *spread));
+    svg->Write(HistogramSvg(study, result, *spread));
     svg->Commit();
   }
   return AnyRunFaulted(study, result) ? kSomeStepFaulted : kAllComputed;

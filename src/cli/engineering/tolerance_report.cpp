@@ -17,12 +17,11 @@ namespace {
 
 using analysis::QuantitySpread;
 
-constexpr std::array<const char*, 7> kOrderKeys = {"min", "p1", "p5", "p50", "p95", "p99", "max"};
-constexpr std::array<const char*, 7> kOrderHeads = {"min", "1%", "5%", "50%", "95%", "99%", "max"};
+using analysis::kOrderFields;
 
 std::optional<double> OrderValue(const QuantitySpread& s, std::size_t k) {
   if (s.withValue == 0) return std::nullopt;
-  return s.order[k];
+  return s.order.*kOrderFields[k].value;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -85,7 +84,7 @@ void WriteToleranceText(const analysis::ToleranceStudy& study,
   // that do not fit beside the quantities' names go into a further block
   // below, which names the quantities again.
   std::vector<std::string> heads = {"nominal"};
-  heads.insert(heads.end(), kOrderHeads.begin(), kOrderHeads.end());
+  for (const analysis::OrderField& field : kOrderFields) heads.push_back(field.head);
   heads.push_back("worst case");
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> names, notes;
@@ -95,7 +94,7 @@ void WriteToleranceText(const analysis::ToleranceStudy& study,
       return value ? analysis::FormatEngineering(*value, digits, info.unit) : std::string("-");
     };
     std::vector<std::string> row = {shown(s.nominal)};
-    for (std::size_t k = 0; k < kOrderKeys.size(); ++k) row.push_back(shown(OrderValue(s, k)));
+    for (std::size_t k = 0; k < kOrderFields.size(); ++k) row.push_back(shown(OrderValue(s, k)));
     const auto end = [&](std::optional<double> value, bool unbounded) {
       return unbounded ? std::string("unbounded") : shown(value);
     };
@@ -163,8 +162,8 @@ void WriteToleranceJson(const analysis::ToleranceStudy& study,
                        ": {\"unit\": " + JsonString(info.unit) +
                        ", \"nominal\": " + MachineOrNull(s.nominal) +
                        ", \"withValue\": " + std::to_string(s.withValue);
-    for (std::size_t k = 0; k < kOrderKeys.size(); ++k) {
-      text += ", \"" + std::string(kOrderKeys[k]) + "\": " + MachineOrNull(OrderValue(s, k));
+    for (std::size_t k = 0; k < kOrderFields.size(); ++k) {
+      text += ", \"" + std::string(kOrderFields[k].key) + "\": " + MachineOrNull(OrderValue(s, k));
     }
     text += ", \"cornerLowest\": " + MachineOrNull(s.cornerLowest) +
             ", \"cornerHighest\": " + MachineOrNull(s.cornerHighest);
@@ -187,7 +186,7 @@ void WriteToleranceJson(const analysis::ToleranceStudy& study,
 void WriteToleranceCsv(const analysis::ToleranceStudy&, const analysis::ToleranceResult& result,
                        OutputSink& out) {
   out.Write("quantity,unit,nominal,withValue");
-  for (const char* key : kOrderKeys) out.Write(std::string(",") + key);
+  for (const analysis::OrderField& field : kOrderFields) out.Write(std::string(",") + field.key);
   out.Write(",cornerLowest,cornerHighest,worstLowest,worstHighest\n");
   auto field = [](std::optional<double> value) {
     return value ? analysis::ShortestText(*value) : std::string();
@@ -196,12 +195,11 @@ void WriteToleranceCsv(const analysis::ToleranceStudy&, const analysis::Toleranc
     const analysis::QuantityInfo& info = analysis::InfoOf(s.id);
     std::string line = std::string(info.key) + "," + CsvField(info.unit) + "," + field(s.nominal) +
                        "," + std::to_string(s.withValue);
-    for (std::size_t k = 0; k < kOrderKeys.size(); ++k) line += "," + field(OrderValue(s, k));
+    for (std::size_t k = 0; k < kOrderFields.size(); ++k) line += "," + field(OrderValue(s, k));
     line += "," + field(s.cornerLowest) + "," + field(s.cornerHighest);
     line += "," + (s.worstLowestUnbounded ? std::string("unbounded") : field(s.worstLowest));
     line += "," + (s.worstHighestUnbounded ? std::string("unbounded") : field(s.worstHighest));
     out.Write(line + "\n");
-    out.Write(line);
   }
 }
 
