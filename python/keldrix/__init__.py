@@ -16,7 +16,7 @@ Examples
 >>> import keldrix
 >>> s = keldrix.solve("series-rlc", R=100, L="10m", C="1u", V=10, F="1.6k")
 >>> round(s.impedance, 3)
-100.279
+100.006
 """
 
 from __future__ import annotations

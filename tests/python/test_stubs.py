@@ -1,5 +1,6 @@
-"""The stubs describe the package as it is: every public name, every
-attribute a result has, every quantity the analysis reports."""
+"""The stubs and the docstrings describe the package as it is: every public
+name, every attribute a result has, every quantity the analysis reports, and
+the docstrings' examples print what they say."""
 
 import ast
 import inspect
@@ -60,3 +61,11 @@ def test_every_attribute_of_the_results_is_in_their_stubs():
     # Every quantity reads from a solution and a sweep by its name.
     for name in keldrix.QUANTITIES:
         assert name in stubs["Solution"] and name in stubs["Sweep"], name
+
+
+def test_the_docstrings_examples_print_what_they_say():
+    import doctest
+
+    failed, tried = doctest.testmod(keldrix, optionflags=doctest.ELLIPSIS,
+                                    extraglobs={"keldrix": keldrix}, report=True)
+    assert tried >= 5 and failed == 0
