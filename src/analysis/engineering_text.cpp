@@ -127,6 +127,19 @@ std::string ShortestText(double value) {
 #endif
 }
 
+void AppendShortestText(std::string& out, double value) {
+  if (value == 0) {
+    out += '0';  // either zero, as ShortestText writes it
+    return;
+  }
+#ifdef KELDRIX_FLOATING_TO_CHARS
+  char text[32];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+#else
+  out += ShortestTextByPrintf(value);
+#endif
+}
+
 namespace {
 
 // The `count`-digit decimal that reads back to `magnitude`, as its digits

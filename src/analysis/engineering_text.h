@@ -21,6 +21,8 @@ std::string FormatEngineering(double value, int digits, std::string_view unit);
 // The shortest decimal text that reads back to exactly `value` (finite);
 // "0" for either zero, since a report that shows "-0" only puzzles.
 std::string ShortestText(double value);
+// The same text appended to `out`, for writers that build long outputs.
+void AppendShortestText(std::string& out, double value);
 
 // The same text made through printf's exact conversions, for a standard
 // library without floating-point to_chars (the web pages' compiler):

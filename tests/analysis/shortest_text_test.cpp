@@ -56,5 +56,15 @@ TEST(ShortestTextByPrintf, WritesWhatToCharsWrites) {
   EXPECT_EQ(differing, 0);
 }
 
+// The writers' appending form gives ShortestText's bytes, zero's included,
+// after whatever the row already holds.
+TEST(AppendShortestText, AppendsWhatShortestTextWrites) {
+  for (const double value : {0.0, -0.0, 1.0, -1.5e-300, 0.1, 1e+22, 5e-324, 62.83185307179586}) {
+    std::string row = "x,";
+    AppendShortestText(row, value);
+    EXPECT_EQ(row, "x," + ShortestText(value)) << value;
+  }
+}
+
 }  // namespace
 }  // namespace keldrix::analysis

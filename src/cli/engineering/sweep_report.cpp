@@ -185,22 +185,37 @@ class CsvWriter final : public SweepWriter {
     if (request.transfer) head += "," + std::string(kGainKey) + "," + std::string(kPhaseKey);
     out_.Write(head + ",faults\n");
   }
+  // Each row is built in one buffer kept from row to row.
   void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
-    std::string row = analysis::ShortestText(SweptValue(request, a));
+    row_.clear();
+    analysis::AppendShortestText(row_, SweptValue(request, a));
+    bool whole = true;
     for (QuantityId id : request.columns) {
       const Quantity& q = a[id];
-      row += "," + (q.HasValue() ? analysis::ShortestText(q.value) : std::string());
+      row_ += ',';
+      if (q.HasValue()) analysis::AppendShortestText(row_, q.value);
+      whole = whole && q.HasValue();
       if (id == QuantityId::PowerFactor) {
-        row += "," + (q.HasValue() ? std::string(analysis::SenseName(a.sense)) : std::string());
+        row_ += ',';
+        if (q.HasValue()) row_ += analysis::SenseName(a.sense);
       }
     }
     if (request.transfer) {
       const Transfer t = analysis::TransferOf(a, *request.transfer);
-      row += t.HasValue() ? "," + analysis::ShortestText(t.decibels) + "," +
-                                analysis::ShortestText(t.degrees)
-                          : std::string(",,");
+      row_ += ',';
+      if (t.HasValue()) {
+        analysis::AppendShortestText(row_, t.decibels);
+        row_ += ',';
+        analysis::AppendShortestText(row_, t.degrees);
+      } else {
+        row_ += ',';
+        whole = false;
+      }
     }
-    out_.Write(row + "," + FaultsOf(request, a, false) + "\n");
+    row_ += ',';
+    if (!whole) row_ += FaultsOf(request, a, false);
+    row_ += '\n';
+    out_.Write(row_);
   }
   // The resonance figures as a second section after an empty line.
   void End() override {
@@ -220,6 +235,7 @@ class CsvWriter final : public SweepWriter {
  private:
   OutputSink& out_;
   const SweepPlan* spec_ = nullptr;
+  std::string row_;
 };
 
 class JsonWriter final : public SweepWriter {
@@ -260,29 +276,60 @@ class JsonWriter final : public SweepWriter {
     }
     out_.Write(head + "},\n  \"points\": [\n");
   }
+  // Each row is built in one buffer kept from row to row, from the keys'
+  // texts made once.
   void Row(const SweepPlan& request, const CircuitAnalysis& a) override {
-    std::string row = first_ ? "    {" : ",\n    {";
+    if (keys_.empty()) {
+      sweptKey_ = JsonString(analysis::SweptKey(request.swept)) + ": ";
+      for (QuantityId id : request.columns)
+        keys_.push_back(", " + JsonString(InfoOf(id).key) + ": ");
+      keys_.push_back(", " + JsonString(kGainKey) + ": ");
+      keys_.push_back(", " + JsonString(kPhaseKey) + ": ");
+    }
+    row_.assign(first_ ? "    {" : ",\n    {");
     first_ = false;
-    row += JsonString(analysis::SweptKey(request.swept)) + ": " +
-           analysis::ShortestText(SweptValue(request, a));
+    row_ += sweptKey_;
+    analysis::AppendShortestText(row_, SweptValue(request, a));
+    bool whole = true;
+    std::size_t column = 0;
     for (QuantityId id : request.columns) {
       const Quantity& q = a[id];
-      row += ", " + JsonString(InfoOf(id).key) + ": " +
-             (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
+      row_ += keys_[column++];
+      if (q.HasValue()) {
+        analysis::AppendShortestText(row_, q.value);
+      } else {
+        row_ += "null";
+        whole = false;
+      }
       // The sense is there whenever the power factor is, null with it.
+      // The senses' names are plain words: no escapes to make.
       if (id == QuantityId::PowerFactor) {
-        row += ", \"powerFactorSense\": " +
-               (q.HasValue() ? JsonString(analysis::SenseName(a.sense)) : std::string("null"));
+        row_ += ", \"powerFactorSense\": ";
+        if (q.HasValue()) {
+          row_ += '"';
+          row_ += analysis::SenseName(a.sense);
+          row_ += '"';
+        } else {
+          row_ += "null";
+        }
       }
     }
     if (request.transfer) {
       const Transfer t = analysis::TransferOf(a, *request.transfer);
-      row += ", " + JsonString(kGainKey) + ": " +
-             (t.HasValue() ? analysis::ShortestText(t.decibels) : std::string("null")) + ", " +
-             JsonString(kPhaseKey) + ": " +
-             (t.HasValue() ? analysis::ShortestText(t.degrees) : std::string("null"));
+      for (const double value : {t.decibels, t.degrees}) {
+        row_ += keys_[column++];
+        if (t.HasValue()) {
+          analysis::AppendShortestText(row_, value);
+        } else {
+          row_ += "null";
+        }
+      }
+      whole = whole && t.HasValue();
     }
-    out_.Write(row + ", \"faults\": {" + FaultsOf(request, a, true) + "}}");
+    row_ += ", \"faults\": {";
+    if (!whole) row_ += FaultsOf(request, a, true);
+    row_ += "}}";
+    out_.Write(row_);
   }
   void End() override { out_.Write(first_ ? "  ]\n}\n" : "\n  ]\n}\n"); }
 
@@ -306,6 +353,8 @@ class JsonWriter final : public SweepWriter {
   }
   OutputSink& out_;
   bool first_ = true;
+  std::string row_, sweptKey_;
+  std::vector<std::string> keys_;  // ", \"key\": " of each column, then the transfer's two
 };
 
 }  // namespace
