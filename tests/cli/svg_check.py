@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The SVG chart of a sweep, as a browser sees it.
+"""The SVG charts of a sweep and of a step response, as a browser sees them.
 
 Writes the Bode plot of the voltage across C of a series RLC with
 `keldrix sweep ... --db VC --svg FILE`, parses it as XML, and has headless
 Chromium draw it to a PNG: the picture must be 800 pixels wide, mostly
 white, and show both curves' colours and the markers' colour where the
 document puts them (an XML error page or an empty drawing has none of
-them).
+them). Then the same for the step response of a series RLC
+(`keldrix step ... --svg FILE`): its texts (the peak and settling marks, the
+final value's line), its two curves and the marks' colour in the picture.
 
     svg_check.py --program build/keldrix [--chromium chromium] [--keep DIR]
 """
@@ -23,6 +25,7 @@ import zlib
 
 SWEEP = ["sweep", "series-rlc", "R=100", "L=10m", "C=1u", "V=1", "--from", "10", "--to", "100k",
          "--db", "VC"]
+STEP = ["step", "series-rlc", "R=10", "L=10m", "C=1u", "V=1"]
 SVG = "{http://www.w3.org/2000/svg}"
 
 
@@ -83,6 +86,54 @@ def hex_colour(text):
     return tuple(int(text[k:k + 2], 16) for k in (1, 3, 5))
 
 
+def draw(args, folder, svg_path, png_path, height):
+    """Has headless Chromium draw the SVG document to a PNG."""
+    profile = os.path.join(folder, "profile")
+    chromium = [args.chromium, "--headless", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--hide-scrollbars", f"--user-data-dir={profile}",
+                f"--window-size=800,{height}", f"--screenshot={png_path}",
+                "file://" + svg_path]
+    if os.geteuid() == 0:
+        chromium.insert(1, "--no-sandbox")
+    shot = subprocess.run(chromium, capture_output=True, text=True, timeout=120)
+    if shot.returncode != 0 or not os.path.exists(png_path):
+        fail(f"Chromium exited {shot.returncode}: {shot.stderr[-2000:]}")
+
+
+def check_step(args, folder):
+    """The step response's chart: its marks, its final value and both curves."""
+    svg_path = os.path.join(folder, "step.svg")
+    run = subprocess.run([args.program, *STEP, "--svg", svg_path], capture_output=True,
+                         text=True, timeout=60)
+    if run.returncode != 0:
+        fail(f"keldrix step exited {run.returncode}: {run.stderr}")
+    root = ElementTree.parse(svg_path).getroot()
+    texts = {element.text for element in root.iter(SVG + "text")}
+    for wanted in ("tp", "ts", "final value 1.000V", "time (s)", "10ms", "2V"):
+        if wanted not in texts:
+            fail(f"no text {wanted!r} in the step chart")
+    lines = list(root.iter(SVG + "polyline"))
+    if len(lines) != 2:
+        fail(f"{len(lines)} curves in the step chart, not 2")
+    png_path = os.path.join(folder, "step.png")
+    draw(args, folder, svg_path, png_path, int(float(root.get("height"))))
+    _, _, rows = read_png(png_path)
+    pixels = [pixel for row in rows for pixel in row]
+    marker_colour = hex_colour(next(line.get("stroke") for line in root.iter(SVG + "line")
+                                    if line.get("stroke-dasharray") == "4 3"))
+    for name, colour, least in (("capacitor voltage", hex_colour(lines[0].get("stroke")), 400),
+                                ("current", hex_colour(lines[1].get("stroke")), 400),
+                                ("marks", marker_colour, 100)):
+        count = sum(1 for p in pixels if near(p, colour))
+        if count < least:
+            fail(f"the step chart's {name} ({colour}) has {count} pixels, fewer than {least}")
+    if args.keep:
+        shutil.copy(svg_path, args.keep)
+        shutil.copy(png_path, args.keep)
+    return len(texts)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -113,20 +164,8 @@ def main():
         marker_colour = hex_colour(next(line.get("stroke") for line in root.iter(SVG + "line")
                                         if line.get("stroke-dasharray") == "4 3"))
 
-        height = int(float(root.get("height")))
         png_path = os.path.join(folder, "low-pass.png")
-        profile = os.path.join(folder, "profile")
-        chromium = [args.chromium, "--headless", "--disable-gpu", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update",
-                    "--disable-sync", "--hide-scrollbars", f"--user-data-dir={profile}",
-                    f"--window-size=800,{height}", f"--screenshot={png_path}",
-                    "file://" + svg_path]
-        if os.geteuid() == 0:
-            chromium.insert(1, "--no-sandbox")
-        shot = subprocess.run(chromium, capture_output=True, text=True, timeout=120)
-        if shot.returncode != 0 or not os.path.exists(png_path):
-            fail(f"Chromium exited {shot.returncode}: {shot.stderr[-2000:]}")
-
+        draw(args, folder, svg_path, png_path, int(float(root.get("height"))))
         width, rows_count, rows = read_png(png_path)
         if width != 800:
             fail(f"the picture is {width} px wide")
@@ -152,6 +191,7 @@ def main():
             shutil.copy(svg_path, args.keep)
             shutil.copy(png_path, args.keep)
         print(f"svg_check: {len(texts)} texts, 2 curves; {width}x{rows_count} PNG from Chromium")
+        print(f"svg_check: step chart, {check_step(args, folder)} texts, 2 curves")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
