@@ -522,13 +522,8 @@ TimeResponse::TimeResponse(const TimeCircuit& circuit) : circuit_(circuit) {
     if (hasC) {
       row(TimeQuantity::CapacitorCurrent) = capacitorCurrent;
       add(TimeQuantity::CapacitorCurrent);
-      Row vc = combine(capacitorCurrent, parts.capacitorResistance, node, 0);
-      if (capacitorState_ >= 0) {
-        vc.c[capacitorState_] += 1;
-      } else {
-        vc = node;
-      }
-      row(TimeQuantity::CapacitorVoltage) = vc;
+      // The capacitor's terminals (its ESR included) are the node's.
+      row(TimeQuantity::CapacitorVoltage) = node;
       add(TimeQuantity::CapacitorVoltage);
     }
     if (parts.sourceResistance > 0) {
@@ -783,18 +778,21 @@ TimeFigures TimeResponse::FiguresOf(TimeQuantity of, double band) const {
     // follows (the slowest where it follows both).
     f.order = ResponseOrder::First;
     const Row& r = RowOf(of);
+    // The states the quantity follows (every state where it follows
+    // none); a state that never decays (an ideal coil on an ideal source,
+    // driven by a sine) leaves it no time constant.
+    bool followsAny = false;
+    for (int i = 0; i < n_; ++i) followsAny = followsAny || r.c[i] != 0;
     double slowest = 0;
-    bool any = false;
+    bool endless = false;
     for (int i = 0; i < n_; ++i) {
-      if (r.c[i] == 0) continue;
-      double tau = a_[i][i] != 0 ? -1 / a_[i][i] : std::numeric_limits<double>::infinity();
-      slowest = any ? std::max(slowest, tau) : tau;
-      any = true;
+      if (followsAny && r.c[i] == 0) continue;
+      if (a_[i][i] == 0)
+        endless = true;
+      else
+        slowest = std::max(slowest, -1 / a_[i][i]);
     }
-    if (!any && n_ > 0) {
-      for (int i = 0; i < n_; ++i) slowest = std::max(slowest, -1 / a_[i][i]);
-    }
-    f.timeConstant = slowest;
+    if (!endless && slowest > 0) f.timeConstant = slowest;
   }
 
   if (circuit_.source.drive == Drive::Step) {

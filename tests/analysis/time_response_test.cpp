@@ -304,6 +304,8 @@ TEST(TimeResponse, TheCasesWithNoFiniteAnswerSaySoAndNameTheCure) {
       Sine(Circuit(Kind::ParallelRC, 10, 0, 1e-6, 1), 50, 180), charged,
       Sine(Circuit(Kind::ParallelRL, 10, 1e-3, 0, 1), 50, 0),
   };
+  // The ideal coil on an ideal source keeps its offset for ever: no time constant.
+  EXPECT_FALSE(TimeResponse(finite[4]).Figures().timeConstant.has_value());
   for (const TimeCircuit& c : finite) {
     EXPECT_FALSE(TimeRefusalOf(c).has_value()) << *TimeRefusalOf(c);
     TimeResponse response(c);

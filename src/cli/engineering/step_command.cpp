@@ -323,6 +323,9 @@ int StepCommand(const Invocation& words, CommandIo& io) {
 
   const bool plot = words.Has("--plot");
   const bool svg = words.Has("--svg"), svgOut = svg && words.Value("--svg") == "-";
+  if ((plot || svgOut) && words.Has("--at")) {
+    return Refuse(io, words, "--at is for the report: a chart spans --from to --to");
+  }
   if ((plot || svgOut) && words.Has("--points")) {
     return Refuse(io, words,
                   "--points is for the report: a chart samples each of its columns itself");

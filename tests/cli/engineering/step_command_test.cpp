@@ -114,6 +114,8 @@ TEST(StepCommand, RefusalsAreOneLineWithStatusTwo) {
       {With(kRinging, {"ESR=-1"}), "ESR"},
       {{"series-rl", "R=1", "L=1m", "V=1", "VC0=1"}, "no capacitor"},
       {With(kRinging, {"--plot", "--points", "9"}), "--points is for the report"},
+      {With(kRinging, {"--plot", "--at", "1m"}), "--at is for the report"},
+      {With(kRinging, {"--at", "1m", "--points", "3"}), "--at lists the times itself"},
   };
   for (const auto& c : cases) {
     const CommandOutcome ran = Command(c.words);
