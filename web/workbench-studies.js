@@ -258,9 +258,15 @@ const workbenchStudies = (() => {
         "p95",
         "p99",
         "max",
-        "cornerLowest",
-        "cornerHighest",
+        "worstLowest",
+        "worstHighest",
       ];
+      // An end of the worst case that no bound holds is null in the report,
+      // with worstUnbounded naming which ("lowest", "highest" or "both").
+      const unbounded = (figures, column) =>
+        figures.worstUnbounded === "both" ||
+        (column === "worstLowest" && figures.worstUnbounded === "lowest") ||
+        (column === "worstHighest" && figures.worstUnbounded === "highest");
       const rows = this.bench.table
         .filter((info) => info.key in report.quantities)
         .map((info) => {
@@ -268,7 +274,11 @@ const workbenchStudies = (() => {
           return [
             `${Capitalised(info.name)} ${info.symbol}`,
             ...columns.map((column) =>
-              Number.isFinite(figures[column]) ? Shown(figures[column], info.unit, digits) : "none",
+              unbounded(figures, column)
+                ? "unbounded"
+                : Number.isFinite(figures[column])
+                  ? Shown(figures[column], info.unit, digits)
+                  : "none",
             ),
           ];
         });
@@ -290,8 +300,8 @@ const workbenchStudies = (() => {
             "95%",
             "99%",
             "Max",
-            "Corners, lowest",
-            "Corners, highest",
+            "Worst case, lowest",
+            "Worst case, highest",
           ],
           rows,
         ),

@@ -414,7 +414,7 @@ describe("the workbench's design and tolerance", () => {
     await close();
   });
 
-  test("a tolerance run gives the command line's percentiles, corners and histogram", async () => {
+  test("a tolerance run gives the command line's percentiles, worst case and histogram", async () => {
     const {page, close} = await Open("?kind=series-rlc&R=100&L=10m&C=1u&V=1&F=1k");
     await page.click("#tab-tolerance");
     await page.waitForSelector("#tolerance-histogram");
