@@ -20,29 +20,13 @@
 namespace keldrix::cli {
 namespace {
 
-constexpr int kDefaultDigits = 4;
-constexpr int kDefaultPoints = 61;
-constexpr int kMostPoints = 100000;
 constexpr const char* kPointsWithAChart =
     "--points is for the report: a chart samples each of its columns over its whole span";
 
-bool WholeNumber(const std::string& text, long lowest, long highest, long& number) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  number = std::strtol(text.c_str(), &end, 10);
-  return *end == '\0' && number >= lowest && number <= highest && text[0] != '+' && text[0] != ' ';
-}
-
 bool Digits(const Invocation& words, int& digits, std::string& error) {
-  digits = kDefaultDigits;
-  if (!words.Has("--digits")) return true;
-  long number = 0;
-  if (!WholeNumber(words.Value("--digits"), analysis::kFewestDigits, analysis::kMostDigits,
-                   number)) {
-    error = "--digits " + words.Value("--digits") + ": a whole number from 1 to 15";
-    return false;
-  }
-  digits = static_cast<int>(number);
+  const auto number = words.Whole("--digits", error);
+  if (!number) return false;
+  digits = static_cast<int>(*number);
   return true;
 }
 
@@ -197,7 +181,6 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   SweepPlan request;
   request.kind = circuit->kind;
   request.parts = circuit->parts;
-  request.points = kDefaultPoints;
   request.columns = DefaultSweepColumns(circuit->kind);
   request.swept = swept;
   request.spacing =
@@ -250,15 +233,10 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   if (bode && request.spacing == analysis::Spacing::Linear) {
     return Refuse(io, words, "--plot bode has a logarithmic axis: --linear is not for it");
   }
-  if (words.Has("--points")) {
-    long points = 0;
-    if (!WholeNumber(words.Value("--points"), 2, kMostPoints, points)) {
-      return Refuse(io, words,
-                    "--points " + words.Value("--points") + ": a whole number from 2 to " +
-                        std::to_string(kMostPoints));
-    }
-    request.points = static_cast<int>(points);
-  }
+
+  const auto points = words.Whole("--points", error);
+  if (!points) return Refuse(io, words, error);
+  request.points = static_cast<int>(*points);
 
   ChartRequest chart{
       request.kind, request.parts, request.swept, request.from, request.to, request.spacing, {}};

@@ -31,16 +31,6 @@ using analysis::TimeFigures;
 using analysis::TimeQuantity;
 using analysis::TimeResponse;
 
-constexpr int kDefaultStepPoints = 101;
-constexpr long kMostStepPoints = 1000000;
-
-bool ReadWhole(const std::string& text, long lowest, long highest, long& number) {
-  if (text.empty() || text[0] == '+' || text[0] == ' ') return false;
-  char* end = nullptr;
-  number = std::strtol(text.c_str(), &end, 10);
-  return *end == '\0' && number >= lowest && number <= highest;
-}
-
 // A value typed as engineers write it, in `unit` (s for seconds is read as
 // a pure number with its unit letter taken off).
 bool ReadValue(const std::string& what, std::string text, analysis::Unit unit, double& value,
@@ -333,12 +323,9 @@ int StepCommand(const Invocation& words, CommandIo& io) {
   if (svgOut && (plot || words.Has("--json") || words.Has("--csv"))) {
     return Refuse(io, words, "--svg - writes to standard output: give no other form with it");
   }
-  long points = kDefaultStepPoints;
-  if (words.Has("--points") && !ReadWhole(words.Value("--points"), 2, kMostStepPoints, points)) {
-    return Refuse(io, words,
-                  "--points " + words.Value("--points") + ": a whole number from 2 to " +
-                      std::to_string(kMostStepPoints));
-  }
+  const auto wholePoints = words.Whole("--points", error);
+  if (!wholePoints) return Refuse(io, words, error);
+  long points = static_cast<long>(*wholePoints);
 
   const TimeFigures figures = response.FiguresOf(of, band);
   StepChartRequest chartRequest{

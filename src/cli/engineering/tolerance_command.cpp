@@ -19,50 +19,20 @@
 namespace keldrix::cli {
 namespace {
 
-constexpr std::uint64_t kDefaultRuns = 100000;
-constexpr std::uint64_t kMostRuns = 1000000000;
-constexpr unsigned kMostThreads = 256;
-
-// A whole number written plainly: digits only.
-bool WholeNumber(const std::string& text, std::uint64_t lowest, std::uint64_t highest,
-                 std::uint64_t& number) {
-  if (text.empty() || text.size() > 20) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  errno = 0;
-  const unsigned long long read = std::strtoull(text.c_str(), nullptr, 10);
-  if (errno == ERANGE) return false;
-  number = read;
-  return number >= lowest && number <= highest;
-}
-
 bool ReadStudy(const Invocation& words, analysis::ToleranceStudy& study, std::string& error) {
   if (!ReadStudyWords(words.Operands(), words.Values("--tol"), words.Has("--tol"), study, error)) {
     return false;
   }
   study.law =
       words.Has("--normal") ? analysis::ToleranceLaw::Normal : analysis::ToleranceLaw::Uniform;
-  study.runs = kDefaultRuns;
-  if (words.Has("--runs") && !WholeNumber(words.Value("--runs"), 1, kMostRuns, study.runs)) {
-    error = "--runs " + words.Value("--runs") + ": a whole number from 1 to " +
-            std::to_string(kMostRuns);
-    return false;
-  }
-  std::uint64_t seed = 1;
-  if (words.Has("--seed") && !WholeNumber(words.Value("--seed"), 0, UINT64_MAX, seed)) {
-    error = "--seed " + words.Value("--seed") + ": a whole number from 0 to " +
-            std::to_string(UINT64_MAX);
-    return false;
-  }
-  study.seed = seed;
-  std::uint64_t threads = std::max(1u, std::thread::hardware_concurrency());
-  if (words.Has("--threads") && !WholeNumber(words.Value("--threads"), 1, kMostThreads, threads)) {
-    error = "--threads " + words.Value("--threads") + ": a whole number from 1 to " +
-            std::to_string(kMostThreads);
-    return false;
-  }
-  study.threads = static_cast<unsigned>(threads);
+  const auto runs = words.Whole("--runs", error);
+  const auto seed = runs ? words.Whole("--seed", error) : std::nullopt;
+  const auto threads = seed ? words.Whole("--threads", error) : std::nullopt;
+  if (!threads) return false;
+  study.runs = *runs;
+  study.seed = *seed;
+  study.threads = words.Has("--threads") ? static_cast<unsigned>(*threads)
+                                         : std::max(1u, std::thread::hardware_concurrency());
   if (const auto why = analysis::RefusalOf(study)) {
     error = *why;
     return false;

@@ -5,12 +5,17 @@
 // CommandDeclaration to kCommands; the options marked "*" come with it. To give a
 // command an option: add one OptionDeclaration to kOptions naming the command (or
 // add the command's name to an existing option's list), and read it in the
-// run function with words.Has("--name") or words.Value("--name"). The
-// usage texts and the manual-page test follow from these two tables.
+// run function with words.Has("--name") or words.Value("--name"), or, for a
+// whole number declared with its range and default, words.Whole("--name",
+// error), which reads, bounds and refuses it. The usage texts and the
+// manual-page test follow from these two tables (kOptions in the header,
+// so that a name asked for is checked when the program is built).
 #include "cli/front/option_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/front/commands.h"
 #include "cli/front/suggestion.h"
@@ -18,78 +23,6 @@
 
 namespace keldrix::cli {
 namespace {
-
-constexpr OptionDeclaration kOptions[] = {
-    {"--help", "", "*", "print this command's usage and exit"},
-    {"--json", "", "solve convert sweep design tolerance step", "write JSON", "form"},
-    {"--csv", "", "solve convert sweep design tolerance step",
-     "write CSV: a header line, then one line per row", "form"},
-    {"--screen", "", "solve convert sweep",
-     "compute as the full-screen program's results and conversion screens do: single "
-     "precision, the fields' typing rules, the windows' rows"},
-    {"--digits", "N", "solve convert sweep design tolerance step",
-     "significant digits in the text, from 1 to 15 (4 when not given)"},
-    {"--plot", "", "sweep",
-     "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
-     "--db X",
-     "form", false, "bode"},
-    {"--svg", "FILE", "sweep",
-     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
-     "report): the one --plot names, else the Bode plot of --db X, else |Z| and I"},
-    {"--from", "A", "sweep", "the first frequency in hertz, or value of the --vary part"},
-    {"--to", "B", "sweep", "the last frequency, or value of the --vary part (above A)"},
-    {"--points", "N", "sweep",
-     "how many points, from 2 to 100000 (61 when not given); not for a chart, which samples "
-     "each column itself"},
-    {"--output", "Q1,Q2,...", "sweep",
-     "the quantities to give, by symbol or JSON name (XL,XC,Z,I,PHASE,PF when not given)"},
-    {"--db", "X", "sweep",
-     "add the ratio of X to its source in dB and its phase: VR, VL, VC against the source "
-     "voltage, IR, IL, IC against the total current"},
-    {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
-    {"--vary", "R|L|C|V", "sweep",
-     "sweep that part (or the source voltage) at the circuit's own F instead of the frequency"},
-    {"--series", "E12", "design",
-     "also choose standard values from E6, E12, E24, E48, E96 or E192, and the targets they "
-     "reach"},
-    {"--tol", "NAME=PCT", "tolerance",
-     "the tolerance of R, L, C, V or F in percent (R=5%); or write it inline: R=100±5%", "", true},
-    {"--normal", "", "tolerance",
-     "draw each value from a normal law with 3σ at its tolerance "
-     "(uniform when not given)"},
-    {"--runs", "N", "tolerance", "how many runs, from 1 to 1000000000 (100000 when not given)"},
-    {"--seed", "S", "tolerance", "the seed of the runs' numbers (1 when not given)"},
-    {"--threads", "N", "tolerance",
-     "the threads to run on, from 1 to 256 (the machine's cores when not given); the result is "
-     "the same on any number"},
-    {"--plot", "QTY", "tolerance",
-     "draw a histogram of the quantity QTY (its symbol, such as F0, or its JSON key) instead of "
-     "the table",
-     "form"},
-    {"--svg", "FILE", "tolerance",
-     "also write the --plot histogram as an SVG document to FILE; - for standard output, "
-     "instead of the report"},
-    {"--sine", "", "step", "switch on the sinusoid of RMS value V at F instead of a DC step of V"},
-    {"--phase", "DEG", "step", "the sine's phase at t = 0 in degrees (0 when not given)"},
-    {"--from", "T1", "step", "the first time in seconds, 0 or after (0 when not given)"},
-    {"--to", "T2", "step",
-     "the last time in seconds (when not given, from the circuit's own time constants)"},
-    {"--points", "N", "step", "how many points, from 2 to 1000000 (101 when not given)"},
-    {"--at", "T1,T2,...", "step",
-     "give the response at these times in seconds instead of at --points times from --from "
-     "to --to"},
-    {"--output", "Q1,Q2,...", "step",
-     "the quantities to give, by symbol or JSON name (every one the circuit has when not "
-     "given); a chart draws the first two"},
-    {"--band", "PCT", "step", "the settling band in percent of the change (2 when not given)"},
-    {"--figures-of", "Q", "step",
-     "the quantity the step figures are read from (VC, or IL, or I of series RL, when not "
-     "given)"},
-    {"--plot", "", "step", "draw the response in the terminal, its figures below", "form"},
-    {"--svg", "FILE", "step",
-     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
-     "report)"},
-};
 
 constexpr CommandDeclaration kCommands[] = {
     {"solve", "KIND NAME=VALUE...", "one circuit at one frequency",
@@ -281,6 +214,58 @@ bool TakesOption(const CommandDeclaration& command, const OptionDeclaration& opt
   return false;
 }
 
+std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
+                                             std::uint64_t highest) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (number > (UINT64_MAX - digit) / 10) return std::nullopt;  // beyond 2^64 - 1
+    number = number * 10 + digit;
+  }
+  if (number < lowest || number > highest) return std::nullopt;
+  return number;
+}
+
+std::string HelpText(const OptionDeclaration& option) {
+  std::string help(option.help);
+  const WholeRange& whole = option.whole;
+  const std::string fallback =
+      "(" +
+      (whole.fallbackText ? std::string(whole.fallbackText) : std::to_string(whole.fallback)) +
+      " when not given)";
+  const std::string range = "from " + std::to_string(whole.lowest) + " to " +
+                            std::to_string(whole.highest) + " " + fallback;
+  for (const auto& [mark, text] : {std::pair{"{range}", range}, std::pair{"{default}", fallback}}) {
+    if (const std::size_t at = help.find(mark); at != std::string::npos) {
+      help.replace(at, std::string_view(mark).size(), text);
+    }
+  }
+  return help;
+}
+
+std::optional<std::uint64_t> Invocation::Whole(OptionName name, std::string& error) const {
+  return WholeByName(name.text, error);
+}
+
+std::optional<std::uint64_t> Invocation::WholeByName(std::string_view name,
+                                                     std::string& error) const {
+  const OptionDeclaration& option = DeclaredOption(command_, name);
+  if (option.kind != ValueKind::Whole) {
+    throw std::logic_error("option " + std::string(name) + " is not a whole number");
+  }
+  const auto found = given_.find(option.name);
+  if (found == given_.end() || found->second.empty()) return option.whole.fallback;
+  const std::string& text = found->second.back();
+  if (const auto number = ReadWholeNumber(text, option.whole.lowest, option.whole.highest)) {
+    return number;
+  }
+  error = std::string(option.name) + " " + text + ": a whole number from " +
+          std::to_string(option.whole.lowest) + " to " + std::to_string(option.whole.highest);
+  return std::nullopt;
+}
+
 bool Invocation::Has(std::string_view name) const {
   return given_.count(DeclaredOption(command_, name).name) > 0;
 }
@@ -396,7 +381,7 @@ std::string CommandUsage(const CommandDeclaration& command) {
     } else {
       words.resize(kHelpColumn, ' ');
     }
-    usage += words + Wrapped(option.help, kHelpColumn, kHelpColumn);
+    usage += words + Wrapped(HelpText(option), kHelpColumn, kHelpColumn);
   }
   usage +=
       "\nAn option's value may follow it as the next word or after \"=\" (--points=101);\n"

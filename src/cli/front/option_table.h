@@ -5,7 +5,9 @@
 // disagree.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +17,21 @@
 #include "cli/front/surroundings.h"
 
 namespace keldrix::cli {
+
+// What an option's value is: a word the command reads itself (a value in
+// engineering notation, a list, a file), or a whole number in a declared
+// range, read and refused here alike for every option of that kind.
+enum class ValueKind { Text, Whole };
+
+// A whole number's range and its default, which the help text shows where
+// it says "{range}" ("from 2 to 100000 (61 when not given)") or
+// "{default}" ("(1 when not given)"); a default described in words (the
+// machine's cores) is `fallbackText`, and the command chooses its value.
+struct WholeRange {
+  std::uint64_t lowest = 0, highest = 0;
+  std::uint64_t fallback = 0;
+  const char* fallbackText = nullptr;
+};
 
 // One option. `commands` names the commands that take it, separated by
 // spaces, or "*" for every command.
@@ -30,7 +47,134 @@ struct OptionDeclaration {
   // spaces) as its value: "--plot" or "--plot bode". Any other next word
   // is not its value.
   std::string_view valueWords = "";
+  ValueKind kind = ValueKind::Text;
+  WholeRange whole = {};
 };
+
+// Every option of every command, in the order the usage texts list them.
+inline constexpr OptionDeclaration kOptions[] = {
+    {"--help", "", "*", "print this command's usage and exit"},
+    {"--json", "", "solve convert sweep design tolerance step", "write JSON", "form"},
+    {"--csv", "", "solve convert sweep design tolerance step",
+     "write CSV: a header line, then one line per row", "form"},
+    {"--screen", "", "solve convert sweep",
+     "compute as the full-screen program's results and conversion screens do: single "
+     "precision, the fields' typing rules, the windows' rows"},
+    {.name = "--digits",
+     .valueName = "N",
+     .commands = "solve convert sweep design tolerance step",
+     .help = "significant digits in the text, {range}",
+     .kind = ValueKind::Whole,
+     .whole = {1, 15, 4}},
+    {"--plot", "", "sweep",
+     "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
+     "--db X",
+     "form", false, "bode"},
+    {"--svg", "FILE", "sweep",
+     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
+     "report): the one --plot names, else the Bode plot of --db X, else |Z| and I"},
+    {"--from", "A", "sweep", "the first frequency in hertz, or value of the --vary part"},
+    {"--to", "B", "sweep", "the last frequency, or value of the --vary part (above A)"},
+    {.name = "--points",
+     .valueName = "N",
+     .commands = "sweep",
+     .help = "how many points, {range}; not for a chart, which samples each column itself",
+     .kind = ValueKind::Whole,
+     .whole = {2, 100000, 61}},
+    {"--output", "Q1,Q2,...", "sweep",
+     "the quantities to give, by symbol or JSON name (XL,XC,Z,I,PHASE,PF when not given)"},
+    {"--db", "X", "sweep",
+     "add the ratio of X to its source in dB and its phase: VR, VL, VC against the source "
+     "voltage, IR, IL, IC against the total current"},
+    {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
+    {"--vary", "R|L|C|V", "sweep",
+     "sweep that part (or the source voltage) at the circuit's own F instead of the frequency"},
+    {"--series", "E12", "design",
+     "also choose standard values from E6, E12, E24, E48, E96 or E192, and the targets they "
+     "reach"},
+    {"--tol", "NAME=PCT", "tolerance",
+     "the tolerance of R, L, C, V or F in percent (R=5%); or write it inline: R=100±5%", "", true},
+    {"--normal", "", "tolerance",
+     "draw each value from a normal law with 3σ at its tolerance "
+     "(uniform when not given)"},
+    {.name = "--runs",
+     .valueName = "N",
+     .commands = "tolerance",
+     .help = "how many runs, {range}",
+     .kind = ValueKind::Whole,
+     .whole = {1, 1000000000, 100000}},
+    {.name = "--seed",
+     .valueName = "S",
+     .commands = "tolerance",
+     .help = "the seed of the runs' numbers {default}",
+     .kind = ValueKind::Whole,
+     .whole = {0, UINT64_MAX, 1}},
+    {.name = "--threads",
+     .valueName = "N",
+     .commands = "tolerance",
+     .help = "the threads to run on, {range}; the result is the same on any number",
+     .kind = ValueKind::Whole,
+     .whole = {1, 256, 0, "the machine's cores"}},
+    {"--plot", "QTY", "tolerance",
+     "draw a histogram of the quantity QTY (its symbol, such as F0, or its JSON key) instead of "
+     "the table",
+     "form"},
+    {"--svg", "FILE", "tolerance",
+     "also write the --plot histogram as an SVG document to FILE; - for standard output, "
+     "instead of the report"},
+    {"--sine", "", "step", "switch on the sinusoid of RMS value V at F instead of a DC step of V"},
+    {"--phase", "DEG", "step", "the sine's phase at t = 0 in degrees (0 when not given)"},
+    {"--from", "T1", "step", "the first time in seconds, 0 or after (0 when not given)"},
+    {"--to", "T2", "step",
+     "the last time in seconds (when not given, from the circuit's own time constants)"},
+    {.name = "--points",
+     .valueName = "N",
+     .commands = "step",
+     .help = "how many points, {range}",
+     .kind = ValueKind::Whole,
+     .whole = {2, 1000000, 101}},
+    {"--at", "T1,T2,...", "step",
+     "give the response at these times in seconds instead of at --points times from --from "
+     "to --to"},
+    {"--output", "Q1,Q2,...", "step",
+     "the quantities to give, by symbol or JSON name (every one the circuit has when not "
+     "given); a chart draws the first two"},
+    {"--band", "PCT", "step", "the settling band in percent of the change (2 when not given)"},
+    {"--figures-of", "Q", "step",
+     "the quantity the step figures are read from (VC, or IL, or I of series RL, when not "
+     "given)"},
+    {"--plot", "", "step", "draw the response in the terminal, its figures below", "form"},
+    {"--svg", "FILE", "step",
+     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
+     "report)"},
+};
+
+// Whether some command declares an option of this name.
+consteval bool IsDeclaredOption(std::string_view name) {
+  for (const OptionDeclaration& option : kOptions) {
+    if (option.name == name) return true;
+  }
+  return false;
+}
+
+// An option's name as a command asks for its value: checked against the
+// declarations when the program is built, so that a misspelt name does not
+// compile. (Whether the command itself takes it is checked when asked.)
+struct OptionName {
+  consteval OptionName(const char* name) : text(name) {  // NOLINT: implicit from a literal
+    if (!IsDeclaredOption(text)) throw "no option of this name is declared in kOptions";
+  }
+  std::string_view text;
+};
+
+// The one rule for whole numbers: ASCII digits only (no sign, no blank, no
+// tab), at most 2^64 - 1, from `lowest` to `highest`.
+std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
+                                             std::uint64_t highest);
+
+// The option's help as the usage text shows it, its range and default
+// written in from the declaration.
+std::string HelpText(const OptionDeclaration& option);
 
 // The words of one command, read against its options.
 class Invocation {
@@ -41,6 +185,14 @@ class Invocation {
   // The value of an option, or "" when it was not given; the last one
   // when it was given more than once.
   std::string Value(std::string_view name) const;
+  // A whole-number option's value (ValueKind::Whole): its declared default
+  // when not given (0 when the default is described in words); nullopt,
+  // with the refusal in `error` ("--points 1: a whole number from 2 to
+  // 100000"), when it breaks ReadWholeNumber's rule or its range.
+  std::optional<std::uint64_t> Whole(OptionName name, std::string& error) const;
+  // The same for a name known only at run time (a table of names in a
+  // test), checked only when asked.
+  std::optional<std::uint64_t> WholeByName(std::string_view name, std::string& error) const;
   // Every value of a repeatable option, in the order given.
   std::vector<std::string> Values(std::string_view name) const;
   // The words that are not options, in order.

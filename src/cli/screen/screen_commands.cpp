@@ -19,9 +19,6 @@
 namespace keldrix::cli {
 namespace {
 
-constexpr int kDefaultPoints = 61;
-constexpr int kMostPoints = 100000;
-
 int Printed(CommandIo& io, const std::string& text, bool faulted) {
   io.out.Write(text);
   return faulted ? kSomeStepFaulted : kAllComputed;
@@ -75,15 +72,9 @@ std::optional<float> SweepEnd(std::string_view option, const std::string& text,
 }
 
 std::optional<int> PointCount(const Invocation& words, std::string& error) {
-  if (!words.Has("--points")) return kDefaultPoints;
-  const std::string text = words.Value("--points");
-  char* end = nullptr;
-  const long count = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || count < 2 || count > kMostPoints) {
-    error = "--points " + text + ": a whole number from 2 to " + std::to_string(kMostPoints);
-    return std::nullopt;
-  }
-  return static_cast<int>(count);
+  const auto count = words.Whole("--points", error);
+  if (!count) return std::nullopt;
+  return static_cast<int>(*count);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "cli/front/escaped_text.h"
@@ -108,6 +111,105 @@ TEST(OptionTable, EveryUsageLineFitsEightyColumns) {
       EXPECT_LE(Utf8CellCount(line), 80u) << name << ": " << line;
     }
   }
+}
+
+TEST(WholeNumbers, OneRuleForEveryOption) {
+  const struct {
+    const char* text;
+    std::optional<std::uint64_t> read;  // from 0 to 2^64 - 1
+  } cases[] = {
+      {"5", 5},
+      {"007", 7},
+      {"0", 0},
+      {"18446744073709551615", UINT64_MAX},
+      {"", {}},
+      {"\t5", {}},
+      {" 5", {}},
+      {"5 ", {}},
+      {"+5", {}},
+      {"-1", {}},
+      {"5x", {}},
+      {"1e3", {}},
+      {"0x10", {}},
+      {"18446744073709551616", {}},
+      {"99999999999999999999999", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadWholeNumber(c.text, 0, UINT64_MAX), c.read) << EscapedText(c.text);
+  }
+  EXPECT_EQ(ReadWholeNumber("2", 2, 100), 2u);
+  EXPECT_EQ(ReadWholeNumber("1", 2, 100), std::nullopt);
+  EXPECT_EQ(ReadWholeNumber("101", 2, 100), std::nullopt);
+}
+
+// Every whole-number option reads, bounds and refuses from its declaration
+// alone, and its help and the manual page give the declared range.
+TEST(WholeNumbers, EachOptionTakesItsRangeAndDefaultFromItsDeclaration) {
+  std::ifstream file(KELDRIX_SOURCE_DIR "/doc/keldrix.1");
+  ASSERT_TRUE(file) << "doc/keldrix.1";
+  std::stringstream page;
+  page << file.rdbuf();
+  std::string manual = page.str();
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
+  std::replace(manual.begin(), manual.end(), '\n', ' ');
+  int wholes = 0;
+  for (const OptionDeclaration& option : AllOptions()) {
+    if (option.kind != ValueKind::Whole) continue;
+    ++wholes;
+    const std::string name(option.name);
+    const WholeRange& range = option.whole;
+    for (const CommandDeclaration& command : AllCommands()) {
+      if (!TakesOption(command, option)) continue;
+      SCOPED_TRACE(std::string(command.name) + " " + name);
+      const auto read = [&](std::vector<std::string> words) {
+        Invocation invocation;
+        std::string error;
+        EXPECT_TRUE(ReadInvocation(command, words, invocation, error)) << error;
+        const std::optional<std::uint64_t> value = invocation.WholeByName(option.name, error);
+        return std::pair{value, error};
+      };
+      EXPECT_EQ(read({}).first, range.fallback);
+      EXPECT_EQ(read({name, std::to_string(range.lowest)}).first, range.lowest);
+      EXPECT_EQ(read({name + "=" + std::to_string(range.highest)}).first, range.highest);
+      if (range.lowest > 0) {
+        const auto [below, why] = read({name, std::to_string(range.lowest - 1)});
+        EXPECT_EQ(below, std::nullopt);
+        EXPECT_EQ(why, name + " " + std::to_string(range.lowest - 1) + ": a whole number from " +
+                           std::to_string(range.lowest) + " to " + std::to_string(range.highest));
+      }
+      EXPECT_EQ(read({name, "\t5"}).first, std::nullopt);
+    }
+    // The usage and the manual page give the range (and a numeric default).
+    const std::string help = HelpText(option);
+    EXPECT_EQ(help.find('{'), std::string::npos) << help;
+    const std::string bounds =
+        std::to_string(range.lowest) + " to " + std::to_string(range.highest);
+    const std::string fallback = std::to_string(range.fallback) + " when not given";
+    const std::size_t entry = manual.find(".BI " + name);
+    ASSERT_NE(entry, std::string::npos) << name;
+    // The entry of this declaration: the one that names one of its commands
+    // when the option is declared more than once.
+    std::string text;
+    for (std::size_t at = entry; at != std::string::npos; at = manual.find(".BI " + name, at + 1)) {
+      const std::string candidate = manual.substr(at, manual.find(".TP ", at) - at);
+      const std::string first(option.commands.substr(0, option.commands.find(' ')));
+      if (candidate.find("(" + first + ")") != std::string::npos || text.empty()) text = candidate;
+    }
+    if (help.find(bounds) != std::string::npos) {
+      EXPECT_NE(text.find(bounds), std::string::npos) << name << ":\n" << text;
+    }
+    if (!range.fallbackText)
+      EXPECT_NE(text.find(fallback), std::string::npos) << name << ":\n" << text;
+  }
+  EXPECT_GE(wholes, 6);  // --digits, both --points, --runs, --seed, --threads
+}
+
+TEST(WholeNumbers, AskingForAWholeNumberOfATextOptionIsCaughtAtOnce) {
+  Invocation words;
+  std::string error;
+  ASSERT_TRUE(ReadInvocation(Sweep(), {"--from", "5"}, words, error));
+  EXPECT_THROW(words.Whole("--from", error), std::logic_error);
+  EXPECT_THROW(words.Whole("--runs", error), std::logic_error);  // declared, not for sweep
 }
 
 // The manual page writes "--from" as "\-\-from".
