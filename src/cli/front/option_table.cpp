@@ -87,7 +87,7 @@ constexpr CommandDeclaration kCommands[] = {
      "over the final value in percent of the change, and its peak time; the rise\n"
      "time from 10% to 90% of the change; the settling time, after which the curve\n"
      "stays within --band of the final value. Also the peak inrush current (the\n"
-     "largest current from the source; for a sine over the span it settles in) and\n"
+     "largest current from the source; for a sine, over the default span) and\n"
      "the energy stored in L and C at the end. Where an ideal source would drive an\n"
      "impulse or a current without bound, the command says so and what makes it\n"
      "finite.\n"
