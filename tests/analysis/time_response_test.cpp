@@ -151,6 +151,21 @@ std::vector<Worked> WorkedResponses() {
                      [=](double t) { return std::sqrt(2.0) * t * std::sin(w0 * t) / (2 * l); },
                      1e-3, std::sqrt(2.0) * 1e-3 / (2 * l)});
   }
+  // The beat of a lossless series LC driven just off its resonance:
+  // i = (Vm·ω/L)·(cos ω0t − cos ωt)/(ω² − ω0²), the difference of cosines
+  // written as a product so that the worked value keeps its digits too.
+  for (double ratio : {1.01, 1.000001}) {
+    const double l = 1e-3, c = 1e-6, w0 = 1 / std::sqrt(l * c), w = ratio * w0;
+    const double vm = std::sqrt(2.0);
+    table.push_back(
+        {"series LC beat " + std::to_string(ratio),
+         Sine(Circuit(Kind::SeriesLC, 0, l, c, 1), w / (2 * kPi), 0), TimeQuantity::Current,
+         [=](double t) {
+           double difference = 2 * std::sin((w + w0) * t / 2) * std::sin((w - w0) * t / 2);
+           return vm * w / l * difference / ((w - w0) * (w + w0));
+         },
+         1e-3, vm * 1e-3 / (2 * l)});
+  }
   // Parallel LC on an ideal source switched on at the peak (90°): the coil
   // takes iL = (Vm/ωL)·sin ωt, the capacitor −Vm·ωC·sin ωt with no impulse
   // (its voltage is set to the source's peak beforehand).
