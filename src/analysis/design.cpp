@@ -151,6 +151,16 @@ void DesignTwoParts(Draft& d, DesignInputSet given) {
                "90° whatever the " + (inductive ? "inductance" : "capacitance"));
       return;
     }
+    if (std::abs(d.Of(In::PHASE)) == 90) {
+      // tan 90° is only about 1.6e16 in doubles: a finite answer would
+      // be a reactance no part has (259.9 TH for R = 100 Ω at 1 kHz).
+      const std::string angleText = sign > 0 ? "+90°" : "-90°";
+      const std::string partKind = inductive ? "inductance" : "capacitance";
+      d.Refuse("a phase of " + angleText + " needs R = 0: with " + Given(In::R, p.resistance) +
+               " no " + partKind + " gives it (the phase only nears " + angleText + " as the " +
+               partKind + (inductive ? " grows)" : " shrinks)"));
+      return;
+    }
     b = a * std::tan(angle);
   } else {  // the phase and the reactive part
     a = std::abs(d.Of(In::PHASE)) == 90 ? 0 : b / std::tan(angle);
@@ -399,7 +409,7 @@ std::vector<AchievedTarget> AchievedTargets(Kind kind, const DesignGiven& given,
 
 StandardDesign ChooseStandardValues(Kind kind, const DesignGiven& given, const Design& design,
                                     StandardSeries series) {
-  constexpr int kEachSide = 2;
+  constexpr int kEachSide = 3;
   // The candidates of each designed part; a part that is kept (given, or a
   // designed R of zero) has only itself.
   const std::array<In, 3> partInputs = {In::R, In::L, In::C};

@@ -123,7 +123,7 @@ std::vector<AchievedTarget> AchievedTargets(Kind kind, const DesignGiven& given,
                                             const Components& parts);
 
 // The designed parts rounded to a standard series. Every designed part
-// tries its two neighbours below and above in the series, all of them
+// tries its three neighbours below and above in the series, all of them
 // together, and the set whose achieved targets are nearest the wanted
 // ones wins (by the sum of squared relative errors; a phase counts its
 // error in radians, as the angle of the impedance's relative error).

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <set>
 
+#include "analysis/standard_series.h"
+
 namespace keldrix::analysis {
 namespace {
 
@@ -137,6 +139,13 @@ TEST(Design, RefusesWithOneLineThatSaysWhatIsNeeded) {
       {Kind::SeriesLC,
        DesignGiven{}.Set(In::Z, 1e4).Set(In::PHASE, 90).Set(In::F, 1e3).Set(In::L, 1),
        "no capacitance gives that with L = 1 H: its reactance alone is too small"},
+      // ±90° with a resistance: only an infinite reactance would give it.
+      {Kind::SeriesRL, DesignGiven{}.Set(In::PHASE, 90).Set(In::F, 1e3).Set(In::R, 100),
+       "a phase of +90° needs R = 0: with R = 100 Ω no inductance gives it (the phase only "
+       "nears +90° as the inductance grows)"},
+      {Kind::SeriesRC, DesignGiven{}.Set(In::PHASE, -90).Set(In::F, 1e3).Set(In::R, 100),
+       "a phase of -90° needs R = 0: with R = 100 Ω no capacitance gives it (the phase only "
+       "nears -90° as the capacitance shrinks)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -204,6 +213,40 @@ TEST(StandardDesign, ThePairThatMeetsTheTargetsBeatsEachPartRoundedAlone) {
   ASSERT_EQ(chosen.achieved.size(), 2u);
   EXPECT_NEAR(*chosen.achieved[0].errorPercent, -7.8, 0.05);
   EXPECT_NEAR(chosen.achieved[1].achieved - chosen.achieved[1].wanted, 0.273, 0.001);
+}
+
+TEST(StandardDesign, ThreeNeighboursEachSideFindASetTwoWouldMiss) {
+  // A series RLC for F0 = 2.62 kHz with 34.28 Ω at 2.291° at 3.406 kHz:
+  // its best E12 set has a part three steps from the designed value. It
+  // must beat every set of the two steps each side.
+  const Kind kind = Kind::SeriesRLC;
+  const DesignGiven given =
+      DesignGiven{}.Set(In::F0, 2620).Set(In::Z, 34.28).Set(In::PHASE, 2.291).Set(In::F, 3406);
+  const Design design = *DesignCircuit(kind, given).design;
+  const auto score = [](const std::vector<AchievedTarget>& achieved) {
+    double sum = 0;
+    for (const AchievedTarget& t : achieved) {
+      const double error =
+          t.target == In::PHASE ? (t.achieved - t.wanted) * M_PI / 180 : t.achieved / t.wanted - 1;
+      sum += error * error;
+    }
+    return sum;
+  };
+  const auto near = [&](double value) { return NeighbouringValues(StandardSeries::E12, value, 2); };
+  double bestOfTwo = HUGE_VAL;
+  for (const double r : near(design.parts.resistance)) {
+    for (const double l : near(design.parts.inductance)) {
+      for (const double c : near(design.parts.capacitance)) {
+        Components parts = design.parts;
+        parts.resistance = r;
+        parts.inductance = l;
+        parts.capacitance = c;
+        bestOfTwo = std::min(bestOfTwo, score(AchievedTargets(kind, given, parts)));
+      }
+    }
+  }
+  const StandardDesign chosen = ChooseStandardValues(kind, given, design, StandardSeries::E12);
+  EXPECT_LT(score(chosen.achieved), bestOfTwo * 0.9);
 }
 
 }  // namespace
