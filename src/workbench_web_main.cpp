@@ -11,6 +11,7 @@
 
 #include "analysis/engineering_text.h"
 #include "analysis/engineering_value.h"
+#include "analysis/frequency_sweep.h"
 #include "analysis/quantity.h"
 #include "cli/front/command_line.h"
 #include "web/workbench_chart.h"
@@ -123,11 +124,8 @@ const char* workbench_err() {
 const char* workbench_value_refusal(const char* letter, const char* text) {
   using keldrix::analysis::Unit;
   const std::string_view name = letter;
-  const Unit unit = name == "R"   ? Unit::Ohm
-                    : name == "L" ? Unit::Henry
-                    : name == "C" ? Unit::Farad
-                    : name == "V" ? Unit::Volt
-                                  : Unit::Hertz;
+  const Unit unit = keldrix::analysis::SweptValueUnit(
+      keldrix::analysis::SweptOfSymbol(name).value_or(keldrix::analysis::Swept::Frequency));
   Last().refusal = keldrix::analysis::ParseEngineeringValue(text, unit).refusal;
   return Last().refusal.c_str();
 }

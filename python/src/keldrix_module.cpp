@@ -138,22 +138,6 @@ analysis::Swept SweptOf(const std::string& letter) {
   return *swept;
 }
 
-analysis::Unit UnitOf(analysis::Swept swept) {
-  switch (swept) {
-    case analysis::Swept::Resistance:
-      return analysis::Unit::Ohm;
-    case analysis::Swept::Inductance:
-      return analysis::Unit::Henry;
-    case analysis::Swept::Capacitance:
-      return analysis::Unit::Farad;
-    case analysis::Swept::Voltage:
-      return analysis::Unit::Volt;
-    case analysis::Swept::Frequency:
-      break;
-  }
-  return analysis::Unit::Hertz;
-}
-
 // The circuit of a sweep: every value the kind has but the swept one.
 cli::NamedCircuit SweptCircuit(const std::string& kind, const py::dict& values,
                                analysis::Swept swept) {
@@ -173,7 +157,8 @@ cli::NamedCircuit SweptCircuit(const std::string& kind, const py::dict& values,
 // One end of a range, as a number or a text in the swept value's unit.
 double RangeEnd(const char* which, const py::handle& end, analysis::Swept swept) {
   const std::string text = ValueText(end);
-  const analysis::EngineeringValue read = analysis::ParseEngineeringValue(text, UnitOf(swept));
+  const analysis::EngineeringValue read =
+      analysis::ParseEngineeringValue(text, analysis::SweptValueUnit(swept));
   if (!read.Read()) Refuse(std::string(which) + " " + text + ": " + read.refusal);
   if (!std::isfinite(read.value))
     Refuse(std::string(which) + " " + text + ": the ends must be finite");

@@ -175,6 +175,14 @@ EngineeringValue Refuse(std::string why) {
 
 }  // namespace
 
+std::optional<Unit> UnitOfSymbol(std::string_view symbol) {
+  for (const Unit unit : {Unit::Ohm, Unit::Henry, Unit::Farad, Unit::Volt, Unit::Ampere,
+                          Unit::Hertz, Unit::Degree, Unit::None}) {
+    if (UnitSymbol(unit) == symbol) return unit;
+  }
+  return std::nullopt;
+}
+
 std::string_view UnitSymbol(Unit unit) {
   switch (unit) {
     case Unit::Ohm:

@@ -19,6 +19,7 @@
 // reason in words: a misread value is worse than none.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,11 @@ enum class Unit {
 
 // "Ω", "H", "F", "V", "A", "Hz", "°"; "" for None.
 std::string_view UnitSymbol(Unit unit);
+
+// The unit whose symbol is `symbol` exactly ("Ω" is Ohm, "" None), so that
+// a table that names a value's unit by its symbol (the swept values, the
+// design targets, the quantities) is the one rule for reading that value.
+std::optional<Unit> UnitOfSymbol(std::string_view symbol);
 
 struct EngineeringValue {
   double value = 0;     // in the base unit: 4k7 is 4700

@@ -47,6 +47,10 @@ std::string_view SweptUnit(Swept swept) {
   return InfoOf(swept).unit;
 }
 
+Unit SweptValueUnit(Swept swept) {
+  return UnitOfSymbol(SweptUnit(swept)).value_or(Unit::None);
+}
+
 std::string_view SweptSymbol(Swept swept) {
   return InfoOf(swept).symbol;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "analysis/circuit_analysis.h"
+#include "analysis/engineering_value.h"
 
 namespace keldrix::analysis {
 
@@ -24,6 +25,7 @@ enum class Swept { Frequency, Resistance, Inductance, Capacitance, Voltage };
 
 std::string_view SweptKey(Swept swept);     // "frequency", "resistance", ...
 std::string_view SweptUnit(Swept swept);    // "Hz", "Ω", "H", "F", "V"
+Unit SweptValueUnit(Swept swept);           // the same, for reading a value of it
 std::string_view SweptSymbol(Swept swept);  // "F", "R", "L", "C", "V"
 // "R", "L", "C", "V" (and "F" for the frequency), as --vary names them,
 // ignoring case.

@@ -84,11 +84,8 @@ std::optional<ChartRequest> ReadChartRequest(std::string_view lines, std::string
       request.kind = *kind;
       haveKind = true;
     } else if (name.size() == 1 && std::string_view("RLCVF").find(name) != std::string_view::npos) {
-      const Unit unit = name == "R"   ? Unit::Ohm
-                        : name == "L" ? Unit::Henry
-                        : name == "C" ? Unit::Farad
-                        : name == "V" ? Unit::Volt
-                                      : Unit::Hertz;
+      const Unit unit = analysis::SweptValueUnit(
+          analysis::SweptOfSymbol(name).value_or(analysis::Swept::Frequency));
       const analysis::EngineeringValue value = analysis::ParseEngineeringValue(text, unit);
       if (!value.Read()) {
         refusal = std::string(name) + ": " + value.refusal;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/design.h"
+#include "analysis/frequency_sweep.h"
+
 namespace keldrix::analysis {
 namespace {
 
@@ -137,6 +140,25 @@ TEST(EngineeringValue, RefusesWithTheReason) {
 TEST(EngineeringValue, ARefusalOfAnUnreadableTextSaysWhatWasExpected) {
   EXPECT_NE(ParseEngineeringValue("abc", Unit::Henry).refusal.find("10m, 4u7 or 2.2 mH"),
             std::string::npos);
+}
+
+// Every table that names a value's unit by its symbol reads it by the one
+// rule: each symbol is some unit's, so no value is read as a pure number by
+// accident of a spelling.
+TEST(UnitOfSymbol, EveryTablesUnitIsOneOfTheUnits) {
+  for (const Unit unit : {Unit::Ohm, Unit::Henry, Unit::Farad, Unit::Volt, Unit::Ampere,
+                          Unit::Hertz, Unit::Degree, Unit::None}) {
+    EXPECT_EQ(UnitOfSymbol(UnitSymbol(unit)), unit);
+  }
+  EXPECT_EQ(UnitOfSymbol("ohm"), std::nullopt);
+  for (const Swept swept : {Swept::Frequency, Swept::Resistance, Swept::Inductance,
+                            Swept::Capacitance, Swept::Voltage}) {
+    EXPECT_TRUE(UnitOfSymbol(SweptUnit(swept))) << SweptUnit(swept);
+  }
+  EXPECT_EQ(SweptValueUnit(Swept::Resistance), Unit::Ohm);
+  for (const DesignInputInfo& input : AllDesignInputs()) {
+    EXPECT_TRUE(UnitOfSymbol(input.unit)) << input.name << " " << input.unit;
+  }
 }
 
 }  // namespace

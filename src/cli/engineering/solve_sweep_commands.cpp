@@ -30,22 +30,6 @@ bool Digits(const Invocation& words, int& digits, std::string& error) {
   return true;
 }
 
-analysis::Unit UnitOf(analysis::Swept swept) {
-  switch (swept) {
-    case analysis::Swept::Resistance:
-      return analysis::Unit::Ohm;
-    case analysis::Swept::Inductance:
-      return analysis::Unit::Henry;
-    case analysis::Swept::Capacitance:
-      return analysis::Unit::Farad;
-    case analysis::Swept::Voltage:
-      return analysis::Unit::Volt;
-    case analysis::Swept::Frequency:
-      break;
-  }
-  return analysis::Unit::Hertz;
-}
-
 // An end of the range, read as a value of what is swept; the range as a
 // whole is checked once both are read.
 bool SweepEnd(const Invocation& words, const char* option, analysis::Swept swept, double& value,
@@ -55,7 +39,8 @@ bool SweepEnd(const Invocation& words, const char* option, analysis::Swept swept
     return false;
   }
   const std::string text = words.Value(option);
-  const analysis::EngineeringValue read = analysis::ParseEngineeringValue(text, UnitOf(swept));
+  const analysis::EngineeringValue read =
+      analysis::ParseEngineeringValue(text, analysis::SweptValueUnit(swept));
   if (!read.Read()) {
     error = std::string(option) + " " + text + ": " + read.refusal;
     return false;

@@ -16,22 +16,7 @@ namespace {
 constexpr std::string_view kPlusMinus = "±";
 
 analysis::Unit UnitOf(analysis::DesignInput input) {
-  using analysis::DesignInput;
-  switch (input) {
-    case DesignInput::Q:
-      return analysis::Unit::None;
-    case DesignInput::Z:
-    case DesignInput::R:
-      return analysis::Unit::Ohm;
-    case DesignInput::PHASE:
-      return analysis::Unit::Degree;
-    case DesignInput::L:
-      return analysis::Unit::Henry;
-    case DesignInput::C:
-      return analysis::Unit::Farad;
-    default:
-      return analysis::Unit::Hertz;
-  }
+  return analysis::UnitOfSymbol(analysis::InfoOf(input).unit).value_or(analysis::Unit::None);
 }
 
 std::string AllInputNames() {
