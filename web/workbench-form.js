@@ -3,7 +3,8 @@
 // the field's refusals, the schematic, the chart and the studies; keeps the
 // address in step with the form so that a link gives the same circuit.
 "use strict";
-/* global workbenchBase, workbenchCalls, workbenchSchematic, workbenchChart, workbenchStudies */
+/* global workbenchBase, workbenchCalls, workbenchSchematic, workbenchChart, workbenchStudies,
+   workbenchTime */
 /* exported workbenchForm */
 
 const workbenchForm = (() => {
@@ -30,6 +31,7 @@ const workbenchForm = (() => {
   } = workbenchCalls;
   const {DrawSchematic} = workbenchSchematic;
   const {Chart} = workbenchChart;
+  const {TimeChart} = workbenchTime;
   const {Studies} = workbenchStudies;
 
   // What a quantity's row says: its value to `digits` digits, with the
@@ -122,6 +124,7 @@ const workbenchForm = (() => {
       this.table = QuantityTable();
       this.results = new ResultsTable($("result-rows"), this.table);
       this.chart = new Chart($("chart"), $("chart-reading"));
+      this.timeChart = new TimeChart($("time-chart"), $("time-figures"), $("time-drive"));
       this.timings = [];
       this.solved = null;
       this.ReadAddress();
@@ -233,12 +236,14 @@ const workbenchForm = (() => {
       if (!this.solved) {
         this.results.Clear();
         this.chart.Draw(null, "impedance", 1, 10, [], digits);
+        this.timeChart.Draw(null);
         return;
       }
       const {found, words: extra} = QuantitiesOf(this.solved.report, this.table);
       this.results.Show(found, extra, digits);
       this.studies.Follow(kind);
       this.DrawChart(kind, letters, texts, found, digits);
+      this.timeChart.Draw(kind, letters, texts, digits);
     }
 
     // The chart's choices for the kind: |Z| and I, and the transfer ratio

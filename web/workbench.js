@@ -9,6 +9,7 @@
 //   workbench-calls.js      every call into the engine, numbers for people
 //   workbench-schematic.js  the circuit's picture
 //   workbench-chart.js      the chart over frequency
+//   workbench-time.js       the chart over time (keldrix step)
 //   workbench-studies.js    the design and tolerance tabs
 //   workbench-form.js       the form, the results table and the address
 //   workbench.js            this start-up

@@ -306,6 +306,37 @@ describe("the workbench's form", () => {
     await close();
   });
 
+  test("the chart over time shows keldrix step's figures and curve, step or sine", async () => {
+    const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k");
+    const figures = () => page.$eval("#time-figures", (node) => node.textContent);
+    const native = JSON.parse(
+      execFileSync(
+        PROGRAM,
+        ["step", "series-rlc", "R=10", "L=10m", "C=1u", "V=1", "--json", "--points", "241"],
+        {encoding: "utf8"},
+      ),
+    );
+    const shown = await figures();
+    assert.match(shown, /overshoot 85\.45 %/);
+    assert.match(shown, /damping ratio ζ 0\.05000 \(underdamped\)/);
+    // The curve is the command's points, one vertex each.
+    const vertices = await page.$eval("#time-chart polyline", (line) =>
+      line.getAttribute("points").split(" "),
+    );
+    assert.equal(vertices.length, native.points.length);
+    const marks = await page.$$eval("#time-chart text", (texts) => texts.map((t) => t.textContent));
+    assert.ok(marks.includes("tp") && marks.includes("ts"), marks.join(" "));
+    // A sine has no overshoot of a final value; a capacitor straight across
+    // an ideal source is refused in the command's words.
+    await page.select("#time-drive", "sine");
+    assert.doesNotMatch(await figures(), /overshoot/);
+    assert.match(await figures(), /peak inrush current/);
+    await page.select("#time-drive", "step");
+    await ChooseKind(page, "parallel-rlc");
+    assert.match(await figures(), /impulse of current/);
+    await close();
+  });
+
   test("a Bode plot of VC peaks near 20·log10(Q) at f0 and reads the command line's gain", async () => {
     const values = {R: "10", L: "10m", C: "1u", V: "1", F: "1k"};
     const {page, close} = await Open(
