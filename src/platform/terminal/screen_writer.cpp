@@ -128,12 +128,12 @@ void ScreenWriter::Forget() {
   cursor_ = {};
 }
 
-std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor) {
+const std::string& ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor) {
   return UpdateCells(asked, cursor, nullptr);
 }
 
-std::string ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor,
-                                 const std::vector<int>& changed) {
+const std::string& ScreenWriter::Update(const TerminalCells& asked, const TerminalCursor& cursor,
+                                        const std::vector<int>& changed) {
   return UpdateCells(asked, cursor, &changed);
 }
 
@@ -152,8 +152,9 @@ void ScreenWriter::Consider(int index, const TerminalCells& asked) {
   pending_.push_back(index);
 }
 
-std::string ScreenWriter::UpdateCells(const TerminalCells& asked, const TerminalCursor& cursor,
-                                      const std::vector<int>* changed) {
+const std::string& ScreenWriter::UpdateCells(const TerminalCells& asked,
+                                             const TerminalCursor& cursor,
+                                             const std::vector<int>* changed) {
   // What the terminal can show of each cell is what is compared with what
   // it shows, or a cell it cannot show exactly would be sent every time.
   TerminalCells& cells = wanted_;
@@ -162,7 +163,10 @@ std::string ScreenWriter::UpdateCells(const TerminalCells& asked, const Terminal
   // A cell asked for as last time shows as it should: only the others are
   // looked at again.
   const bool sameAsLastTime = askedKnown_ && shownKnown_;
-  std::string out;
+  // The update's bytes, and both orders tried below, are made in buffers
+  // kept from update to update: a step of a wipe allocates nothing.
+  std::string& out = out_;
+  out.clear();
   // Hidden first, so that the cursor is not seen travelling while cells
   // are written; shown last, once it is where it belongs.
   if (cursor.shape == CursorShape::Hidden) SetShape(out, CursorShape::Hidden);
@@ -193,16 +197,19 @@ std::string ScreenWriter::UpdateCells(const TerminalCells& asked, const Terminal
     // The cheapest-first order is a guess that can lose to plain row
     // order on a dense update; both are made and the shorter is sent.
     const Known before = Save();
-    std::string inRows;
+    std::string& inRows = inRows_;
+    inRows.clear();
     journal_.clear();
     markToWrite();
     WriteInRowOrder(inRows, cells);
     const Known afterRows = Save();
-    std::vector<ShownChange> rowChanges;
+    std::vector<ShownChange>& rowChanges = rowChanges_;
+    rowChanges.clear();
     rowChanges.swap(journal_);
     Undo(rowChanges);
     Restore(before);
-    std::string cheapest;
+    std::string& cheapest = cheapest_;
+    cheapest.clear();
     markToWrite();
     // Once it is longer than row order, it has lost: it is left unfinished.
     WriteInCheapestOrder(cheapest, cells, inRows.size());

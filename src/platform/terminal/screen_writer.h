@@ -97,13 +97,14 @@ class ScreenWriter {
   // Nothing is known any more: the terminal was used by someone else.
   void Forget();
 
-  // The bytes that show `cells` and the cursor, given what is shown now.
-  std::string Update(const TerminalCells& cells, const TerminalCursor& cursor);
+  // The bytes that show `cells` and the cursor, given what is shown now;
+  // they stay valid until the next update.
+  const std::string& Update(const TerminalCells& cells, const TerminalCursor& cursor);
   // The same, told that only the cells at `changed` (in increasing order)
   // may be asked otherwise than in the last update: the others are not
   // looked at, so that an update costs time in proportion to its changes.
-  std::string Update(const TerminalCells& cells, const TerminalCursor& cursor,
-                     const std::vector<int>& changed);
+  const std::string& Update(const TerminalCells& cells, const TerminalCursor& cursor,
+                            const std::vector<int>& changed);
 
   // The bytes that leave the terminal in its normal rendition with its
   // normal cursor, before it is handed back or suspended; the terminal is
@@ -126,8 +127,8 @@ class ScreenWriter {
     int index;
     TerminalCell before, after;
   };
-  std::string UpdateCells(const TerminalCells& asked, const TerminalCursor& cursor,
-                          const std::vector<int>* changed);
+  const std::string& UpdateCells(const TerminalCells& asked, const TerminalCursor& cursor,
+                                 const std::vector<int>* changed);
   // Takes cell `index` of `asked` into the update: to write, unless the
   // terminal shows it so already.
   void Consider(int index, const TerminalCells& asked);
@@ -189,6 +190,8 @@ class ScreenWriter {
   std::vector<int> pending_;                      // cells to write in this update, in row order
   std::array<bool, kScreenCellCount> toWrite_{};  // those not yet written
   std::vector<ShownChange> journal_;              // of the order being tried
+  std::vector<ShownChange> rowChanges_;           // row order's journal, while the other is tried
+  std::string out_, inRows_, cheapest_;           // an update's bytes, and both orders tried
   std::vector<std::string> eraseChars_;           // ech for each count, expanded once
   // The columns still to write in each row, in order, for the cheapest order.
   std::array<std::vector<int>, kScreenRowCount> pendingOfRow_;
