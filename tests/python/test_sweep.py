@@ -1,7 +1,6 @@
 """sweep: the module's points are the command line's, over a range or an array."""
 
 import math
-import struct
 
 import numpy as np
 import pytest
