@@ -24,4 +24,14 @@ double CurveValue(const CircuitAnalysis& analysis, const Curve& curve) {
   return unit.empty() || unit == "°" ? kNoValue : HUGE_VAL;
 }
 
+void CurvesOnGrid(const SweptCircuit& circuit, std::span<const Curve> curves,
+                  std::span<const double> grid, std::span<double> out) {
+  for (std::size_t k = 0; k < grid.size(); ++k) {
+    const CircuitAnalysis point = circuit.At(grid[k]);
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      out[c * grid.size() + k] = CurveValue(point, curves[c]);
+    }
+  }
+}
+
 }  // namespace keldrix::analysis

@@ -74,13 +74,10 @@ void AddResonance(const ChartRequest& request, ChartModel& chart,
 // curve that has no number there.
 analysis::CurveSampler SamplerOf(const ChartRequest& request, std::vector<Curve> curves,
                                  bool& faulted) {
-  return [request, curves, &faulted](double at, std::span<double> values) {
-    const analysis::CircuitAnalysis a =
-        analysis::Analyse(request.kind, analysis::WithSwept(request.parts, request.swept, at));
-    for (std::size_t k = 0; k < curves.size(); ++k) {
-      values[k] = analysis::CurveValue(a, curves[k]);
-      faulted = faulted || !std::isfinite(values[k]);
-    }
+  const analysis::SweptCircuit circuit{request.kind, request.parts, request.swept};
+  return [circuit, curves, &faulted](double at, std::span<double> values) {
+    analysis::CurvesOnGrid(circuit, curves, std::span<const double>(&at, 1), values);
+    for (const double value : values) faulted = faulted || !std::isfinite(value);
   };
 }
 

@@ -155,20 +155,15 @@ std::vector<double> SampleChart(const ChartRequest& request) {
   const std::size_t curves = request.curves.size();
   std::vector<double> out(at.size() * (1 + curves));
   std::copy(at.begin(), at.end(), out.begin());
-  for (std::size_t k = 0; k < at.size(); ++k) {
-    const std::vector<double> values = CurvesAt(request, at[k]);
-    for (std::size_t curve = 0; curve < curves; ++curve) {
-      out[(1 + curve) * at.size() + k] = values[curve];
-    }
-  }
+  analysis::CurvesOnGrid({request.kind, request.parts, analysis::Swept::Frequency}, request.curves,
+                         at, std::span<double>(out).subspan(at.size()));
   return out;
 }
 
 std::vector<double> CurvesAt(const ChartRequest& request, double frequency) {
-  const analysis::CircuitAnalysis circuit = analysis::Analyse(
-      request.kind, analysis::WithSwept(request.parts, analysis::Swept::Frequency, frequency));
-  std::vector<double> values;
-  for (const Curve& curve : request.curves) values.push_back(analysis::CurveValue(circuit, curve));
+  std::vector<double> values(request.curves.size());
+  analysis::CurvesOnGrid({request.kind, request.parts, analysis::Swept::Frequency}, request.curves,
+                         std::span<const double>(&frequency, 1), values);
   return values;
 }
 

@@ -142,5 +142,28 @@ TEST(Curve, FaultsAreUnboundedMagnitudesOrNoValue) {
   EXPECT_NEAR(CurveValue(rc, {Curve::Of::Phase, Q::CapacitorVoltage}), -45, 1e-9);
 }
 
+// The one response step: each curve at each grid value, laid out curve by
+// curve, the same numbers as analysing each point, real parts included.
+TEST(CurvesOnGrid, EachCurveAtEachValueAsItsPointAnalysed) {
+  Components parts{10, 10e-3, 1e-6, 1, 0};
+  parts.coilResistance = 5;
+  const SweptCircuit circuit{Kind::SeriesRLC, parts, Swept::Frequency};
+  const std::vector<Curve> curves = {{Curve::Of::Quantity, QuantityId::TotalCurrent},
+                                     {Curve::Of::Gain, QuantityId::CapacitorVoltage},
+                                     {Curve::Of::Phase, QuantityId::CapacitorVoltage}};
+  const std::vector<double> grid = {100, 1591.5, 20e3};
+  std::vector<double> out(curves.size() * grid.size());
+  CurvesOnGrid(circuit, curves, grid, out);
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+      const CircuitAnalysis point =
+          Analyse(Kind::SeriesRLC, WithSwept(parts, Swept::Frequency, grid[k]));
+      EXPECT_EQ(out[c * grid.size() + k], CurveValue(point, curves[c])) << c << " " << k;
+    }
+  }
+  // The coil's resistance is in the circuit: at f0 the current is V/(R + DCR).
+  EXPECT_NEAR(out[1], 1.0 / 15, 1e-4);
+}
+
 }  // namespace
 }  // namespace keldrix::analysis

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/engineering_text.h"
+#include "analysis/sweep_curve.h"
 #include "cli/engineering/solve_report.h"
 #include "cli/front/report_text.h"
 #include "platform/utf8.h"
@@ -392,10 +393,9 @@ bool RunSweep(const SweepPlan& request, SweepWriter& writer) {
   bool faulted = false;
   writer.Begin(request);
   const analysis::SweepRange range = request.Range();
+  const analysis::SweptCircuit circuit{request.kind, request.parts, request.swept};
   for (int index = 0; index < request.points; ++index) {
-    const analysis::Components parts =
-        analysis::WithSwept(request.parts, request.swept, analysis::SweptValueAt(range, index));
-    const CircuitAnalysis point = analysis::Analyse(request.kind, parts);
+    const CircuitAnalysis point = circuit.At(analysis::SweptValueAt(range, index));
     for (QuantityId id : request.columns) faulted = faulted || !point[id].HasValue();
     if (request.transfer)
       faulted = faulted || !analysis::TransferOf(point, *request.transfer).HasValue();
