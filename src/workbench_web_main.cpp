@@ -5,10 +5,14 @@
 //
 // The page calls these from JavaScript. Each answer stays valid until the
 // next call; the page copies it into a JavaScript string at once.
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/circuit_analysis.h"
+#include "analysis/circuit_kind.h"
 #include "analysis/engineering_text.h"
 #include "analysis/engineering_value.h"
 #include "analysis/frequency_sweep.h"
@@ -25,6 +29,7 @@ struct LastOutcome {
   std::string refusalData;
   std::string quantities;
   std::string refusal;
+  std::string fieldRefusals;
   std::vector<double> numbers;
   std::string text;
 };
@@ -128,6 +133,68 @@ const char* workbench_value_refusal(const char* letter, const char* text) {
       keldrix::analysis::SweptOfSymbol(name).value_or(keldrix::analysis::Swept::Frequency));
   Last().refusal = keldrix::analysis::ParseEngineeringValue(text, unit).refusal;
   return Last().refusal.c_str();
+}
+
+// What is wrong with each field of the circuit `kind` whose values are
+// `lines` ("R=100", one a line), as JSON for the page to word:
+// [{"field": "R", "reason": R, "detail": D}, ...], where R is "empty",
+// "syntax" (D: the value syntax's own words), or, for a value that was
+// read but that the analysis room refuses, "negative", "zero" or
+// "not-finite". Each value is judged alone, by the room's own rule for the
+// circuit, the others set to values it takes; "[]" when all can be solved.
+const char* workbench_field_refusals(const char* kindName, const char* lines) {
+  using keldrix::analysis::Unit;
+  std::string& json = Last().fieldRefusals;
+  json = "[";
+  const std::optional<keldrix::analysis::Kind> kind = keldrix::analysis::KindOfName(kindName);
+  if (!kind) return json.append("]").c_str();
+  struct Field {
+    char letter;
+    Unit unit;
+    double keldrix::analysis::Components::*member;
+  };
+  constexpr Field kFields[] = {
+      {'R', Unit::Ohm, &keldrix::analysis::Components::resistance},
+      {'L', Unit::Henry, &keldrix::analysis::Components::inductance},
+      {'C', Unit::Farad, &keldrix::analysis::Components::capacitance},
+      {'V', Unit::Volt, &keldrix::analysis::Components::voltage},
+      {'F', Unit::Hertz, &keldrix::analysis::Components::frequency},
+  };
+  const auto add = [&json](char letter, std::string_view reason, std::string_view detail) {
+    if (json.size() > 1) json += ",";
+    json += "{\"field\":" + JsonText(std::string(1, letter)) + ",\"reason\":" + JsonText(reason) +
+            ",\"detail\":" + JsonText(detail) + "}";
+  };
+  for (const std::string& word : WordsOfLines(lines)) {
+    if (word.size() < 2 || word[1] != '=') continue;
+    const Field* field = nullptr;
+    for (const Field& each : kFields) {
+      if (each.letter == word[0]) field = &each;
+    }
+    if (!field) continue;
+    std::string_view text = std::string_view(word).substr(2);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) {
+      add(field->letter, "empty", "");
+      continue;
+    }
+    const keldrix::analysis::EngineeringValue value = ParseEngineeringValue(text, field->unit);
+    if (!value.Read()) {
+      add(field->letter, "syntax", value.refusal);
+      continue;
+    }
+    keldrix::analysis::Components parts{1, 1, 1, 1, 1};
+    parts.*(field->member) = value.value;
+    if (!keldrix::analysis::RefusalOf(*kind, parts)) continue;
+    add(field->letter,
+        !std::isfinite(value.value) ? "not-finite"
+        : value.value < 0           ? "negative"
+        : value.value == 0          ? "zero"
+                                    : "refused",
+        "");
+  }
+  return json.append("]").c_str();
 }
 
 // The chart's numbers for a request (web/workbench_chart.h): a pointer to

@@ -38,6 +38,21 @@ const workbenchCalls = (() => {
     );
   }
 
+  // What is wrong with each field of the circuit, as the engine judges it:
+  // [{field, reason, detail}] (see workbench_field_refusals); [] when the
+  // circuit can be solved.
+  function FieldRefusals(kind, texts, letters) {
+    const lines = letters.map((letter) => `${letter}=${texts[letter].replace(/[\r\n]/g, " ")}`);
+    return JSON.parse(
+      engine.ccall(
+        "workbench_field_refusals",
+        "string",
+        ["string", "string"],
+        [kind, lines.join("\n")],
+      ),
+    );
+  }
+
   // The engine's numbers at `pointer`, as a copy; null for none.
   function Numbers(pointer) {
     if (pointer === 0) return null;
@@ -116,26 +131,45 @@ const workbenchCalls = (() => {
     return {found, words};
   }
 
-  // Which field a refusal line is about: the argument it names ("R=1x5"),
-  // else the quantity it names ("the capacitance ...").
-  function FieldOfRefusal(line, letters) {
-    const named = line.match(/\b([RLCVF])=/);
-    if (named && letters.includes(named[1])) return named[1];
-    const words = {
-      R: /resistance/i,
-      L: /inductance/i,
-      C: /capacitance/i,
-      V: /voltage/i,
-      F: /frequency/i,
-    };
-    return letters.find((letter) => words[letter].test(line)) ?? null;
+  // A refusal of the command line as a sentence of the page: without the
+  // program's and the command's names in front and the pointer to the
+  // command's help behind.
+  function RefusalText(line) {
+    const text = line
+      .replace(/^keldrix: /, "")
+      .replace(/^(solve|sweep|design|tolerance|convert): /, "")
+      .replace(/ \(see keldrix(?: [a-z]+)? --help\)$/, "")
+      .trim();
+    return text === ""
+      ? text
+      : text[0].toUpperCase() + text.slice(1) + (/[.!?]$/.test(text) ? "" : ".");
   }
 
-  function RefusalText(line) {
-    return line
-      .replace(/^keldrix: /, "")
-      .replace(/ \(see keldrix --help\)$/, "")
-      .trim();
+  // The page's sentence for a field's refusal from the engine.
+  const FIELD_NAMES = {
+    R: "The resistance",
+    L: "The inductance",
+    C: "The capacitance",
+    V: "The voltage",
+    F: "The frequency",
+  };
+  function FieldRefusalText({field, reason, detail}) {
+    const name = FIELD_NAMES[field] ?? field;
+    const atLeastZero = field === "R" || field === "V";
+    switch (reason) {
+      case "empty":
+        return "Type a value.";
+      case "syntax":
+        return `${name} cannot be read: ${detail}.`;
+      case "negative":
+        return atLeastZero ? `${name} must be zero or more.` : `${name} must be more than zero.`;
+      case "zero":
+        return `${name} must be more than zero.`;
+      case "not-finite":
+        return `${name} is too large to work with.`;
+      default:
+        return `${name} cannot be used.`;
+    }
   }
 
   return {
@@ -143,13 +177,14 @@ const workbenchCalls = (() => {
     RunCommand,
     QuantityTable,
     ValueRefusal,
+    FieldRefusals,
+    FieldRefusalText,
     ChartSamples,
     CurvesAt,
     MINUS,
     Shown,
     Precise,
     QuantitiesOf,
-    FieldOfRefusal,
     RefusalText,
   };
 })();

@@ -94,15 +94,20 @@ const workbenchChart = (() => {
   }
 
   // The decades that hold every finite, positive value, at least one wide.
+  // Ticks are counted, never stepped by adding: a span of hundreds of
+  // decades, or one of a few ULPs, ends as surely as an ordinary one.
+  const MOST_TICKS = 12;
   function Decades(values) {
     const good = values.filter((value) => value > 0 && Number.isFinite(value));
     if (good.length === 0) return {low: 1, high: 10, ticks: [1, 10]};
-    const low = 10 ** Math.floor(Math.log10(Math.min(...good)) + 1e-9);
-    let high = 10 ** Math.ceil(Math.log10(Math.max(...good)) - 1e-9);
-    if (high <= low) high = low * 10;
+    // The decades a double can hold, from its smallest normal number up.
+    const lowest = Math.max(-307, Math.floor(Math.log10(Math.min(...good)) + 1e-9));
+    let highest = Math.min(308, Math.ceil(Math.log10(Math.max(...good)) - 1e-9));
+    if (highest <= lowest) highest = lowest + 1;
+    const every = Math.ceil((highest - lowest) / (MOST_TICKS - 1));
     const ticks = [];
-    for (let v = low; v <= high * (1 + 1e-9); v *= 10) ticks.push(v);
-    return {low, high, ticks};
+    for (let power = lowest; power <= highest; power += every) ticks.push(10 ** power);
+    return {low: 10 ** lowest, high: 10 ** highest, ticks};
   }
 
   // A round step (1, 2 or 5 times a power of ten) giving about five ticks.
@@ -119,9 +124,15 @@ const workbenchChart = (() => {
     const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough);
     const first = Math.floor(low / step) * step;
     const last = Math.ceil(high / step) * step;
+    if (!(Number.isFinite(first) && Number.isFinite(last) && step > 0)) {
+      return {low: 0, high: 1, ticks: [0, 1]};
+    }
+    const count = Math.min(MOST_TICKS, Math.round((last - first) / step));
     const ticks = [];
-    for (let v = first; v <= last + step * 1e-9; v += step)
+    for (let k = 0; k <= count; ++k) {
+      const v = first + k * step;
       ticks.push(Math.abs(v) < step * 1e-9 ? 0 : v);
+    }
     return {low: first, high: last, ticks};
   }
 

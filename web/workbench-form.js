@@ -9,6 +9,8 @@
 
 const workbenchForm = (() => {
   const SWEEP_DECADES = 2; // each side of the centre frequency
+  // Typing that pauses this long is over: the results are read out.
+  const SPOKEN_PAUSE_MS = 900;
   const {
     FIELD_LETTERS,
     DEFAULTS,
@@ -23,10 +25,10 @@ const workbenchForm = (() => {
   const {
     RunCommand,
     QuantityTable,
-    ValueRefusal,
+    FieldRefusals,
+    FieldRefusalText,
     Shown,
     QuantitiesOf,
-    FieldOfRefusal,
     RefusalText,
   } = workbenchCalls;
   const {DrawSchematic} = workbenchSchematic;
@@ -59,6 +61,7 @@ const workbenchForm = (() => {
     // Shows the quantities found, in the table's order, changing only the
     // rows whose text changed (so that a screen reader hears what moved).
     Show(found, words, digits) {
+      this.body.closest("table").hidden = false;
       const wanted = this.table.filter((info) => found.has(info.key));
       const keys = wanted.map((info) => info.key).join();
       if (keys !== this.keys) {
@@ -95,10 +98,12 @@ const workbenchForm = (() => {
       }
     }
 
+    // No results: the table goes too, so that no header stands alone.
     Clear() {
       this.keys = "";
       this.rows.clear();
       this.body.replaceChildren();
+      this.body.closest("table").hidden = true;
     }
   }
 
@@ -200,15 +205,12 @@ const workbenchForm = (() => {
       this.ChartChoices(kind);
       this.WriteAddress(kind, letters);
 
+      // Each field's refusal, from the engine's (field, reason) pairs: a
+      // field's sentence goes as soon as the field is mended.
       const reasons = {};
-      const {words, empty} = SolveWords(kind, texts);
-      for (const letter of letters) {
-        if (empty.includes(letter)) {
-          reasons[letter] = "Type a value.";
-          continue;
-        }
-        const refusal = ValueRefusal(letter, texts[letter].trim());
-        if (refusal) reasons[letter] = Capitalised(refusal) + ".";
+      const {words} = SolveWords(kind, texts);
+      for (const refused of FieldRefusals(kind, texts, letters)) {
+        reasons[refused.field] ??= FieldRefusalText(refused);
       }
       let refusal = "";
       this.solved = null;
@@ -217,13 +219,10 @@ const workbenchForm = (() => {
         if (answer.status === 0 || answer.status === 1) {
           this.solved = {kind, words, report: JSON.parse(answer.out)};
         } else {
-          for (const line of answer.err.split("\n").filter(Boolean)) {
-            const letter = FieldOfRefusal(line, letters);
-            if (letter && !reasons[letter]) reasons[letter] = RefusalText(line);
-            else refusal = refusal || RefusalText(line);
-          }
+          refusal = RefusalText(answer.err.split("\n")[0] ?? "");
         }
       }
+      this.firstReason = refusal || letters.map((letter) => reasons[letter]).find(Boolean) || "";
       for (const letter of FIELD_LETTERS) {
         const field = this.Field(letter);
         const reason = letters.includes(letter) ? (reasons[letter] ?? "") : "";
@@ -237,13 +236,51 @@ const workbenchForm = (() => {
         this.results.Clear();
         this.chart.Draw(null, "impedance", 1, 10, [], digits);
         this.timeChart.Draw(null);
+        this.studies.Suspend();
+        this.Summarise(null, digits);
         return;
       }
       const {found, words: extra} = QuantitiesOf(this.solved.report, this.table);
       this.results.Show(found, extra, digits);
+      this.Summarise(found, digits);
       this.studies.Follow(kind);
       this.DrawChart(kind, letters, texts, found, digits);
       this.timeChart.Draw(kind, letters, texts, digits);
+    }
+
+    // The compact line of the main results (shown on a phone, where the
+    // table is out of sight while typing) and, once typing pauses, one
+    // sentence with their names for a screen reader.
+    Summarise(found, digits) {
+      const wanted = [
+        ["impedance", "Z", "Impedance"],
+        ["totalCurrent", "I", "current"],
+        ["phaseAngle", "φ", "phase angle"],
+        ["resonantFrequency", "f0", "resonant frequency"],
+      ];
+      let line = "";
+      let sentence = "";
+      if (found) {
+        const shown = wanted
+          .map(([key, symbol, name]) => {
+            const item = found.get(key);
+            const info = this.table.find((each) => each.key === key);
+            if (!item || !info || item.fault !== null || item.value === null) return null;
+            return {symbol, name, text: Shown(item.value, info.unit, digits)};
+          })
+          .filter(Boolean);
+        line = shown.map(({symbol, text}) => `${symbol} = ${text}`).join(" · ");
+        sentence = shown.map(({name, text}) => `${name} ${text}`).join(", ") + ".";
+      } else {
+        line = this.firstReason ? `No results: ${this.firstReason}` : "No results.";
+        sentence = line;
+      }
+      if ($("summary").textContent !== line) $("summary").textContent = line;
+      clearTimeout(this.spokenTimer);
+      this.spokenTimer = setTimeout(() => {
+        if ($("results-spoken").textContent !== sentence)
+          $("results-spoken").textContent = sentence;
+      }, SPOKEN_PAUSE_MS);
     }
 
     // The chart's choices for the kind: |Z| and I, and the transfer ratio

@@ -96,9 +96,26 @@ const workbenchStudies = (() => {
     }
 
     // The fields that belong to the kind, and a design for the circuit as it stands.
+    // The circuit above cannot be solved: no study of it is shown, and no
+    // refusal of an earlier one stays.
+    Suspend() {
+      this.suspended = true;
+      for (const id of ["design-refusal", "tolerance-refusal"]) $(id).textContent = "";
+      $("design-results").replaceChildren();
+      $("tolerance-results").replaceChildren();
+      this.tolerated = false;
+    }
+
     Follow(kind) {
+      this.suspended = false;
       if (kind !== this.kind) {
         this.kind = kind;
+        // A kind without a resistor is designed from one part already
+        // chosen: the capacitor, unless one of its parts is ticked.
+        const parts = LettersOf(kind).filter((letter) => letter !== "V" && letter !== "F");
+        if (!parts.some((letter) => $(`known-${letter}`).checked) && !parts.includes("R")) {
+          $(`known-${parts.includes("C") ? "C" : parts[0]}`).checked = true;
+        }
         const targets = TargetsOf(kind);
         const letters = LettersOf(kind);
         for (const name of Object.keys(TARGETS)) {
@@ -139,6 +156,7 @@ const workbenchStudies = (() => {
     }
 
     Design() {
+      if (this.suspended || !this.kind) return;
       const kind = this.kind;
       const texts = this.bench.Texts();
       const words = ["design", kind];
@@ -172,7 +190,7 @@ const workbenchStudies = (() => {
         });
       const blocks = [
         Element("h3", {}, "Parts"),
-        Table(["Part", "Value", ""], partRows(report.parts)),
+        Table(["Part", "Value", "Found or given"], partRows(report.parts)),
       ];
       const use = Element("button", {type: "button", id: "design-use"}, "Use these parts");
       use.addEventListener("click", () => this.Use(report.parts));
@@ -182,7 +200,7 @@ const workbenchStudies = (() => {
         const standard = report.standard;
         blocks.push(
           Element("h3", {}, `${standard.series} values`),
-          Table(["Part", "Value", ""], partRows(standard.parts)),
+          Table(["Part", "Value", "Found or given"], partRows(standard.parts)),
         );
         const achieved = Object.entries(standard.achieved ?? {}).map(([key, figure]) => {
           const [name, symbol, unit] = this.Named(key);
@@ -216,6 +234,10 @@ const workbenchStudies = (() => {
     }
 
     Tolerance() {
+      if (this.suspended || !this.kind) {
+        $("tolerance-refusal").textContent = "The circuit above has no results to vary yet.";
+        return;
+      }
       const kind = this.kind;
       const texts = this.bench.Texts();
       const letters = LettersOf(kind);

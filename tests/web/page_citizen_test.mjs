@@ -9,6 +9,7 @@ import path from "node:path";
 import {after, before, describe, test} from "node:test";
 import {pathToFileURL} from "node:url";
 
+import {axeViolations} from "./axe_check.mjs";
 import {openBrowser, openPage, servePage} from "./page_harness.mjs";
 import {differences, pageScreen, replay, screenText} from "./page_screen.mjs";
 
@@ -463,6 +464,32 @@ describe("the page for a phone, a keyboard and a screen reader", {concurrency: 3
         }
         await page.keyboard.press("Escape");
         assert.equal(await page.$eval("#notice", (line) => line.hidden), true);
+      }));
+  }
+});
+
+describe("the page under axe-core", () => {
+  for (const [name, viewport] of [
+    ["a desktop", {width: 1280, height: 800}],
+    ["a phone", {width: 390, height: 844, isMobile: true, hasTouch: true}],
+  ]) {
+    test(`no violation on the main menu, a field and the results, on ${name}`, () =>
+      withPage(link(""), {viewport, titleSeen: true}, async (page) => {
+        await waitFor(page, MAIN_MENU);
+        assert.deepEqual(await axeViolations(page), [], "the main menu");
+        await page.keyboard.press("1");
+        await waitFor(page, CIRCUIT_MENU);
+        await page.keyboard.press(SERIES_RLC);
+        await page.waitForSelector("#field-keys:not([hidden])");
+        assert.deepEqual(await axeViolations(page), [], "a field");
+        for (const value of RLC_VALUES) {
+          await page.keyboard.type(value);
+          await page.keyboard.press("Enter");
+        }
+        await waitFor(page, PRESS_ANY_KEY);
+        await page.keyboard.press("Space");
+        await waitFor(page, NAVIGATION);
+        assert.deepEqual(await axeViolations(page), [], "the results");
       }));
   }
 });

@@ -13,6 +13,7 @@ import path from "node:path";
 import {pathToFileURL} from "node:url";
 import {after, before, describe, test} from "node:test";
 
+import {axeViolations} from "./axe_check.mjs";
 import {openBrowser, servePage} from "./page_harness.mjs";
 
 const PAGE = process.env.KELDRIX_WEB_PAGE;
@@ -522,7 +523,10 @@ describe("the workbench as a web citizen", () => {
       nodes.some((node) => node.role === "cell" && node.name === impedance),
       "the impedance's value is read",
     );
-    assert.equal(await page.$eval("#results", (node) => node.getAttribute("aria-live")), "polite");
+    assert.equal(
+      await page.$eval("#results-spoken", (node) => node.getAttribute("aria-live")),
+      "polite",
+    );
     await close();
   });
 
@@ -620,6 +624,237 @@ describe("the workbench as a web citizen", () => {
     assert.notEqual(outline, "none");
     await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "field-L");
+    await close();
+  });
+});
+
+describe("the workbench mended", () => {
+  test("the design tab offers only the kind's parts, and an LC circuit opens designed", async () => {
+    for (const [kind, parts] of [
+      ["series-lc", ["L", "C"]],
+      ["parallel-lc", ["L", "C"]],
+      ["series-rl", ["R", "L"]],
+      ["parallel-rlc", ["R", "L", "C"]],
+    ]) {
+      const {page, close} = await Open(`?kind=${kind}`);
+      await page.waitForFunction(
+        () => document.getElementById("design-results").childElementCount > 0,
+        {
+          timeout: 5000,
+        },
+      );
+      const shown = await page.$$eval("#design-known label", (labels) =>
+        labels
+          .filter((label) => label.offsetParent !== null)
+          .map((label) => label.textContent.trim()),
+      );
+      assert.deepEqual(shown, parts, kind);
+      assert.equal(await page.$eval("#design-refusal", (node) => node.textContent), "", kind);
+      await close();
+    }
+  });
+
+  test("refusals are the page's sentences, each gone once its field is mended", async () => {
+    const {page, close} = await Open("?kind=series-rlc&R=100&L=10m&C=1u&V=10&F=1k");
+    for (const [letter, text, said] of [
+      ["R", "-5", "The resistance must be zero or more."],
+      ["C", "0", "The capacitance must be more than zero."],
+      ["F", "-1k", "The frequency must be more than zero."],
+      ["V", "", "Type a value."],
+      ["L", "1e400", null],
+      ["R", "abc", /^The resistance cannot be read: .+\.$/],
+    ]) {
+      const before = await page.$eval(`#field-${letter}`, (node) => node.value);
+      await TypeInto(page, letter, text);
+      const why = await page.$eval(`#why-${letter}`, (node) => node.textContent);
+      if (said instanceof RegExp) assert.match(why, said);
+      else if (said) assert.equal(why, said);
+      assert.notEqual(why, "", `${letter}=${text}`);
+      assert.doesNotMatch(why, /keldrix|--help|solve:/, why);
+      await TypeInto(page, letter, before);
+      assert.equal(await page.$eval(`#why-${letter}`, (node) => node.textContent), "", letter);
+    }
+    // A design refused for the circuit as it stood goes once the circuit
+    // can no longer be solved.
+    await TypeInto(page, "R", "0");
+    await page.waitForFunction(() => document.getElementById("design-refusal").textContent !== "");
+    await TypeInto(page, "R", "abc");
+    assert.equal(await page.$eval("#design-refusal", (node) => node.textContent), "");
+    assert.equal(await page.$eval("#result-rows", (node) => node.closest("table").hidden), true);
+    await close();
+  });
+
+  test("schematic labels never collide nor leave the picture, for every kind and long values", async () => {
+    const long = {R: "1.5 kΩ", L: "2.2 mH", C: "470 nF", V: "230.000 V", F: "1.25 kHz"};
+    const longer = {R: "1234.56789 Ω", L: "123.456789 mH", C: "4.7e-6", V: "12", F: "1.23456 MHz"};
+    const {page, close} = await Open();
+    for (const kind of KINDS) {
+      for (const values of [long, longer]) {
+        const query = new URLSearchParams({kind, ...values});
+        await page.goto(`${server.url}workbench.html?${query}`);
+        await page.evaluate(async () => {
+          await window.workbench;
+        });
+        const {boxes, frame} = await page.$eval("#schematic", (svg) => ({
+          boxes: [...svg.querySelectorAll("text")].map((text) => {
+            const box = text.getBBox();
+            return {
+              text: text.textContent,
+              x: box.x,
+              y: box.y,
+              right: box.x + box.width,
+              bottom: box.y + box.height,
+            };
+          }),
+          frame: (({x, y, width, height}) => ({x, y, width, height}))(svg.viewBox.baseVal),
+        }));
+        const where = `${kind} ${JSON.stringify(values)}`;
+        assert.equal(boxes.length, LettersOf(kind).length, where);
+        for (const box of boxes) {
+          assert.ok(
+            box.x >= frame.x && box.right <= frame.x + frame.width,
+            `${box.text} clipped: ${where}`,
+          );
+          assert.ok(
+            box.y >= frame.y && box.bottom <= frame.y + frame.height,
+            `${box.text} clipped: ${where}`,
+          );
+        }
+        for (let a = 0; a < boxes.length; ++a) {
+          for (let b = a + 1; b < boxes.length; ++b) {
+            const [p, q] = [boxes[a], boxes[b]];
+            const apart = p.right <= q.x || q.right <= p.x || p.bottom <= q.y || q.bottom <= p.y;
+            assert.ok(apart, `"${p.text}" and "${q.text}" collide: ${where}`);
+          }
+        }
+      }
+    }
+    await close();
+  });
+
+  test("on a phone the main results stay in sight while typing, read out once typing pauses", async () => {
+    const {page, close} = await Open("", {width: 390, height: 844, isMobile: true, hasTouch: true});
+    await page.evaluate(() => {
+      window.spokenChanges = 0;
+      new MutationObserver(() => ++window.spokenChanges).observe(
+        document.getElementById("results-spoken"),
+        {childList: true, characterData: true, subtree: true},
+      );
+    });
+    await page.click("#field-R", {clickCount: 3});
+    await page.keyboard.type("220", {delay: 30});
+    const summary = await page.$eval("#summary", (line) => ({
+      text: line.textContent,
+      box: line.getBoundingClientRect().toJSON(),
+    }));
+    assert.match(summary.text, /^Z = .+ · I = .+ · φ = .+ · f0 = /);
+    assert.ok(summary.box.top >= 0 && summary.box.bottom <= 844, JSON.stringify(summary.box));
+    await page.waitForFunction(() => window.spokenChanges > 0, {timeout: 5000});
+    const spoken = await page.$eval("#results-spoken", (node) => node.textContent);
+    assert.match(spoken, /^Impedance .+, current .+, phase angle .+, resonant frequency .+\.$/);
+    assert.equal(await page.evaluate(() => window.spokenChanges), 1, "one sentence for three keys");
+    assert.equal(await page.$eval("#results", (node) => node.hasAttribute("aria-live")), false);
+    await close();
+  });
+});
+
+describe("the workbench under axe-core and a fuzz", () => {
+  for (const [name, viewport] of [
+    ["a desktop", {width: 1280, height: 800}],
+    ["a phone", {width: 390, height: 844, isMobile: true, hasTouch: true}],
+  ]) {
+    test(`axe-core finds no violation on either tab, on ${name}`, async () => {
+      const {page, close} = await Open("?kind=series-rlc", viewport);
+      await page.waitForFunction(
+        () => document.getElementById("design-results").childElementCount > 0,
+      );
+      assert.deepEqual(await axeViolations(page), [], "the design tab");
+      await page.click("#tab-tolerance");
+      await page.waitForSelector("#tolerance-histogram");
+      assert.deepEqual(await axeViolations(page), [], "the tolerance tab");
+      await TypeInto(page, "R", "abc");
+      assert.deepEqual(await axeViolations(page), [], "a refused field");
+      await close();
+    });
+  }
+
+  // Seeded addresses and tab visits, each of which must leave the page
+  // answering within a second: results, or a message saying why not.
+  test("a fuzz of addresses and tabs never freezes the page nor leaves it silent", async () => {
+    const random = Seeded(33);
+    const pick = (list) => list[Math.floor(random() * list.length)];
+    const values = [
+      "",
+      "0",
+      "-1",
+      "1e300",
+      "1e-300",
+      "1e400",
+      "NaN",
+      "inf",
+      "abc",
+      "1k5",
+      "10R",
+      "100f",
+      "4u7",
+      "2.2e-6",
+      " 1 kHz ",
+      "1meg",
+      "%",
+      "\u00b5",
+      "1".repeat(400),
+      "1±5%",
+      "0x10",
+    ];
+    const {page, close} = await Open();
+    await page.evaluateOnNewDocument(() => {
+      window.longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.longestTask = Math.max(window.longestTask, entry.duration);
+        }
+      }).observe({type: "longtask", buffered: true});
+    });
+    const silent = () =>
+      page.evaluate(() => {
+        const has = (id) => document.getElementById(id).textContent.trim() !== "";
+        const rows = document.getElementById("result-rows").childElementCount > 0;
+        const why = [...document.querySelectorAll(".why")].some((node) => node.textContent.trim());
+        return !(rows || why || has("refusal"));
+      });
+    for (let k = 0; k < 30; ++k) {
+      const query = new URLSearchParams({
+        kind: pick([...KINDS, "series-rlc", "bogus", "series-", ""]),
+        chart: pick(["impedance", "VC", "IL", "gain", ""]),
+        digits: pick(["3", "4", "15", "99", "x"]),
+      });
+      for (const letter of LETTERS) if (random() < 0.9) query.set(letter, pick(values));
+      const where = `?${query}`;
+      await page.goto(`${server.url}workbench.html${where}`);
+      await page.evaluate(async () => {
+        await window.workbench;
+      });
+      assert.equal(await silent(), false, `no results and no message: ${where}`);
+      if (random() < 0.4) {
+        await page.click("#tab-tolerance");
+        for (const letter of LETTERS) {
+          if (random() < 0.5 && (await page.$(`#tol-${letter}:not([hidden])`))) {
+            await TypeInto(page, `tol-${letter}`, pick(["5", "0", "-3", "1e-12", "100", "abc"]));
+          }
+        }
+        await TypeInto(page, "tolerance-runs", pick(["1", "2", "1000", "5000", "0", "x"]));
+        await page.click("#tolerance-run");
+        const answered = await page.evaluate(
+          () =>
+            document.getElementById("tolerance-results").childElementCount > 0 ||
+            document.getElementById("tolerance-refusal").textContent.trim() !== "",
+        );
+        assert.ok(answered, `the tolerance tab said nothing: ${where}`);
+        await page.click("#tab-design");
+      }
+      const longest = await page.evaluate(() => window.longestTask);
+      assert.ok(longest < 1000, `the page froze ${longest} ms: ${where}`);
+    }
     await close();
   });
 });
