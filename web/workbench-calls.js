@@ -131,6 +131,20 @@ const workbenchCalls = (() => {
     return {found, words};
   }
 
+  // The last run's refusal as the command line hands it out:
+  // {command, field, reason}, or null when it ran.
+  function RefusalData() {
+    const text = engine.UTF8ToString(engine._workbench_refusal_data());
+    return text === "" ? null : JSON.parse(text);
+  }
+
+  // The sentence for a refused run of a study: the reason the command line
+  // gives as data, else its line on standard error, as the page's words.
+  function StudyRefusalText(answer) {
+    const data = RefusalData();
+    return RefusalText(data?.reason || (answer.err.split("\n")[0] ?? ""));
+  }
+
   // A refusal of the command line as a sentence of the page: without the
   // program's and the command's names in front and the pointer to the
   // command's help behind.
@@ -179,6 +193,8 @@ const workbenchCalls = (() => {
     ValueRefusal,
     FieldRefusals,
     FieldRefusalText,
+    RefusalData,
+    StudyRefusalText,
     ChartSamples,
     CurvesAt,
     MINUS,

@@ -8,7 +8,7 @@
 const workbenchStudies = (() => {
   const {FIELD_LETTERS, $, LettersOf, PartsOf, Capitalised, Element, TextField, Table} =
     workbenchBase;
-  const {RunCommand, MINUS, Shown, RefusalText} = workbenchCalls;
+  const {RunCommand, MINUS, Shown, StudyRefusalText} = workbenchCalls;
 
   // ---- Design and tolerance ----------------------------------------------------------
 
@@ -171,7 +171,7 @@ const workbenchStudies = (() => {
       const answer = RunCommand([...words, "--json"]);
       const results = $("design-results");
       if (answer.status === 2 || answer.status > 3 || !answer.out) {
-        $("design-refusal").textContent = RefusalText(answer.err.split("\n")[0] ?? "");
+        $("design-refusal").textContent = StudyRefusalText(answer);
         results.replaceChildren();
         return;
       }
@@ -263,7 +263,7 @@ const workbenchStudies = (() => {
       const answer = RunCommand([...words, "--json"]);
       const results = $("tolerance-results");
       if (answer.status === 2 || answer.status > 3 || !answer.out) {
-        $("tolerance-refusal").textContent = RefusalText(answer.err.split("\n")[0] ?? "");
+        $("tolerance-refusal").textContent = StudyRefusalText(answer);
         results.replaceChildren();
         return;
       }
