@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart_json.h"
@@ -197,11 +198,34 @@ TEST(PeakCoverage, TheTerminalChartShowsTheExtremeInItsLabelledRow) {
   }
 }
 
+// The stroke and points of every polyline in an SVG text. Found by plain
+// searches: a regular expression over a curve's thousands of points
+// recurses once a character in the standard library and overflows the
+// stack of a sanitizer build.
+struct Polyline {
+  std::string stroke, points;
+};
+
+std::vector<Polyline> PolylinesOf(const std::string& svg) {
+  const auto attribute = [](std::string_view tag, std::string_view name) {
+    const std::string opening = " " + std::string(name) + "=\"";
+    const auto from = tag.find(opening);
+    if (from == std::string_view::npos) return std::string();
+    const auto start = from + opening.size();
+    return std::string(tag.substr(start, tag.find('"', start) - start));
+  };
+  std::vector<Polyline> lines;
+  for (auto at = svg.find("<polyline "); at != std::string::npos;
+       at = svg.find("<polyline ", at + 1)) {
+    const std::string_view tag = std::string_view(svg).substr(at, svg.find("/>", at) - at);
+    lines.push_back({attribute(tag, "stroke"), attribute(tag, "points")});
+  }
+  return lines;
+}
+
 TEST(PeakCoverage, TheSvgChartDrawsTheExtremeAtItsLabelledHeight) {
   static const std::regex label(
       R"rx(<text x="([0-9.]+)" y="([0-9.]+)" text-anchor="(end|start)" fill="#222">([^<]*)</text>)rx");
-  static const std::regex polyline(
-      R"rx(<polyline [^>]*stroke="(#[0-9a-f]+)"[^>]* points="([^"]*)"/>)rx");
   for (const Case& c : kCases) {
     for (const double q : kQualities) {
       bool faulted = false;
@@ -226,10 +250,9 @@ TEST(PeakCoverage, TheSvgChartDrawsTheExtremeAtItsLabelledHeight) {
       // a peak, its lowest for a dip.
       const std::string colour = c.curve == 1 ? "#1864ab" : "#d9480f";
       double drawn = c.greatest ? HUGE_VAL : -HUGE_VAL;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline);
-           it != std::sregex_iterator(); ++it) {
-        if ((*it)[1] != colour) continue;
-        std::istringstream points((*it)[2]);
+      for (const Polyline& line : PolylinesOf(svg)) {
+        if (line.stroke != colour) continue;
+        std::istringstream points(line.points);
         for (std::string point; points >> point;) {
           const double y = std::stod(point.substr(point.find(',') + 1));
           drawn = c.greatest ? std::min(drawn, y) : std::max(drawn, y);

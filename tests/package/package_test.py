@@ -61,9 +61,15 @@ class Package(unittest.TestCase):
         self.assertEqual(os.path.basename(self.deb), f"keldrix_{ARGS.version}_{arch}.deb")
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         self.assertIn("libc6", depends)
-        # The curses library and the C++ run-time are linked in, so that the
-        # command line loads only the C library: neither is depended on.
-        self.assertFalse({"libncursesw6", "libtinfo6", "libstdc++6"} & set(depends), depends)
+        # Where the curses library and the C++ run-time are linked in, so
+        # that the command line loads only the C library, neither is
+        # depended on; where they are not, both are.
+        linked = {"libncursesw6", "libtinfo6", "libstdc++6"} & set(depends)
+        if ARGS.run_times_linked_in:
+            self.assertFalse(linked, depends)
+        else:
+            self.assertIn("libncursesw6", depends)
+            self.assertIn("libstdc++6", depends)
 
     def test_lintian_finds_no_error(self):
         if shutil.which("lintian") is None:
@@ -113,5 +119,6 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for option in ("--cpack", "--cmake", "--config", "--build", "--version", "--replay"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--run-times-linked-in", action="store_true")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
