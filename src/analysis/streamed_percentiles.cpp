@@ -61,7 +61,7 @@ struct Task {
   std::size_t BinOf(double value) const {
     const double span = high - low;
     double guess = span > 0 && std::isfinite(span) ? (value - low) / span * kBins : 0;
-    std::size_t bin = guess >= kBins ? kBins - 1 : static_cast<std::size_t>(std::max(guess, 0.0));
+    std::size_t bin = guess >= kBins ? kBins - 1 : guess > 0 ? static_cast<std::size_t>(guess) : 0;
     while (bin > 0 && value < edges[bin]) --bin;
     while (bin + 1 < kBins && value >= edges[bin + 1]) ++bin;
     return bin;
@@ -649,8 +649,11 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
 
 std::size_t HistogramBin(double value, double low, double high, std::size_t bins) {
   if (!(value >= low && value <= high) || bins == 0) return bins;
+  if (value == high) return bins - 1;
   const double at = high > low ? (value - low) / (high - low) * static_cast<double>(bins) : 0;
-  return std::min(bins - 1, static_cast<std::size_t>(std::max(at, 0.0)));
+  // NaN where the span is infinite (∞/∞): the first bin.
+  if (!(at > 0)) return 0;
+  return at >= static_cast<double>(bins) ? bins - 1 : static_cast<std::size_t>(at);
 }
 
 std::vector<std::uint64_t> ColumnHistogram(const PercentileStudy& study, const RowSource& source,

@@ -210,6 +210,16 @@ TEST(ForEachChunk, ThreadsThatCannotStartLeaveTheirChunksToTheOthers) {
   }
 }
 
+TEST(StreamedPercentiles, HistogramBinsOfInfiniteSpansAreBins) {
+  // ∞ over an infinite span is NaN, which no bin number may come from.
+  EXPECT_EQ(HistogramBin(HUGE_VAL, -HUGE_VAL, HUGE_VAL, 10), 9u);  // the top edge
+  EXPECT_EQ(HistogramBin(1, -HUGE_VAL, HUGE_VAL, 10), 0u);
+  EXPECT_EQ(HistogramBin(-HUGE_VAL, -HUGE_VAL, 0, 10), 0u);
+  EXPECT_EQ(HistogramBin(5, 0, 10, 10), 5u);
+  EXPECT_EQ(HistogramBin(10, 0, 10, 10), 9u);
+  EXPECT_EQ(HistogramBin(std::nan(""), 0, 10, 10), 10u);  // not counted
+}
+
 TEST(ForEachChunk, AnExceptionInAnyThreadReachesTheCaller) {
   // Whichever thread takes the chunk that fails, the caller gets its
   // exception once the others have ended.
