@@ -27,10 +27,10 @@ what was wrong and the end of its standard error; the last line is
 
 import argparse
 import concurrent.futures
-import math
 import os
 import random
 import shlex
+import shutil
 import struct
 import subprocess
 import sys
@@ -330,9 +330,7 @@ def main():
     args = parser.parse_args()
 
     program = os.path.abspath(args.program)
-    root = os.geteuid() == 0 and all(
-        subprocess.run(["which", tool], capture_output=True).returncode == 0
-        for tool in ("setpriv", "prlimit"))
+    root = os.geteuid() == 0 and all(shutil.which(tool) for tool in ("setpriv", "prlimit"))
     commands = ["solve", "convert", "sweep", "design", "tolerance"]
     step = subprocess.run([program, "step", "--help"], capture_output=True)
     if step.returncode == 0:
