@@ -33,12 +33,7 @@ std::vector<double> SamplesOf(const ChartSampling& chart, int column) {
     if (value >= low && value <= high) at.push_back(value);
   };
   for (const Landmark& landmark : chart.landmarks) {
-    keep(landmark.at);
-    if (!(landmark.width > 0)) continue;
-    for (int k = kFinestLandmarkStep; k <= kWidestLandmarkStep; ++k) {
-      keep(landmark.at - std::ldexp(landmark.width, k));
-      keep(landmark.at + std::ldexp(landmark.width, k));
-    }
+    for (const double value : LandmarkSamples(landmark)) keep(value);
   }
   std::sort(at.begin(), at.end());
   at.erase(std::unique(at.begin(), at.end()), at.end());
@@ -108,6 +103,16 @@ int ColumnOf(const ChartSampling& chart, double value) {
   const double share = AxisShare(chart.from, chart.to, chart.spacing, value);
   const int column = static_cast<int>(std::floor(share * chart.columns));
   return std::clamp(column, 0, chart.columns - 1);
+}
+
+std::vector<double> LandmarkSamples(const Landmark& landmark) {
+  std::vector<double> at = {landmark.at};
+  if (!(landmark.width > 0)) return at;
+  for (int k = kFinestLandmarkStep; k <= kWidestLandmarkStep; ++k) {
+    at.push_back(landmark.at - std::ldexp(landmark.width, k));
+    at.push_back(landmark.at + std::ldexp(landmark.width, k));
+  }
+  return at;
 }
 
 std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,

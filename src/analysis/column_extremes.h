@@ -28,6 +28,12 @@ struct Landmark {
   double width = 0;  // the width of the feature around it (a bandwidth); 0 for none
 };
 
+// What is sampled for a landmark: the landmark itself and, when it has a
+// width, steps of that width from 1/256 of it to 8 times it on each side,
+// where a resonance's drops and branch currents peak. The chart sampler
+// and the page's chart take the same points.
+std::vector<double> LandmarkSamples(const Landmark& landmark);
+
 struct ChartSampling {
   double from = 1, to = 10;
   Spacing spacing = Spacing::Logarithmic;

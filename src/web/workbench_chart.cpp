@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/column_extremes.h"
 #include "analysis/engineering_value.h"
 
 namespace keldrix::web {
@@ -52,12 +53,8 @@ std::vector<double> LandmarksOf(const ChartRequest& request) {
   const analysis::Quantity& f0 = circuit[QuantityId::ResonantFrequency];
   const analysis::Quantity& bandwidth = circuit[QuantityId::Bandwidth];
   if (f0.HasValue() && bandwidth.HasValue()) {
-    constexpr int kFinest = -8, kWidest = 3;
-    for (int k = kFinest; k <= kWidest; ++k) {
-      const double step = std::ldexp(bandwidth.value, k);
-      landmarks.push_back(f0.value - step);
-      landmarks.push_back(f0.value + step);
-    }
+    const std::vector<double> around = analysis::LandmarkSamples({f0.value, bandwidth.value});
+    landmarks.insert(landmarks.end(), around.begin() + 1, around.end());  // f0 is already in
   }
   return landmarks;
 }
