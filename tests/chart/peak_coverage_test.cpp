@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,21 +43,32 @@ std::vector<std::string> CellsOfLine(const std::string& line) {
 
 // "31.6A" → 31.6, "-40dB" → -40, "1MΩ" → 1e6; nullopt for no label.
 std::optional<double> LabelValue(std::string text) {
-  static const std::regex form(
-      R"(^\s*(-?[0-9.]+(?:e[+-]?[0-9]+)?)(p|n|µ|m|k|M|G|T)?(Ω|A|dB|°)\s*$)");
-  std::smatch match;
-  if (!std::regex_match(text, match, form)) return std::nullopt;
-  double value = std::stod(match[1]);
-  const std::string prefix = match[2];
+  const auto first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  text = text.substr(first, last - first + 1);
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return std::nullopt;
+  std::string suffix(end);
+  bool unit = false;
+  for (const char* name : {"Ω", "A", "dB", "°"}) {
+    const std::string u(name);
+    if (suffix.size() >= u.size() && suffix.compare(suffix.size() - u.size(), u.size(), u) == 0) {
+      suffix.resize(suffix.size() - u.size());
+      unit = true;
+      break;
+    }
+  }
+  if (!unit) return std::nullopt;
   const struct {
     const char* prefix;
     double factor;
-  } prefixes[] = {{"p", 1e-12}, {"n", 1e-9}, {"µ", 1e-6}, {"m", 1e-3},
-                  {"k", 1e3},   {"M", 1e6},  {"G", 1e9},  {"T", 1e12}};
+  } prefixes[] = {{"", 1},    {"p", 1e-12}, {"n", 1e-9}, {"µ", 1e-6}, {"m", 1e-3},
+                  {"k", 1e3}, {"M", 1e6},   {"G", 1e9},  {"T", 1e12}};
   for (const auto& p : prefixes) {
-    if (prefix == p.prefix) value *= p.factor;
+    if (suffix == p.prefix) return value * p.factor;
   }
-  return value;
+  return std::nullopt;
 }
 
 // A position (row or pixel) against labelled positions of one axis: the
@@ -206,26 +217,43 @@ struct Polyline {
   std::string stroke, points;
 };
 
+// The value of attribute `name` in a tag's text, "" when it has none.
+std::string Attribute(std::string_view tag, std::string_view name) {
+  const std::string opening = " " + std::string(name) + "=\"";
+  const auto from = tag.find(opening);
+  if (from == std::string_view::npos) return std::string();
+  const auto start = from + opening.size();
+  return std::string(tag.substr(start, tag.find('"', start) - start));
+}
+
 std::vector<Polyline> PolylinesOf(const std::string& svg) {
-  const auto attribute = [](std::string_view tag, std::string_view name) {
-    const std::string opening = " " + std::string(name) + "=\"";
-    const auto from = tag.find(opening);
-    if (from == std::string_view::npos) return std::string();
-    const auto start = from + opening.size();
-    return std::string(tag.substr(start, tag.find('"', start) - start));
-  };
   std::vector<Polyline> lines;
   for (auto at = svg.find("<polyline "); at != std::string::npos;
        at = svg.find("<polyline ", at + 1)) {
     const std::string_view tag = std::string_view(svg).substr(at, svg.find("/>", at) - at);
-    lines.push_back({attribute(tag, "stroke"), attribute(tag, "points")});
+    lines.push_back({Attribute(tag, "stroke"), Attribute(tag, "points")});
   }
   return lines;
 }
 
+struct SvgText {
+  double x = 0, y = 0;
+  std::string anchor, fill, text;
+};
+
+std::vector<SvgText> TextsOf(const std::string& svg) {
+  std::vector<SvgText> texts;
+  for (auto at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    const auto close = svg.find('>', at);
+    const std::string_view tag = std::string_view(svg).substr(at, close - at);
+    texts.push_back({std::stod(Attribute(tag, "x")), std::stod(Attribute(tag, "y")),
+                     Attribute(tag, "text-anchor"), Attribute(tag, "fill"),
+                     svg.substr(close + 1, svg.find("</text>", close) - close - 1)});
+  }
+  return texts;
+}
+
 TEST(PeakCoverage, TheSvgChartDrawsTheExtremeAtItsLabelledHeight) {
-  static const std::regex label(
-      R"rx(<text x="([0-9.]+)" y="([0-9.]+)" text-anchor="(end|start)" fill="#222">([^<]*)</text>)rx");
   for (const Case& c : kCases) {
     for (const double q : kQualities) {
       bool faulted = false;
@@ -234,13 +262,13 @@ TEST(PeakCoverage, TheSvgChartDrawsTheExtremeAtItsLabelledHeight) {
       // The first panel's labels on the curve's side: a left label ends at
       // the frame's left (x 72), a right one starts past its right.
       std::vector<std::pair<double, double>> labels;  // y, value
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
-           it != std::sregex_iterator(); ++it) {
-        const double x = std::stod((*it)[1]), y = std::stod((*it)[2]) - 4;
-        const bool onRight = (*it)[3] == "start" && x > kSvgWidth / 2;
-        const bool onLeft = (*it)[3] == "end" && std::abs(x - 72) < 0.5;
+      for (const SvgText& label : TextsOf(svg)) {
+        if (label.fill != "#222") continue;  // tick labels, not the guides' notes
+        const double y = label.y - 4;
+        const bool onRight = label.anchor == "start" && label.x > kSvgWidth / 2;
+        const bool onLeft = label.anchor == "end" && std::abs(label.x - 72) < 0.5;
         if (!(right ? onRight : onLeft)) continue;
-        const auto value = LabelValue((*it)[4]);
+        const auto value = LabelValue(label.text);
         if (!value) continue;
         if (c.bode && !labels.empty() && y > labels.back().first) break;  // the phase panel
         labels.emplace_back(y, *value);

@@ -198,8 +198,9 @@ TEST(WholeNumbers, EachOptionTakesItsRangeAndDefaultFromItsDeclaration) {
     if (help.find(bounds) != std::string::npos) {
       EXPECT_NE(text.find(bounds), std::string::npos) << name << ":\n" << text;
     }
-    if (!range.fallbackText)
+    if (!range.fallbackText) {
       EXPECT_NE(text.find(fallback), std::string::npos) << name << ":\n" << text;
+    }
   }
   EXPECT_GE(wholes, 6);  // --digits, both --points, --runs, --seed, --threads
 }
