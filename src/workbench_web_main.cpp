@@ -129,8 +129,12 @@ const char* workbench_err() {
 const char* workbench_value_refusal(const char* letter, const char* text) {
   using keldrix::analysis::Unit;
   const std::string_view name = letter;
-  const Unit unit = keldrix::analysis::SweptValueUnit(
-      keldrix::analysis::SweptOfSymbol(name).value_or(keldrix::analysis::Swept::Frequency));
+  // The real parts' resistances are ohms; the rest as a sweep names them.
+  const bool realPart = name == "DCR" || name == "ESR" || name == "RS";
+  const Unit unit =
+      realPart ? Unit::Ohm
+               : keldrix::analysis::SweptValueUnit(keldrix::analysis::SweptOfSymbol(name).value_or(
+                     keldrix::analysis::Swept::Frequency));
   Last().refusal = keldrix::analysis::ParseEngineeringValue(text, unit).refusal;
   return Last().refusal.c_str();
 }

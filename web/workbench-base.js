@@ -8,6 +8,8 @@
 
 const workbenchBase = (() => {
   const FIELD_LETTERS = ["R", "L", "C", "V", "F"];
+  // The real parts' resistances: optional, each where the kind has its part.
+  const REAL_PART_LETTERS = ["DCR", "ESR", "RS"];
   const PART_NAMES = {R: "resistor", L: "inductor", C: "capacitor"};
   const DEFAULTS = {kind: "series-rlc", R: "100", L: "10m", C: "1u", V: "10", F: "1k", digits: "4"};
   const SVG_NS = "http://www.w3.org/2000/svg";
@@ -37,10 +39,31 @@ const workbenchBase = (() => {
   }
 
   // The words of `keldrix solve` for the form, or the fields still empty.
+  // The real parts' resistances the kind has: DCR with a coil, ESR with a
+  // capacitor, RS always.
+  function RealPartsOf(kind) {
+    const parts = PartsOf(kind);
+    return REAL_PART_LETTERS.filter(
+      (letter) => letter === "RS" || parts.includes(letter === "DCR" ? "L" : "C"),
+    );
+  }
+
+  // NAME=VALUE for each real-part field of the kind that is filled in.
+  function RealPartWords(kind, texts) {
+    return RealPartsOf(kind)
+      .filter((letter) => (texts[letter] ?? "").trim() !== "")
+      .map((letter) => `${letter}=${texts[letter].trim()}`);
+  }
+
   function SolveWords(kind, texts) {
     const letters = LettersOf(kind);
     const empty = letters.filter((letter) => texts[letter].trim() === "");
-    const words = ["solve", kind, ...letters.map((letter) => `${letter}=${texts[letter].trim()}`)];
+    const words = [
+      "solve",
+      kind,
+      ...letters.map((letter) => `${letter}=${texts[letter].trim()}`),
+      ...RealPartWords(kind, texts),
+    ];
     return {words, empty};
   }
 
@@ -101,6 +124,9 @@ const workbenchBase = (() => {
 
   return {
     FIELD_LETTERS,
+    REAL_PART_LETTERS,
+    RealPartsOf,
+    RealPartWords,
     PART_NAMES,
     DEFAULTS,
     SVG_NS,

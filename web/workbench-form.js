@@ -13,6 +13,9 @@ const workbenchForm = (() => {
   const SPOKEN_PAUSE_MS = 900;
   const {
     FIELD_LETTERS,
+    REAL_PART_LETTERS,
+    RealPartsOf,
+    RealPartWords,
     DEFAULTS,
     $,
     KindOf,
@@ -159,9 +162,11 @@ const workbenchForm = (() => {
       };
       pick("connection", connection);
       pick("parts", parts);
-      for (const letter of FIELD_LETTERS) {
+      for (const letter of [...FIELD_LETTERS, ...REAL_PART_LETTERS]) {
         if (query.has(letter)) this.Field(letter).value = query.get(letter);
       }
+      // A link that gives a real part shows the fields it fills.
+      if (REAL_PART_LETTERS.some((letter) => query.has(letter))) $("real-parts").open = true;
       this.chartChoice = query.get("chart");
       if (query.has("digits")) {
         const digits = [...$("digits").options].find(
@@ -174,6 +179,9 @@ const workbenchForm = (() => {
     WriteAddress(kind, letters) {
       const query = new URLSearchParams({kind});
       for (const letter of letters) query.set(letter, this.Field(letter).value);
+      for (const letter of RealPartsOf(kind)) {
+        if (this.Field(letter).value.trim()) query.set(letter, this.Field(letter).value);
+      }
       if ($("digits").value !== DEFAULTS.digits) query.set("digits", $("digits").value);
       if ($("chart-kind").value && $("chart-kind").value !== "impedance") {
         query.set("chart", $("chart-kind").value);
@@ -188,7 +196,12 @@ const workbenchForm = (() => {
     }
 
     Texts() {
-      return Object.fromEntries(FIELD_LETTERS.map((letter) => [letter, this.Field(letter).value]));
+      return Object.fromEntries(
+        [...FIELD_LETTERS, ...REAL_PART_LETTERS].map((letter) => [
+          letter,
+          this.Field(letter).value,
+        ]),
+      );
     }
 
     // Reads the form, asks the engine, and shows what it answered.
@@ -197,8 +210,12 @@ const workbenchForm = (() => {
       const letters = LettersOf(kind);
       const texts = this.Texts();
       const digits = Number($("digits").value);
+      const realParts = RealPartsOf(kind);
       for (const letter of FIELD_LETTERS) {
         this.Field(letter).closest(".field").hidden = !letters.includes(letter);
+      }
+      for (const letter of REAL_PART_LETTERS) {
+        this.Field(letter).closest(".field").hidden = !realParts.includes(letter);
       }
       $("schematic-name").textContent = KindTitle(kind);
       DrawSchematic($("schematic"), kind, texts);
@@ -212,6 +229,11 @@ const workbenchForm = (() => {
       for (const refused of FieldRefusals(kind, texts, letters)) {
         reasons[refused.field] ??= FieldRefusalText(refused);
       }
+      for (const letter of realParts) {
+        if (texts[letter].trim() === "") continue; // optional: empty is an ideal part
+        const refusal = ValueRefusal(letter, texts[letter].trim());
+        if (refusal) reasons[letter] = Capitalised(refusal) + ".";
+      }
       let refusal = "";
       this.solved = null;
       if (Object.keys(reasons).length === 0) {
@@ -219,13 +241,19 @@ const workbenchForm = (() => {
         if (answer.status === 0 || answer.status === 1) {
           this.solved = {kind, words, report: JSON.parse(answer.out)};
         } else {
-          refusal = RefusalText(answer.err.split("\n")[0] ?? "");
+          // A real part's refusal belongs to its own field.
+          const line = answer.err.split("\n")[0] ?? "";
+          const real = line.match(/\b(DCR|ESR|RS)=/);
+          if (real && realParts.includes(real[1])) reasons[real[1]] = RefusalText(line);
+          else refusal = RefusalText(line);
         }
       }
-      this.firstReason = refusal || letters.map((letter) => reasons[letter]).find(Boolean) || "";
-      for (const letter of FIELD_LETTERS) {
+      this.firstReason =
+        refusal || [...letters, ...realParts].map((letter) => reasons[letter]).find(Boolean) || "";
+      for (const letter of [...FIELD_LETTERS, ...REAL_PART_LETTERS]) {
         const field = this.Field(letter);
-        const reason = letters.includes(letter) ? (reasons[letter] ?? "") : "";
+        const shown = letters.includes(letter) || realParts.includes(letter);
+        const reason = shown ? (reasons[letter] ?? "") : "";
         if ($(`why-${letter}`).textContent !== reason) $(`why-${letter}`).textContent = reason;
         if (reason) field.setAttribute("aria-invalid", "true");
         else field.removeAttribute("aria-invalid");
@@ -321,7 +349,11 @@ const workbenchForm = (() => {
       }
       const low = Math.min(centre, frequency || centre) / 10 ** SWEEP_DECADES;
       const high = Math.max(centre, frequency || centre) * 10 ** SWEEP_DECADES;
-      const circuit = [`kind=${kind}`, ...letters.map((l) => `${l}=${texts[l].trim()}`)];
+      const circuit = [
+        `kind=${kind}`,
+        ...letters.map((l) => `${l}=${texts[l].trim()}`),
+        ...RealPartWords(kind, texts),
+      ];
       const markers = [
         ["f0", value("resonantFrequency")],
         ["f1", value("lowerHalfPowerFrequency")],

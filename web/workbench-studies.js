@@ -6,8 +6,17 @@
 /* exported workbenchStudies */
 
 const workbenchStudies = (() => {
-  const {FIELD_LETTERS, $, LettersOf, PartsOf, Capitalised, Element, TextField, Table} =
-    workbenchBase;
+  const {
+    FIELD_LETTERS,
+    $,
+    LettersOf,
+    PartsOf,
+    RealPartWords,
+    Capitalised,
+    Element,
+    TextField,
+    Table,
+  } = workbenchBase;
   const {RunCommand, MINUS, Shown, StudyRefusalText} = workbenchCalls;
 
   // ---- Design and tolerance ----------------------------------------------------------
@@ -241,7 +250,12 @@ const workbenchStudies = (() => {
       const kind = this.kind;
       const texts = this.bench.Texts();
       const letters = LettersOf(kind);
-      const words = ["tolerance", kind, ...letters.map((l) => `${l}=${texts[l].trim()}`)];
+      const words = [
+        "tolerance",
+        kind,
+        ...letters.map((l) => `${l}=${texts[l].trim()}`),
+        ...RealPartWords(kind, texts),
+      ];
       for (const letter of letters) {
         const text = $(`tol-${letter}`).value.trim();
         if (text) words.push("--tol", `${letter}=${text}`);

@@ -80,6 +80,16 @@ std::optional<ChartRequest> ReadChartRequest(std::string_view lines, std::string
       }
       request.kind = *kind;
       haveKind = true;
+    } else if (name == "DCR" || name == "ESR" || name == "RS") {
+      // The real parts' resistances, as solve takes them.
+      const analysis::EngineeringValue value = analysis::ParseEngineeringValue(text, Unit::Ohm);
+      if (!value.Read()) {
+        refusal = std::string(name) + ": " + value.refusal;
+        return std::nullopt;
+      }
+      (name == "DCR"   ? request.parts.coilResistance
+       : name == "ESR" ? request.parts.capacitorResistance
+                       : request.parts.sourceResistance) = value.value;
     } else if (name.size() == 1 && std::string_view("RLCVF").find(name) != std::string_view::npos) {
       const Unit unit = analysis::SweptValueUnit(
           analysis::SweptOfSymbol(name).value_or(analysis::Swept::Frequency));

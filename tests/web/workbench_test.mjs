@@ -218,6 +218,31 @@ describe("the workbench's numbers", () => {
     await close();
   });
 
+  test("the real parts, folded away until asked for, give solve --json's numbers", async () => {
+    const fresh = await Open();
+    assert.equal(await fresh.page.$eval("#real-parts", (details) => details.open), false);
+    await fresh.close();
+    // A tank with its coil's resistance, fed through 50 Ω, from a link.
+    const words = ["parallel-lc", "L=10m", "C=1u", "V=1", "F=1.6k", "DCR=5", "RS=50"];
+    const query = `?kind=${words[0]}&${words.slice(1).join("&")}`;
+    const {page, close} = await Open(query);
+    assert.equal(await page.$eval("#real-parts", (details) => details.open), true);
+    assert.equal(await page.$eval("#field-ESR", (field) => field.closest(".field").hidden), false);
+    const keys = await QuantityKeys(page);
+    const native = JSON.parse(
+      execFileSync(PROGRAM, ["solve", ...words, "--json"], {encoding: "utf8"}),
+    );
+    const expected = Quantities(native, keys);
+    for (const key of ["terminalVoltage", "coilPower", "sourcePower", "peakFrequency"]) {
+      assert.ok(key in expected, `${key} in the native report`);
+    }
+    assert.deepEqual(await ShownValues(page), expected);
+    // A refused resistance is marked in its own field.
+    await TypeInto(page, "field-DCR", "-5");
+    assert.match(await page.$eval("#why-DCR", (why) => why.textContent), /coil's resistance/);
+    await close();
+  });
+
   test("Copy CSV copies the command line's CSV", async () => {
     const context = browser.defaultBrowserContext();
     await context.overridePermissions(server.url, [

@@ -53,14 +53,20 @@ bool SweepEnd(const Invocation& words, const char* option, analysis::Swept swept
   return true;
 }
 
+// Whether a quantity can be a sweep's column: every one of the circuit's
+// but the measured resonance, a figure of the circuit in the header.
+bool Column(analysis::Kind kind, const analysis::Components& parts, analysis::QuantityId id) {
+  return analysis::Applies(kind, parts, id) && id < analysis::QuantityId::ZeroPhaseFrequency;
+}
+
 // The columns of --output: quantities by symbol or JSON name, separated
 // by commas, each one the kind has, each once.
-bool Columns(const std::string& list, analysis::Kind kind,
+bool Columns(const std::string& list, analysis::Kind kind, const analysis::Components& parts,
              std::vector<analysis::QuantityId>& columns, std::string& error) {
   columns.clear();
   std::vector<std::string_view> known;
   for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
-    if (analysis::Applies(kind, info.id)) known.push_back(info.symbol);
+    if (Column(kind, parts, info.id)) known.push_back(info.symbol);
   }
   std::size_t start = 0;
   while (start <= list.size()) {
@@ -68,7 +74,7 @@ bool Columns(const std::string& list, analysis::Kind kind,
     const std::string name = list.substr(start, comma - start);
     start = comma + 1;
     const auto id = analysis::QuantityOfName(name);
-    if (!id || !analysis::Applies(kind, *id)) {
+    if (!id || !Column(kind, parts, *id)) {
       error = "--output: ";
       if (name.empty()) {
         error += "an empty name";
@@ -176,7 +182,7 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
     return Refuse(io, words, *refusal);
   }
   if (words.Has("--output") &&
-      !Columns(words.Value("--output"), request.kind, request.columns, error)) {
+      !Columns(words.Value("--output"), request.kind, request.parts, request.columns, error)) {
     return Refuse(io, words, error);
   }
   if (words.Has("--db")) {

@@ -54,10 +54,18 @@ CircuitAnalysis FiguresOf(const SweepPlan& request) {
                            analysis::WithSwept(request.parts, request.swept, request.from));
 }
 
-std::vector<QuantityId> FigureIds(analysis::Kind kind) {
+// The resonance figures, and with real parts the measured ones after them.
+std::vector<QuantityId> FigureIds(const SweepPlan& request) {
   std::vector<QuantityId> ids;
   for (QuantityId id : analysis::kResonanceFigures) {
-    if (analysis::Applies(kind, id)) ids.push_back(id);
+    if (analysis::Applies(request.kind, id)) ids.push_back(id);
+  }
+  const analysis::Components parts =
+      analysis::WithSwept(request.parts, request.swept, request.from);
+  for (std::size_t q = static_cast<std::size_t>(QuantityId::ZeroPhaseFrequency);
+       q < analysis::kQuantityCount; ++q) {
+    const auto id = static_cast<QuantityId>(q);
+    if (analysis::Applies(request.kind, parts, id)) ids.push_back(id);
   }
   return ids;
 }
@@ -129,7 +137,7 @@ class TextWriter final : public SweepWriter {
   std::string FigureLines(const SweepPlan& request) const {
     const CircuitAnalysis a = FiguresOf(request);
     std::string text;
-    for (QuantityId id : FigureIds(request.kind)) {
+    for (QuantityId id : FigureIds(request)) {
       const Quantity& q = a[id];
       text += "# " + std::string(InfoOf(id).name) + " " +
               (q.HasValue() ? analysis::FormatEngineering(q.value, digits_, InfoOf(id).unit)
@@ -223,7 +231,7 @@ class CsvWriter final : public SweepWriter {
     if (!spec_ || !HasResonanceFigures(*spec_)) return;
     const CircuitAnalysis a = FiguresOf(*spec_);
     std::string text = "\nfigure,value,unit,fault\n";
-    for (QuantityId id : FigureIds(spec_->kind)) {
+    for (QuantityId id : FigureIds(*spec_)) {
       const Quantity& q = a[id];
       text += std::string(InfoOf(id).key) + "," +
               (q.HasValue() ? analysis::ShortestText(q.value) : std::string()) + "," +
@@ -339,7 +347,7 @@ class JsonWriter final : public SweepWriter {
     const CircuitAnalysis a = FiguresOf(request);
     std::string text = "  \"resonance\": {", faults;
     const char* separator = "";
-    for (QuantityId id : FigureIds(request.kind)) {
+    for (QuantityId id : FigureIds(request)) {
       const Quantity& q = a[id];
       text += separator + JsonString(InfoOf(id).key) + ": " +
               (q.HasValue() ? analysis::ShortestText(q.value) : std::string("null"));
