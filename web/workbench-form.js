@@ -24,6 +24,8 @@ const workbenchForm = (() => {
     KindTitle,
     SolveWords,
     Capitalised,
+    Element,
+    TextField,
   } = workbenchBase;
   const {
     RunCommand,
@@ -126,9 +128,25 @@ const workbenchForm = (() => {
     return copied ? Promise.resolve() : Promise.reject(new Error("the browser refused to copy"));
   }
 
+  // The real parts' fields, empty (an ideal part) until a value is typed.
+  function RealPartFields() {
+    const labels = {DCR: "Coil resistance DCR", ESR: "Capacitor ESR", RS: "Source resistance RS"};
+    for (const letter of REAL_PART_LETTERS) {
+      const field = TextField(`field-${letter}`, labels[letter], "");
+      field.dataset.letter = letter;
+      const input = field.querySelector("input");
+      input.name = letter;
+      input.placeholder = "0";
+      input.setAttribute("aria-describedby", `why-${letter}`);
+      field.append(Element("p", {id: `why-${letter}`, class: "why"}));
+      $("real-fields").append(field);
+    }
+  }
+
   class Workbench {
     constructor() {
       this.form = $("circuit");
+      RealPartFields();
       this.table = QuantityTable();
       this.results = new ResultsTable($("result-rows"), this.table);
       this.chart = new Chart($("chart"), $("chart-reading"));
