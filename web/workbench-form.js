@@ -32,6 +32,7 @@ const workbenchForm = (() => {
     QuantityTable,
     FieldRefusals,
     FieldRefusalText,
+    ValueRefusal,
     Shown,
     QuantitiesOf,
     RefusalText,
