@@ -95,7 +95,8 @@ int workbench_run(const char* lines) {
 }
 
 // As workbench_run, for a page that draws the chart itself: `sweep ...
-// --plot` (or `--plot bode`) then writes the chart's model as JSON,
+// --plot` (or `--plot bode`), and `tolerance ... --plot QTY` (its
+// histogram, one bin a column), then write the chart's model as JSON,
 // sampled for `columns` columns (one a pixel, say), as
 // src/chart/chart_json.h describes it: the same axes, ticks, curves and
 // marks the terminal's and the SVG's charts show.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analysis/tolerance.h"
+#include "chart/chart_json.h"
 #include "chart/tolerance_chart.h"
 #include "cli/engineering/study_inputs.h"
 #include "cli/engineering/tolerance_report.h"
@@ -81,6 +82,10 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
     WriteToleranceJson(study, result, io.out);
   } else if (words.Has("--csv")) {
     WriteToleranceCsv(study, result, io.out);
+  } else if (spread && io.where.chartModelColumns > 0) {
+    const auto bins = static_cast<std::size_t>(io.where.chartModelColumns);
+    io.out.Write(ChartModelJson(
+        HistogramChart(study, *spread, analysis::HistogramOf(study, result, *spread, bins))));
   } else if (spread) {
     io.out.Write(HistogramText(study, result, *spread, io.where.terminalWidth, io.where.colours));
   } else {

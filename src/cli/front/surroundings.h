@@ -9,8 +9,9 @@ struct Surroundings {
   int terminalWidth = 80;  // the chart's width: COLUMNS, else the terminal's, else 80
   ColourDepth colours = ColourDepth::Monochrome;
   // For a page that draws the chart itself: when above 0, `sweep --plot`
-  // writes the chart's model as JSON (chart/chart_json.h) sampled for this
-  // many columns, in place of the terminal's chart.
+  // and `tolerance --plot QTY` write the chart's model as JSON
+  // (chart/chart_json.h) for this many columns (a histogram's bins), in
+  // place of the terminal's chart.
   int chartModelColumns = 0;
 };
 

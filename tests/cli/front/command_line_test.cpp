@@ -335,6 +335,16 @@ TEST(CommandLine, APageGetsTheChartsModelInPlaceOfItsText) {
   EXPECT_EQ(chart["curves"].items().size(), 2u);
   EXPECT_EQ(chart["markers"].items().size(), 3u);                        // f1, f0, f2
   EXPECT_GE(chart["panels"].items()[0]["right"]["high"].number(), 1.0);  // I peaks at V/R = 1 A
+  // A study's histogram: one bin a column, every run in some bin.
+  const CommandOutcome histogram = Outcome({"tolerance", "series-rlc", "R=100", "L=10m", "C=1u±10%",
+                                            "V=1", "F=1k", "--runs", "2000", "--plot", "F0"},
+                                           page);
+  ASSERT_EQ(histogram.status, kAllComputed) << histogram.err;
+  const testing::Json bars = testing::JsonOf(histogram.out)["curves"].items()[0]["columns"];
+  ASSERT_EQ(bars.items().size(), 300u);
+  double runs = 0;
+  for (const testing::Json& bar : bars.items()) runs += bar.items()[1].number();
+  EXPECT_EQ(runs, 2000);
 }
 
 }  // namespace
