@@ -768,7 +768,9 @@ TimeFigures TimeResponse::FiguresOf(TimeQuantity of, double band) const {
     Pair pair = PairOf(a_);
     double wn = std::sqrt(pair.det);
     f.naturalFrequency = wn;
-    f.dampingRatio = -pair.sigma / wn;
+    // Parts at the ends of the doubles can overflow ωn: a ratio to an
+    // infinite ωn would read as an undamped circuit, so none is given.
+    if (std::isfinite(wn) && wn > 0) f.dampingRatio = -pair.sigma / wn;
     f.regime = pair.mode == PairMode::Under      ? DampingRegime::Underdamped
                : pair.mode == PairMode::Critical ? DampingRegime::CriticallyDamped
                                                  : DampingRegime::Overdamped;
@@ -858,12 +860,20 @@ TimeFigures TimeResponse::FiguresOf(TimeQuantity of, double band) const {
       }
     }
     auto magnitude = [&](double t) { return std::abs(Value(TimeQuantity::Current, t)); };
+    // Geometric samples from the fastest time scale to the span's end. They
+    // start no lower than the least normal double, so that a time scale
+    // that underflowed to zero still grows and the scan ends (at most some
+    // 30,000 samples between the extremes of the doubles).
     std::vector<double> times;
-    for (double t = fast / 64; t < end; t *= 1.05) times.push_back(t);
+    const double first = std::max(fast / 64, std::numeric_limits<double>::min());
+    for (double t = first; t < end; t *= 1.05) times.push_back(t);
     // 64 samples a period of the source or of the ringing, at most 20000
     // over the span: the golden sections below find the top between them.
+    // A span shorter than one step (or a ratio that is no number) takes
+    // the span's two ends.
     const double stepLength = std::min(period, fast * 64) / 64;
-    const auto uniform = static_cast<long long>(std::min(end / stepLength, 20000.0));
+    const double steps = end / stepLength;
+    const auto uniform = steps >= 1 ? static_cast<long long>(std::min(steps, 20000.0)) : 1LL;
     for (long long i = 0; i <= uniform; ++i)
       times.push_back(end * static_cast<double>(i) / static_cast<double>(uniform));
     times.push_back(0);
@@ -898,7 +908,10 @@ TimeFigures TimeResponse::FiguresOf(TimeQuantity of, double band) const {
     }
     double t = (lo + hi) / 2;
     double m = magnitude(t);
-    if (m >= bestValue) {
+    if (bestValue < 0) {
+      // No sample had a current that is a number (parts at the ends of the
+      // doubles): there is no inrush to name.
+    } else if (m >= bestValue) {
       f.peakInrushCurrent = m;
       f.peakInrushTime = t;
     } else {

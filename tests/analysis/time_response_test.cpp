@@ -329,6 +329,22 @@ TEST(TimeResponse, TheCasesWithNoFiniteAnswerSaySoAndNameTheCure) {
   }
 }
 
+// Parts at the ends of the doubles: the figures end, and name nothing they
+// cannot compute. (The sine's inrush scan once started at a time scale that
+// had underflowed to zero and never grew.)
+TEST(TimeResponse, FiguresOfPartsAtTheEndsOfTheDoublesEndAndInventNothing) {
+  TimeCircuit extreme =
+      Sine(Circuit(Kind::SeriesRLC, 1.2269255492063967e+223, 2.2e-6, 2.2250738585072014e-308, 1e6),
+           1e-7, 1e300);
+  ASSERT_FALSE(TimeRefusalOf(extreme).has_value());
+  const TimeFigures figures = TimeResponse(extreme).Figures();
+  // A peak is a magnitude: there is none where no sample is a number.
+  if (figures.peakInrushCurrent) EXPECT_GE(*figures.peakInrushCurrent, 0);
+  // A ratio to an infinite ωn is no damping ratio.
+  if (figures.naturalFrequency && !std::isfinite(*figures.naturalFrequency))
+    EXPECT_FALSE(figures.dampingRatio.has_value());
+}
+
 // The quantities each circuit reports, and Kirchhoff's laws between them.
 TEST(TimeResponse, QuantitiesObeyKirchhoff) {
   TimeCircuit series = WithSource(Circuit(Kind::SeriesRLC, 10, 10e-3, 1e-6, 1), 5);
