@@ -5,6 +5,7 @@
 #include "cli/front/output_sink.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,16 +116,32 @@ ReplacingFileSink::ReplacingFileSink(const std::string& path) : path_(path), tar
   // A hidden name beside the file, made anew (O_EXCL) so that no other
   // file is written through; the process id and a count keep it apart
   // from another run's.
+  //
+  // The signals that remove it are held from before it exists until their
+  // handler is in place: one that came in between would end the program
+  // and leave the file behind.
+  sigset_t cleaned, held;
+  sigemptyset(&cleaned);
+  for (const int signal : kCleanedSignals) sigaddset(&cleaned, signal);
+  ::pthread_sigmask(SIG_BLOCK, &cleaned, &held);
+  int openError = 0;
   for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
     temporary_ = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
                  std::to_string(attempt) + ".partial";
     descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor_ < 0 && errno != EEXIST) break;
+    openError = errno;
+    if (descriptor_ < 0 && openError != EEXIST) break;
   }
-  if (descriptor_ < 0) throw WriteFailed(Reason(errno), path_);
-  // A file replaced keeps its permissions.
-  if (exists) ::fchmod(descriptor_, found.st_mode & 07777);
-  WatchSignals(temporary_);
+  if (descriptor_ >= 0) {
+    // A file replaced keeps its permissions.
+    if (exists) ::fchmod(descriptor_, found.st_mode & 07777);
+    WatchSignals(temporary_);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+  if (descriptor_ < 0) {
+    temporary_.clear();
+    throw WriteFailed(Reason(openError), path_);
+  }
   sink_.emplace(descriptor_);
 }
 
