@@ -61,10 +61,16 @@ struct Task {
   std::size_t BinOf(double value) const {
     const double span = high - low;
     double guess = span > 0 && std::isfinite(span) ? (value - low) / span * kBins : 0;
-    std::size_t bin = guess >= kBins ? kBins - 1 : guess > 0 ? static_cast<std::size_t>(guess) : 0;
-    while (bin > 0 && value < edges[bin]) --bin;
-    while (bin + 1 < kBins && value >= edges[bin + 1]) ++bin;
-    return bin;
+    const std::size_t bin = guess >= kBins ? kBins - 1
+                            : guess > 0    ? static_cast<std::size_t>(guess)
+                                           : 0;
+    if (value >= edges[bin] && (bin + 1 == kBins || value < edges[bin + 1])) return bin;
+    // The guess is nearly always right. Where it is not (rounding, or a
+    // span of a few doubles, whose edges repeat thousands of times), the
+    // bin is the last whose low edge is at or below the value: a binary
+    // search, not a walk along the repeated edges.
+    return static_cast<std::size_t>(
+        std::upper_bound(edges.begin() + 1, edges.begin() + kBins, value) - (edges.begin() + 1));
   }
 };
 
