@@ -49,6 +49,9 @@ bool ReadValue(const std::string& what, std::string text, analysis::Unit unit, d
   return true;
 }
 
+// A table's cell for a value the doubles cannot hold.
+constexpr std::string_view kPastTheDoubles = "(overflow)";
+
 std::string Shown(double value, int digits, std::string_view unit) {
   return analysis::FormatEngineering(value, digits, unit);
 }
@@ -404,6 +407,7 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     std::vector<std::string> members;
     for (TimeQuantity q : columns)
       members.push_back(", " + JsonString(analysis::InfoOf(q).key) + ": ");
+    bool faulted = false;
     for (long i = 0; i < points; ++i) {
       const double t = timeAt(i);
       std::string row = i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
@@ -412,29 +416,36 @@ int StepCommand(const Invocation& words, CommandIo& io) {
       for (std::size_t k = 0; k < columns.size(); ++k) {
         row += members[k];
         row += Number(values[index[k]]);
+        faulted = faulted || !std::isfinite(values[index[k]]);
       }
       row += "}";
       io.out.Write(row);
     }
     io.out.Write("\n  ]\n}\n");
-    return kAllComputed;
+    return faulted ? kSomeStepFaulted : kAllComputed;
   }
   if (words.Has("--csv")) {
     std::string head = "t";
     for (TimeQuantity q : columns) head += "," + std::string(analysis::InfoOf(q).key);
     io.out.Write(head + "\n");
+    bool faulted = false;
     for (long i = 0; i < points; ++i) {
       const double t = timeAt(i);
       std::string row = analysis::ShortestText(t);
       response.Values(t, values);
       for (std::size_t k = 0; k < columns.size(); ++k) {
         row += ',';
-        row += analysis::ShortestText(values[index[k]]);
+        // A value past the doubles' range is an empty field.
+        if (std::isfinite(values[index[k]])) {
+          row += analysis::ShortestText(values[index[k]]);
+        } else {
+          faulted = true;
+        }
       }
       row += '\n';
       io.out.Write(row);
     }
-    return kAllComputed;
+    return faulted ? kSomeStepFaulted : kAllComputed;
   }
   io.out.Write(SourceLine(time, digits) + FigureLines(figures, !sine, digits));
   const std::size_t width = static_cast<std::size_t>(digits) + 8;
@@ -445,6 +456,7 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     AppendRightAligned(head, std::string(analysis::InfoOf(q).symbol), width);
   }
   io.out.Write(head + "\n");
+  bool faulted = false;
   for (long i = 0; i < points; ++i) {
     const double t = timeAt(i);
     std::string row;
@@ -452,13 +464,20 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     response.Values(t, values);
     for (std::size_t k = 0; k < columns.size(); ++k) {
       row += ' ';
-      AppendRightAligned(row, Shown(values[index[k]], digits, analysis::InfoOf(columns[k]).unit),
+      // Parts at the ends of the doubles can take a value past their
+      // range: it is named, never printed as a number.
+      const double value = values[index[k]];
+      faulted = faulted || !std::isfinite(value);
+      AppendRightAligned(row,
+                         std::isfinite(value)
+                             ? Shown(value, digits, analysis::InfoOf(columns[k]).unit)
+                             : std::string(kPastTheDoubles),
                          width);
     }
     row += '\n';
     io.out.Write(row);
   }
-  return kAllComputed;
+  return faulted ? kSomeStepFaulted : kAllComputed;
 }
 
 }  // namespace keldrix::cli

@@ -98,6 +98,24 @@ TEST(StepCommand, CsvAndOutputChooseTheColumns) {
               1e-15);
 }
 
+// Parts at the ends of the doubles: the values past their range are named
+// in the table and left empty in CSV, never printed as "nan", and the
+// status says some quantity has no value.
+TEST(StepCommand, ValuesPastTheDoublesAreNamedNotPrinted) {
+  const std::vector<std::string> extreme = {
+      "series-rlc", "DCR=1e3", "C=2.2e-6", "L=60", "V=1e-300", "R=6.759311476989914e+248",
+      "F=.47",      "--sine",  "--points", "3"};
+  for (const char* form : {"--digits", "--csv", "--json"}) {
+    std::vector<std::string> words = extreme;
+    words.push_back(form);
+    if (std::string(form) == "--digits") words.push_back("4");
+    const CommandOutcome ran = Command(words);
+    EXPECT_EQ(ran.status, kSomeStepFaulted) << form << ": " << ran.err;
+    EXPECT_EQ(ran.out.find("nan"), std::string::npos) << form << ":\n" << ran.out;
+    EXPECT_EQ(ran.out.find("inf"), std::string::npos) << form << ":\n" << ran.out;
+  }
+}
+
 TEST(StepCommand, RefusalsAreOneLineWithStatusTwo) {
   const struct {
     std::vector<std::string> words;
