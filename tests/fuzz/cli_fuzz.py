@@ -18,7 +18,7 @@ them against the sanitizer build (tests/fuzz/CMakeLists.txt); a longer run
 by hand, with a seed of its own, for example:
 
   python3 tests/fuzz/cli_fuzz.py --program build-sanitize/keldrix \\
-      --runs 20000 --jobs 6 --seed $RANDOM
+      --runs 20000 --jobs 6 --seed $RANDOM --runtime-descriptors 10
 
 Each failure is printed as a command line to paste into a shell, with
 what was wrong and the end of its standard error; the last line is
@@ -276,7 +276,7 @@ class Grammar:
         return words
 
 
-def limited(words, rng, root):
+def limited(words, rng, root, runtime_descriptors=0):
     """Now and then a resource limit in front of the command: few
     processes (as a user id of its own, so that only this run counts) or
     few descriptors."""
@@ -287,8 +287,12 @@ def limited(words, rng, root):
                 "prlimit", f"--nproc={rng.choice([1, 2, 3])}", "--"] + words
     if roll < 0.1:
         # (The loader needs a fourth descriptor, and a sanitizer's run-time
-        # a fifth.)
-        return ["prlimit", f"--nofile={rng.choice([5, 6])}", "--"] + words
+        # a fifth. The sanitizers' vptr check also opens a pipe for each
+        # object it checks, in every thread at once: without descriptors
+        # for those it reports sound objects as invalid, so a sanitizer
+        # build is given --runtime-descriptors more.)
+        allowed = rng.choice([5, 6]) + runtime_descriptors
+        return ["prlimit", f"--nofile={allowed}", "--"] + words
     return words
 
 
@@ -325,6 +329,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--timeout", type=float, default=10)
     parser.add_argument("--show", action="store_true", help="print every command line")
+    parser.add_argument("--runtime-descriptors", type=int, default=0,
+                        help="descriptors added to every descriptor limit for the"
+                        " sanitizers' own use (10 for a sanitizer build)")
     parser.add_argument("--skip", action="append", default=[],
                         help="leave this command out (may be given again)")
     args = parser.parse_args()
@@ -344,7 +351,8 @@ def main():
         lines = []
         for _ in range(args.runs):
             words = grammar.command_line(commands)
-            lines.append((words, limited([], rng, root) if rng.random() < 0.5 else []))
+            limit = limited([], rng, root, args.runtime_descriptors) if rng.random() < 0.5 else []
+            lines.append((words, limit))
         failures = 0
         statuses = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
