@@ -39,10 +39,8 @@ is max(1e-9, 64 u A), derived per circuit, never a widened constant.
 import argparse
 import cmath
 import concurrent.futures
-import json
 import math
 import random
-import subprocess
 import sys
 import unittest
 
@@ -67,21 +65,8 @@ def log_uniform(rng, letter):
 
 def random_circuit(rng, kind):
     value = {c: log_uniform(rng, c) for c in spice.present(kind) + ["V", "F"]}
-    if "L" in value and "C" in value and rng.random() < 1 / 3:
-        f0 = 1 / (spice.TWO_PI * math.sqrt(value["L"] * value["C"]))
-        value["F"] = f0 * (1 + rng.choice([-1, 1]) * 10 ** rng.uniform(-6, -1.5))
+    spice.near_resonance_now_and_then(rng, value)
     return value
-
-
-def arguments(value):
-    return [f"{c}={spice.number(v)}" for c, v in value.items()]
-
-
-def keldrix(program, words):
-    done = subprocess.run([program, *words, "--json"], capture_output=True, timeout=60)
-    if done.returncode not in (0, 1):
-        raise AssertionError(f"keldrix {' '.join(words)}: {done.stderr.decode()}")
-    return json.loads(done.stdout)
 
 
 def figures(report, section):
@@ -177,7 +162,7 @@ def resonance_findings(kind, value, report, probes):
 
 def check_circuit(program, kind, value):
     """(key, difference, bound) for every quantity of one circuit."""
-    report = keldrix(program, ["solve", kind, *arguments(value)])
+    report = spice.keldrix_json(program, ["solve", kind, *spice.arguments(value)])
     res = figures(report, "resonance")
     probes = []
     if "resonantFrequency" in res:
@@ -223,7 +208,7 @@ class AgainstTheSimulator(unittest.TestCase):
                 for _ in range(CIRCUITS_PER_KIND)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
             results = list(pool.map(lambda job: check_circuit(ARGS.program, *job), jobs))
-        largest, beyond = spice.tally(KINDS, jobs, results, lambda value: " ".join(arguments(value)))
+        largest, beyond = spice.tally(KINDS, jobs, results, lambda value: " ".join(spice.arguments(value)))
         if ARGS.report:
             spice.print_largest(largest)
         self.assertEqual(len(jobs), 400)
@@ -234,7 +219,7 @@ class AgainstTheSimulator(unittest.TestCase):
         # lands on the same frequencies, up to its own stepping.
         for kind, value in SWEEPS.items():
             with self.subTest(kind=kind):
-                report = keldrix(ARGS.program, ["sweep", kind, *arguments(value), "--from", "10",
+                report = spice.keldrix_json(ARGS.program, ["sweep", kind, *spice.arguments(value), "--from", "10",
                                                 "--to", "100k", "--points", "41"])
                 points = report["points"]
                 (rows,) = spice.run(*spice.netlist(kind, dict(value, F=1e3), 1e3,
@@ -262,7 +247,7 @@ class AgainstTheSimulator(unittest.TestCase):
         # stands for (a dB figure near 0 has no relative error to speak
         # of), the phase in degrees.
         value = dict(R=100.0, L=10e-3, C=1e-6, V=1.0)
-        report = keldrix(ARGS.program, ["sweep", "series-rlc", *arguments(value), "--from", "10",
+        report = spice.keldrix_json(ARGS.program, ["sweep", "series-rlc", *spice.arguments(value), "--from", "10",
                                         "--to", "100k", "--points", "41", "--db", "VC"])
         self.assertEqual(report["transfer"]["of"], "capacitorVoltageDrop")
         (rows,) = spice.run(*spice.netlist("series-rlc", dict(value, F=1e3), 1e3,

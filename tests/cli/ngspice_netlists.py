@@ -25,6 +25,7 @@ a short span below, at (but for the LC kinds) and above each frequency
 asked for.
 """
 
+import json
 import math
 import os
 import subprocess
@@ -77,6 +78,27 @@ def parallel_copy(name, elements, value):
 
 def falling(kind, value, frequency):
     return sorted(present(kind), key=lambda c: -impedance_size(c, value, frequency))
+
+
+def near_resonance_now_and_then(rng, value):
+    """A third of the circuits with L and C are driven near their resonance,
+    where the quantities change fastest and the checks are hardest."""
+    if "L" in value and "C" in value and rng.random() < 1 / 3:
+        f0 = 1 / (TWO_PI * math.sqrt(value["L"] * value["C"]))
+        value["F"] = f0 * (1 + rng.choice([-1, 1]) * 10 ** rng.uniform(-6, -1.5))
+
+
+def arguments(value):
+    """The circuit's values as keldrix's NAME=VALUE words."""
+    return [f"{c}={number(v)}" for c, v in value.items()]
+
+
+def keldrix_json(program, words):
+    """keldrix's --json report of a command (status 0 or 1)."""
+    done = subprocess.run([program, *words, "--json"], capture_output=True, timeout=60)
+    if done.returncode not in (0, 1):
+        raise AssertionError(f"keldrix {' '.join(words)}: {done.stderr.decode()}")
+    return json.loads(done.stdout)
 
 
 def netlist(kind, value, frequency, probes=(), analysis=None):

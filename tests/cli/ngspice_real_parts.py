@@ -69,10 +69,8 @@ tank's Z), with d = 5e-10:
 import argparse
 import cmath
 import concurrent.futures
-import json
 import math
 import random
-import subprocess
 import sys
 import unittest
 
@@ -103,21 +101,8 @@ def random_circuit(rng, kind):
     names = letters + ["V", "F"] + (["DCR"] if "L" in letters else []) + \
         (["ESR"] if "C" in letters else []) + ["RS"]
     value = {name: log_uniform(rng, name) for name in names}
-    if "L" in value and "C" in value and rng.random() < 1 / 3:
-        f0 = 1 / (spice.TWO_PI * math.sqrt(value["L"] * value["C"]))
-        value["F"] = f0 * (1 + rng.choice([-1, 1]) * 10 ** rng.uniform(-6, -1.5))
+    spice.near_resonance_now_and_then(rng, value)
     return value
-
-
-def arguments(value):
-    return [f"{c}={spice.number(v)}" for c, v in value.items()]
-
-
-def keldrix(program, words):
-    done = subprocess.run([program, *words, "--json"], capture_output=True, timeout=60)
-    if done.returncode not in (0, 1):
-        raise AssertionError(f"keldrix {' '.join(words)}: {done.stderr.decode()}")
-    return json.loads(done.stdout)
 
 
 def groups(kind, value):
@@ -439,7 +424,7 @@ def resonance_findings(kind, value, res, plan, rows, peak_rows, s):
 
 
 def check_circuit(program, kind, value):
-    report = keldrix(program, ["solve", kind, *arguments(value)])
+    report = spice.keldrix_json(program, ["solve", kind, *spice.arguments(value)])
     res = {key: (entry["value"] if isinstance(entry, dict) else entry)
            for key, entry in report.get("resonance", {}).items()}
     plan = probe_plan(res)
@@ -486,7 +471,7 @@ class RealPartsAgainstTheSimulator(unittest.TestCase):
                 for _ in range(CIRCUITS_PER_KIND)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
             results = list(pool.map(lambda job: check_circuit(ARGS.program, *job), jobs))
-        largest, beyond = spice.tally(KINDS, jobs, results, lambda value: " ".join(arguments(value)))
+        largest, beyond = spice.tally(KINDS, jobs, results, lambda value: " ".join(spice.arguments(value)))
         if ARGS.report:
             spice.print_largest(largest)
         self.assertEqual(len(jobs), 400)
@@ -501,7 +486,7 @@ class RealPartsAgainstTheSimulator(unittest.TestCase):
         # simulator at that point's own frequency.
         for kind, value in SWEEPS.items():
             with self.subTest(kind=kind):
-                report = keldrix(ARGS.program, ["sweep", kind, *arguments(value), "--from", "100",
+                report = spice.keldrix_json(ARGS.program, ["sweep", kind, *spice.arguments(value), "--from", "100",
                                                 "--to", "100k", "--points", "7"])
                 self.assertEqual(len(report["points"]), 7)
                 for point in report["points"]:
