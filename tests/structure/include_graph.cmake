@@ -30,7 +30,7 @@ set(allowed_chart analysis platform)
 # The command line in three sub-rooms: the front end (options, usage, the
 # output sink) under the other two; the engineering commands on analysis
 # and chart; the --screen bridge, the only one that sees the screens' rooms.
-set(allowed_cli/front platform)
+set(allowed_cli/front analysis platform)
 set(allowed_cli/engineering cli/front chart analysis platform)
 set(allowed_cli/screen cli/front chart analysis circuits complex help engvalues effects toolkit platform)
 set(allowed_web analysis)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/design.h"
+#include "analysis/standard_series.h"
 #include "cli/engineering/design_report.h"
 #include "cli/engineering/study_inputs.h"
 #include "cli/front/command_line.h"
@@ -20,10 +21,9 @@ int DesignCommand(const Invocation& words, CommandIo& io) {
   DesignReport report;
   report.kind = read->kind;
   report.given = read->given;
-  if (words.Has("--series")) {
-    report.series = ReadSeriesName(words.Value("--series"), error);
-    if (!report.series) return Refuse(io, words, error);
-  }
+  const auto series = words.Choice("--series", error);
+  if (!series) return Refuse(io, words, error);
+  if (!series->empty()) report.series = analysis::SeriesOfName(*series);
   const analysis::DesignOutcome outcome = analysis::DesignCircuit(report.kind, report.given);
   if (!outcome.design) return Refuse(io, words, outcome.refusal);
   report.design = *outcome.design;

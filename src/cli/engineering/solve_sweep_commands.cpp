@@ -32,24 +32,15 @@ bool Digits(const Invocation& words, int& digits, std::string& error) {
 
 // An end of the range, read as a value of what is swept; the range as a
 // whole is checked once both are read.
-bool SweepEnd(const Invocation& words, const char* option, analysis::Swept swept, double& value,
+bool SweepEnd(const Invocation& words, OptionName option, analysis::Swept swept, double& value,
               std::string& error) {
-  if (!words.Has(option)) {
-    error = std::string(option) + " is needed";
+  if (!words.Has(option.text)) {
+    error = std::string(option.text) + " is needed";
     return false;
   }
-  const std::string text = words.Value(option);
-  const analysis::EngineeringValue read =
-      analysis::ParseEngineeringValue(text, analysis::SweptValueUnit(swept));
-  if (!read.Read()) {
-    error = std::string(option) + " " + text + ": " + read.refusal;
-    return false;
-  }
-  if (!std::isfinite(read.value)) {
-    error = std::string(option) + " " + text + ": the ends must be finite";
-    return false;
-  }
-  value = read.value;
+  const auto read = words.MeasureIn(option, analysis::SweptValueUnit(swept), error);
+  if (!read) return false;
+  value = *read;
   return true;
 }
 
@@ -152,13 +143,9 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   int digits = 0;
   if (!Digits(words, digits, error)) return Refuse(io, words, error);
   analysis::Swept swept = analysis::Swept::Frequency;
-  if (words.Has("--vary")) {
-    const auto part = analysis::SweptOfSymbol(words.Value("--vary"));
-    if (!part || *part == analysis::Swept::Frequency) {
-      return Refuse(io, words, "--vary " + words.Value("--vary") + ": one of R, L, C, V");
-    }
-    swept = *part;
-  }
+  const auto vary = words.Choice("--vary", error);
+  if (!vary) return Refuse(io, words, error);
+  if (!vary->empty()) swept = *analysis::SweptOfSymbol(*vary);
   if (const auto kind =
           words.Operands().empty() ? std::nullopt : analysis::KindOfName(words.Operands().front());
       kind && !analysis::KindHas(*kind, swept)) {
@@ -207,7 +194,9 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   // What goes where: the report or the terminal chart on standard output,
   // and the SVG to its file (or instead, to standard output).
   const bool plot = words.Has("--plot"), bode = words.Value("--plot") == "bode";
-  const bool svg = words.Has("--svg"), svgOut = svg && words.Value("--svg") == "-";
+  const auto svgFile = words.File("--svg", error);
+  if (!svgFile) return Refuse(io, words, error);
+  const bool svg = svgFile->Given(), svgOut = svgFile->ToStandardOutput();
   const bool chartOnly = plot || svgOut;
   if (chartOnly && words.Has("--points")) return Refuse(io, words, kPointsWithAChart);
   if (svgOut && (plot || words.Has("--json") || words.Has("--csv"))) {
@@ -240,7 +229,7 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
       io.out.Write(document);
       return Status(faulted);
     }
-    ReplaceFileWith(words.Value("--svg"), document);
+    ReplaceFileWith(svgFile->path, document);
   }
   if (plot && io.where.chartModelColumns > 0) {
     io.out.Write(ChartModelJson(ResponseChart(chart, io.where.chartModelColumns, faulted)));

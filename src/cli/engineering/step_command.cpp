@@ -232,31 +232,18 @@ int StepCommand(const Invocation& words, CommandIo& io) {
   time.source.drive = sine ? analysis::Drive::Sine : analysis::Drive::Step;
   time.source.voltage = circuit->parts.voltage;
   time.source.frequency = circuit->parts.frequency;
-  if (words.Has("--phase")) {
-    if (!sine) return Refuse(io, words, "--phase is for --sine: a step has no phase");
-    if (!ReadValue("--phase " + words.Value("--phase"), words.Value("--phase"),
-                   analysis::Unit::Degree, time.source.phaseDegrees, error)) {
-      return Refuse(io, words, error);
-    }
+  if (words.Has("--phase") && !sine) {
+    return Refuse(io, words, "--phase is for --sine: a step has no phase");
   }
+  const auto phase = words.Measure("--phase", error);
+  if (!phase) return Refuse(io, words, error);
+  time.source.phaseDegrees = *phase;
   if (const auto refusal = analysis::TimeRefusalOf(time)) return Refuse(io, words, *refusal);
 
   const TimeResponse response(time);
-  double band = 0.02;
-  if (words.Has("--band")) {
-    // "5" or "5%": a percentage of the change.
-    std::string text = words.Value("--band");
-    if (!text.empty() && text.back() == '%') text.pop_back();
-    double percent = 0;
-    if (!ReadValue("--band " + words.Value("--band"), text, analysis::Unit::None, percent, error)) {
-      return Refuse(io, words, error);
-    }
-    if (!(percent > 0 && percent < 100)) {
-      return Refuse(io, words,
-                    "--band " + words.Value("--band") + ": a percentage above 0 and below 100");
-    }
-    band = percent / 100;
-  }
+  const auto bandPercent = words.Measure("--band", error);  // "5" or "5%" of the change
+  if (!bandPercent) return Refuse(io, words, error);
+  const double band = *bandPercent / 100;
   TimeQuantity of = response.Principal();
   if (words.Has("--figures-of")) {
     const auto q = analysis::TimeQuantityOfName(words.Value("--figures-of"));
@@ -273,16 +260,11 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     of = *q;
   }
 
-  double from = 0, to = response.DefaultEnd();
-  if (words.Has("--from") && !ReadValue("--from " + words.Value("--from"), words.Value("--from"),
-                                        analysis::Unit::None, from, error)) {
-    return Refuse(io, words, error);
-  }
-  if (words.Has("--to") && !ReadValue("--to " + words.Value("--to"), words.Value("--to"),
-                                      analysis::Unit::None, to, error)) {
-    return Refuse(io, words, error);
-  }
-  if (from < 0) return Refuse(io, words, "--from: the time starts at 0 (the switch closes then)");
+  const auto first = words.Measure("--from", error);
+  if (!first) return Refuse(io, words, error);
+  const auto last = words.Measure("--to", error);
+  if (!last) return Refuse(io, words, error);
+  const double from = *first, to = words.Has("--to") ? *last : response.DefaultEnd();
   if (!(to > from)) return Refuse(io, words, "--to: a time after --from");
 
   std::vector<TimeQuantity> columns = response.Quantities();
@@ -315,7 +297,9 @@ int StepCommand(const Invocation& words, CommandIo& io) {
   }
 
   const bool plot = words.Has("--plot");
-  const bool svg = words.Has("--svg"), svgOut = svg && words.Value("--svg") == "-";
+  const auto svgFile = words.File("--svg", error);
+  if (!svgFile) return Refuse(io, words, error);
+  const bool svg = svgFile->Given(), svgOut = svgFile->ToStandardOutput();
   if ((plot || svgOut) && words.Has("--at")) {
     return Refuse(io, words, "--at is for the report: a chart spans --from to --to");
   }
@@ -340,7 +324,7 @@ int StepCommand(const Invocation& words, CommandIo& io) {
       io.out.Write(document);
       return kAllComputed;
     }
-    ReplaceFileWith(words.Value("--svg"), document);
+    ReplaceFileWith(svgFile->path, document);
   }
   if (plot) {
     const int width = io.where.terminalWidth;
@@ -358,19 +342,9 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     if (words.Has("--from") || words.Has("--to") || words.Has("--points")) {
       return Refuse(io, words, "--at lists the times itself: give no --from, --to or --points");
     }
-    const std::string list = words.Value("--at");
-    for (std::size_t start = 0; start <= list.size();) {
-      std::size_t comma = list.find(',', start);
-      if (comma == std::string::npos) comma = list.size();
-      double t = 0;
-      if (!ReadValue("--at " + list.substr(start, comma - start), list.substr(start, comma - start),
-                     analysis::Unit::None, t, error)) {
-        return Refuse(io, words, error);
-      }
-      if (t < 0) return Refuse(io, words, "--at: the time starts at 0 (the switch closes then)");
-      listed.push_back(t);
-      start = comma + 1;
-    }
+    const auto times = words.Measures("--at", error);
+    if (!times) return Refuse(io, words, error);
+    listed = *times;
     points = static_cast<long>(listed.size());
   }
   // Each column's place among the circuit's quantities, for Values.

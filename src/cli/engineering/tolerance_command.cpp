@@ -60,16 +60,18 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
                         " (name it by its symbol, such as F0, or its JSON key)");
     }
   }
-  if (words.Has("--svg") && !plotted) {
+  const auto svgFile = words.File("--svg", error);
+  if (!svgFile) return Refuse(io, words, error);
+  if (svgFile->Given() && !plotted) {
     return Refuse(io, words, "--svg needs --plot QTY to name the quantity to draw");
   }
   // "--svg -" puts the document on standard output instead of the report.
-  const bool svgToOutput = words.Has("--svg") && words.Value("--svg") == "-";
+  const bool svgToOutput = svgFile->ToStandardOutput();
   // The file --svg names is made before the study runs, so that a path
   // that cannot be written fails at once; an SVG already there is
   // replaced only once the new one is complete.
   std::optional<ReplacingFileSink> svg;
-  if (words.Has("--svg") && !svgToOutput) svg.emplace(words.Value("--svg"));
+  if (svgFile->Given() && !svgToOutput) svg.emplace(svgFile->path);
   study.keep = plotted;  // its histograms then take no pass of their own
   const analysis::ToleranceResult result = analysis::RunTolerance(study);
   const analysis::QuantitySpread* spread = nullptr;

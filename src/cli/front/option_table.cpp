@@ -6,17 +6,21 @@
 // command an option: add one OptionDeclaration to kOptions naming the command (or
 // add the command's name to an existing option's list), and read it in the
 // run function with words.Has("--name") or words.Value("--name"), or, for a
-// whole number declared with its range and default, words.Whole("--name",
-// error), which reads, bounds and refuses it. The usage texts and the
+// value declared with its kind (a whole number, a value with a unit, a
+// choice of words, a file), words.Whole / Measure / Choice / File("--name",
+// error), which read, bound and refuse it alike. The usage texts and the
 // manual-page test follow from these two tables (kOptions in the header,
 // so that a name asked for is checked when the program is built).
 #include "cli/front/option_table.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
 
+#include "analysis/engineering_text.h"
 #include "cli/front/commands.h"
 #include "cli/front/suggestion.h"
 #include "platform/utf8.h"
@@ -94,6 +98,21 @@ constexpr CommandDeclaration kCommands[] = {
      "  keldrix step series-rlc R=10 L=10m C=1u V=1 --plot\n",
      StepCommand},
 };
+
+// A value's bounds in words: "above 0 and below 100", "from 0 to 360",
+// "at least 0", or "" when it has none.
+std::string MeasureBounds(const MeasureRange& range) {
+  const bool low = std::isfinite(range.lowest), high = std::isfinite(range.highest);
+  const std::string lowest = analysis::ShortestText(range.lowest);
+  const std::string highest = analysis::ShortestText(range.highest);
+  if (low && high) {
+    return (range.openLowest ? "above " : "from ") + lowest +
+           (range.openHighest ? " and below " : " to ") + highest;
+  }
+  if (low) return (range.openLowest ? "above " : "at least ") + lowest;
+  if (high) return (range.openHighest ? "below " : "at most ") + highest;
+  return "";
+}
 
 bool IsNumber(const std::string& word) {
   return word.size() > 1 && word[0] == '-' &&
@@ -228,15 +247,56 @@ std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_
   return number;
 }
 
+std::optional<double> ReadMeasure(std::string_view name, std::string_view text,
+                                  const MeasureRange& range, std::optional<analysis::Unit> unit,
+                                  std::string& error) {
+  // "s" and "%" are no units of the circuits: a pure number that may end
+  // in that letter ("10ms", "5%").
+  std::string_view number = text;
+  if (!unit) {
+    if (range.unit == "s" || range.unit == "%") {
+      if (number.ends_with(range.unit)) number.remove_suffix(1);
+      unit = analysis::Unit::None;
+    } else {
+      unit = analysis::UnitOfSymbol(range.unit);
+      if (!unit) throw std::logic_error("no unit of the symbol " + std::string(range.unit));
+    }
+  }
+  const std::string what = std::string(name) + " " + std::string(text) + ": ";
+  const analysis::EngineeringValue read = analysis::ParseEngineeringValue(number, *unit);
+  if (!read.Read()) {
+    error = what + read.refusal;
+    return std::nullopt;
+  }
+  if (!std::isfinite(read.value)) {
+    error = what + "a finite number";
+    return std::nullopt;
+  }
+  const bool tooLow = range.openLowest ? !(read.value > range.lowest) : read.value < range.lowest;
+  const bool tooHigh =
+      range.openHighest ? !(read.value < range.highest) : read.value > range.highest;
+  if (tooLow || tooHigh) {
+    const std::string bounds = MeasureBounds(range);
+    error = what + std::string(range.noun) + (bounds.starts_with("at ") ? ", " : " ") + bounds;
+    return std::nullopt;
+  }
+  return read.value;
+}
+
 std::string HelpText(const OptionDeclaration& option) {
   std::string help(option.help);
+  const bool measure = option.kind == ValueKind::Measure;
   const WholeRange& whole = option.whole;
-  const std::string fallback =
-      "(" +
-      (whole.fallbackText ? std::string(whole.fallbackText) : std::to_string(whole.fallback)) +
-      " when not given)";
-  const std::string range = "from " + std::to_string(whole.lowest) + " to " +
-                            std::to_string(whole.highest) + " " + fallback;
+  const char* fallbackText = measure ? option.measure.fallbackText : whole.fallbackText;
+  const std::string fallback = "(" +
+                               (fallbackText ? std::string(fallbackText)
+                                : measure    ? analysis::ShortestText(option.measure.fallback)
+                                             : std::to_string(whole.fallback)) +
+                               " when not given)";
+  const std::string range =
+      (measure ? MeasureBounds(option.measure)
+               : "from " + std::to_string(whole.lowest) + " to " + std::to_string(whole.highest)) +
+      " " + fallback;
   for (const auto& [mark, text] : {std::pair{"{range}", range}, std::pair{"{default}", fallback}}) {
     if (const std::size_t at = help.find(mark); at != std::string::npos) {
       help.replace(at, std::string_view(mark).size(), text);
@@ -249,15 +309,92 @@ std::optional<std::uint64_t> Invocation::Whole(OptionName name, std::string& err
   return WholeByName(name.text, error);
 }
 
+const OptionDeclaration& Invocation::DeclaredAs(std::string_view name, ValueKind kind) const {
+  const OptionDeclaration& option = DeclaredOption(command_, name);
+  if (option.kind != kind) {
+    throw std::logic_error("option " + std::string(name) + " is not declared of this kind");
+  }
+  return option;
+}
+
+const std::string* Invocation::Given(const OptionDeclaration& option) const {
+  const auto found = given_.find(option.name);
+  return found == given_.end() || found->second.empty() ? nullptr : &found->second.back();
+}
+
+std::optional<double> Invocation::Measure(OptionName name, std::string& error) const {
+  return MeasureByName(name.text, error);
+}
+
+std::optional<double> Invocation::MeasureByName(std::string_view name, std::string& error) const {
+  const OptionDeclaration& option = DeclaredAs(name, ValueKind::Measure);
+  const std::string* text = Given(option);
+  if (!text) return option.measure.fallback;
+  return ReadMeasure(option.name, *text, option.measure, std::nullopt, error);
+}
+
+std::optional<double> Invocation::MeasureIn(OptionName name, analysis::Unit unit,
+                                            std::string& error) const {
+  const OptionDeclaration& option = DeclaredAs(name.text, ValueKind::Measure);
+  const std::string* text = Given(option);
+  if (!text) return option.measure.fallback;
+  return ReadMeasure(option.name, *text, option.measure, unit, error);
+}
+
+std::optional<std::vector<double>> Invocation::Measures(OptionName name, std::string& error) const {
+  const OptionDeclaration& option = DeclaredAs(name.text, ValueKind::Measure);
+  if (!option.measure.list) throw std::logic_error(std::string(name.text) + " is not a list");
+  std::vector<double> values;
+  const std::string* given = Given(option);
+  if (!given) return values;
+  const std::string_view list = *given;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const auto value = ReadMeasure(option.name, list.substr(start, comma - start), option.measure,
+                                   std::nullopt, error);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    start = comma + 1;
+  }
+  return values;
+}
+
+std::optional<std::string_view> Invocation::Choice(OptionName name, std::string& error) const {
+  const OptionDeclaration& option = DeclaredAs(name.text, ValueKind::Choice);
+  const std::string* text = Given(option);
+  if (!text) return std::string_view();
+  std::string_view list = option.choices;
+  while (!list.empty()) {
+    const std::size_t space = std::min(list.find(' '), list.size());
+    const std::string_view word = list.substr(0, space);
+    bool same = word.size() == text->size();
+    for (std::size_t c = 0; same && c < word.size(); ++c) {
+      same = std::toupper(static_cast<unsigned char>(word[c])) ==
+             std::toupper(static_cast<unsigned char>((*text)[c]));
+    }
+    if (same) return word;
+    list.remove_prefix(std::min(space + 1, list.size()));
+  }
+  error = std::string(option.name) + " " + *text + ": one of " + std::string(option.choices);
+  return std::nullopt;
+}
+
+std::optional<OutputFile> Invocation::File(OptionName name, std::string& error) const {
+  const OptionDeclaration& option = DeclaredAs(name.text, ValueKind::File);
+  const std::string* text = Given(option);
+  if (text && text->empty()) {
+    error = std::string(option.name) + ": a file name, or - for standard output";
+    return std::nullopt;
+  }
+  return OutputFile{text ? *text : std::string()};
+}
+
 std::optional<std::uint64_t> Invocation::WholeByName(std::string_view name,
                                                      std::string& error) const {
-  const OptionDeclaration& option = DeclaredOption(command_, name);
-  if (option.kind != ValueKind::Whole) {
-    throw std::logic_error("option " + std::string(name) + " is not a whole number");
-  }
-  const auto found = given_.find(option.name);
-  if (found == given_.end() || found->second.empty()) return option.whole.fallback;
-  const std::string& text = found->second.back();
+  const OptionDeclaration& option = DeclaredAs(name, ValueKind::Whole);
+  const std::string* given = Given(option);
+  if (!given) return option.whole.fallback;
+  const std::string& text = *given;
   if (const auto number = ReadWholeNumber(text, option.whole.lowest, option.whole.highest)) {
     return number;
   }

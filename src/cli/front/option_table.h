@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -13,15 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/engineering_value.h"
 #include "cli/front/output_sink.h"
 #include "cli/front/surroundings.h"
 
 namespace keldrix::cli {
 
-// What an option's value is: a word the command reads itself (a value in
-// engineering notation, a list, a file), or a whole number in a declared
-// range, read and refused here alike for every option of that kind.
-enum class ValueKind { Text, Whole };
+// What an option's value is, and so how it is read and refused, alike
+// for every option of that kind:
+//   Text     a word the command reads itself (a list of quantities, --tol);
+//   Whole    a whole number in a range (WholeRange);
+//   Measure  a value in engineering notation with its unit (MeasureRange);
+//   Choice   one of a few words (`choices`), in any case;
+//   File     a file to write, or "-" for standard output.
+enum class ValueKind { Text, Whole, Measure, Choice, File };
 
 // A whole number's range and its default, which the help text shows where
 // it says "{range}" ("from 2 to 100000 (61 when not given)") or
@@ -31,6 +37,25 @@ struct WholeRange {
   std::uint64_t lowest = 0, highest = 0;
   std::uint64_t fallback = 0;
   const char* fallbackText = nullptr;
+};
+
+// A value as engineers write it ("10k", "2.2m", "45deg"), finite, in
+// `unit`: a unit symbol the value may end in ("Hz", "°"), or "s" or "%"
+// for a number that may end in that letter. `noun` names it in a refusal
+// ("--band 200: a percentage above 0 and below 100"), where the bounds are
+// written from `lowest` and `highest` (each left out when infinite, and
+// taken as "above" or "below" when `open`). The help's "{range}" and
+// "{default}" are written as for whole numbers. A `list` is several
+// values separated by commas, each read by this rule.
+struct MeasureRange {
+  std::string_view unit = "";
+  std::string_view noun = "a value";
+  double lowest = -std::numeric_limits<double>::infinity();
+  double highest = std::numeric_limits<double>::infinity();
+  bool openLowest = false, openHighest = false;
+  double fallback = 0;
+  const char* fallbackText = nullptr;
+  bool list = false;
 };
 
 // One option. `commands` names the commands that take it, separated by
@@ -49,6 +74,9 @@ struct OptionDeclaration {
   std::string_view valueWords = "";
   ValueKind kind = ValueKind::Text;
   WholeRange whole = {};
+  MeasureRange measure = {};
+  // A Choice's words, separated by spaces, as the refusal lists them.
+  std::string_view choices = "";
 };
 
 // Every option of every command, in the order the usage texts list them.
@@ -70,11 +98,25 @@ inline constexpr OptionDeclaration kOptions[] = {
      "draw a chart in the terminal: impedance and current, or with bode the gain and phase of "
      "--db X",
      "form", false, "bode"},
-    {"--svg", "FILE", "sweep",
-     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
-     "report): the one --plot names, else the Bode plot of --db X, else |Z| and I"},
-    {"--from", "A", "sweep", "the first frequency in hertz, or value of the --vary part"},
-    {"--to", "B", "sweep", "the last frequency, or value of the --vary part (above A)"},
+    {.name = "--svg",
+     .valueName = "FILE",
+     .commands = "sweep",
+     .help = "also write the chart as an SVG document to FILE (- for standard output, instead of "
+             "the report): the one --plot names, else the Bode plot of --db X, else |Z| and I",
+     .kind = ValueKind::File},
+    // The unit of --from and --to is the swept value's: Hz, or the --vary part's.
+    {.name = "--from",
+     .valueName = "A",
+     .commands = "sweep",
+     .help = "the first frequency in hertz, or value of the --vary part",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "Hz"}},
+    {.name = "--to",
+     .valueName = "B",
+     .commands = "sweep",
+     .help = "the last frequency, or value of the --vary part (above A)",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "Hz"}},
     {.name = "--points",
      .valueName = "N",
      .commands = "sweep",
@@ -87,11 +129,20 @@ inline constexpr OptionDeclaration kOptions[] = {
      "add the ratio of X to its source in dB and its phase: VR, VL, VC against the source "
      "voltage, IR, IL, IC against the total current"},
     {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
-    {"--vary", "R|L|C|V", "sweep",
-     "sweep that part (or the source voltage) at the circuit's own F instead of the frequency"},
-    {"--series", "E12", "design",
-     "also choose standard values from E6, E12, E24, E48, E96 or E192, and the targets they "
-     "reach"},
+    {.name = "--vary",
+     .valueName = "R|L|C|V",
+     .commands = "sweep",
+     .help = "sweep that part (or the source voltage) at the circuit's own F instead of the "
+             "frequency",
+     .kind = ValueKind::Choice,
+     .choices = "R L C V"},
+    {.name = "--series",
+     .valueName = "E12",
+     .commands = "design",
+     .help = "also choose standard values from E6, E12, E24, E48, E96 or E192, and the targets "
+             "they reach",
+     .kind = ValueKind::Choice,
+     .choices = "E6 E12 E24 E48 E96 E192"},
     {"--tol", "NAME=PCT", "tolerance",
      "the tolerance of R, L, C, V or F in percent (R=5%); or write it inline: R=100±5%", "", true},
     {"--normal", "", "tolerance",
@@ -119,34 +170,72 @@ inline constexpr OptionDeclaration kOptions[] = {
      "draw a histogram of the quantity QTY (its symbol, such as F0, or its JSON key) instead of "
      "the table",
      "form"},
-    {"--svg", "FILE", "tolerance",
-     "also write the --plot histogram as an SVG document to FILE; - for standard output, "
-     "instead of the report"},
+    {.name = "--svg",
+     .valueName = "FILE",
+     .commands = "tolerance",
+     .help = "also write the --plot histogram as an SVG document to FILE; - for standard "
+             "output, instead of the report",
+     .kind = ValueKind::File},
     {"--sine", "", "step", "switch on the sinusoid of RMS value V at F instead of a DC step of V"},
-    {"--phase", "DEG", "step", "the sine's phase at t = 0 in degrees (0 when not given)"},
-    {"--from", "T1", "step", "the first time in seconds, 0 or after (0 when not given)"},
-    {"--to", "T2", "step",
-     "the last time in seconds (when not given, from the circuit's own time constants)"},
+    {.name = "--phase",
+     .valueName = "DEG",
+     .commands = "step",
+     .help = "the sine's phase at t = 0 in degrees {default}",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "°", .noun = "a phase in degrees"}},
+    {.name = "--from",
+     .valueName = "T1",
+     .commands = "step",
+     .help = "the first time in seconds, 0 or after {default}",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "s", .noun = "a time in seconds", .lowest = 0}},
+    {.name = "--to",
+     .valueName = "T2",
+     .commands = "step",
+     .help = "the last time in seconds (when not given, from the circuit's own time constants)",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "s",
+                 .noun = "a time in seconds",
+                 .lowest = 0,
+                 .fallbackText = "from the circuit's own time constants"}},
     {.name = "--points",
      .valueName = "N",
      .commands = "step",
      .help = "how many points, {range}",
      .kind = ValueKind::Whole,
      .whole = {2, 1000000, 101}},
-    {"--at", "T1,T2,...", "step",
-     "give the response at these times in seconds instead of at --points times from --from "
-     "to --to"},
+    {.name = "--at",
+     .valueName = "T1,T2,...",
+     .commands = "step",
+     .help = "give the response at these times in seconds instead of at --points times from "
+             "--from to --to",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "s", .noun = "a time in seconds", .lowest = 0, .list = true}},
     {"--output", "Q1,Q2,...", "step",
      "the quantities to give, by symbol or JSON name (every one the circuit has when not "
      "given); a chart draws the first two"},
-    {"--band", "PCT", "step", "the settling band in percent of the change (2 when not given)"},
+    {.name = "--band",
+     .valueName = "PCT",
+     .commands = "step",
+     .help = "the settling band in percent of the change {default}",
+     .kind = ValueKind::Measure,
+     .measure = {.unit = "%",
+                 .noun = "a percentage",
+                 .lowest = 0,
+                 .highest = 100,
+                 .openLowest = true,
+                 .openHighest = true,
+                 .fallback = 2}},
     {"--figures-of", "Q", "step",
      "the quantity the step figures are read from (VC, or IL, or I of series RL, when not "
      "given)"},
     {"--plot", "", "step", "draw the response in the terminal, its figures below", "form"},
-    {"--svg", "FILE", "step",
-     "also write the chart as an SVG document to FILE (- for standard output, instead of the "
-     "report)"},
+    {.name = "--svg",
+     .valueName = "FILE",
+     .commands = "step",
+     .help = "also write the chart as an SVG document to FILE (- for standard output, instead of "
+             "the report)",
+     .kind = ValueKind::File},
 };
 
 // Whether some command declares an option of this name.
@@ -172,9 +261,25 @@ struct OptionName {
 std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_t lowest,
                                              std::uint64_t highest);
 
+// The one rule for values with a unit (ValueKind::Measure): `text` read
+// in engineering notation in the declared unit (or in `unit` when given),
+// finite and within the bounds; nullopt with the refusal in `error`
+// ("--band 200: a percentage above 0 and below 100"), which names the
+// option as `name` and the value as `text`.
+std::optional<double> ReadMeasure(std::string_view name, std::string_view text,
+                                  const MeasureRange& range, std::optional<analysis::Unit> unit,
+                                  std::string& error);
+
 // The option's help as the usage text shows it, its range and default
 // written in from the declaration.
 std::string HelpText(const OptionDeclaration& option);
+
+// A file an option names for writing: standard output for "-".
+struct OutputFile {
+  std::string path;  // "" when the option is not given
+  bool Given() const { return !path.empty(); }
+  bool ToStandardOutput() const { return path == "-"; }
+};
 
 // The words of one command, read against its options.
 class Invocation {
@@ -193,6 +298,23 @@ class Invocation {
   // The same for a name known only at run time (a table of names in a
   // test), checked only when asked.
   std::optional<std::uint64_t> WholeByName(std::string_view name, std::string& error) const;
+  // A value with a unit (ValueKind::Measure), read by ReadMeasure: its
+  // declared default when not given. `MeasureIn` reads it in a unit the
+  // command knows only now (a sweep's ends are in the swept part's unit).
+  std::optional<double> Measure(OptionName name, std::string& error) const;
+  std::optional<double> MeasureIn(OptionName name, analysis::Unit unit, std::string& error) const;
+  // A list of values with a unit (a Measure declared as a `list`), each by
+  // the same rule, in the order given; empty when not given.
+  std::optional<std::vector<double>> Measures(OptionName name, std::string& error) const;
+  // The same for a name known only at run time (a table in a test).
+  std::optional<double> MeasureByName(std::string_view name, std::string& error) const;
+  // A choice (ValueKind::Choice): the declared word the value is, in any
+  // case ("e12" is "E12"), or "" when not given; nullopt with the refusal
+  // ("--vary F: one of R L C V") for any other word.
+  std::optional<std::string_view> Choice(OptionName name, std::string& error) const;
+  // A file to write (ValueKind::File); nullopt with the refusal for an
+  // empty name.
+  std::optional<OutputFile> File(OptionName name, std::string& error) const;
   // Every value of a repeatable option, in the order given.
   std::vector<std::string> Values(std::string_view name) const;
   // The words that are not options, in order.
@@ -202,6 +324,9 @@ class Invocation {
 
  private:
   friend struct InvocationBuilder;
+  const OptionDeclaration& DeclaredAs(std::string_view name, ValueKind kind) const;
+  const std::string* Given(const OptionDeclaration& option) const;
+
   std::string_view command_;
   std::map<std::string_view, std::vector<std::string>> given_;
   std::vector<std::string> operands_;

@@ -122,7 +122,8 @@ TEST(SweepOptions, WhatWouldBeIgnoredIsRefused) {
       {{"--db", "IC"}, "--db is given twice"},
       {{"--output", "VC,IL"}, "--output: \"IL\" is not a quantity of a series-rlc circuit"},
       {{"--output", "VCC"}, "\"VCC\" is not a quantity; did you mean VC?"},
-      {{"--vary", "F"}, "--vary F: one of R, L, C, V"},
+      {{"--vary", "F"}, "--vary F: one of R L C V"},
+      {{"--svg="}, "--svg: a file name, or - for standard output"},
       {{"--screen"}, "--db is not for --screen"},
       {{"--plot=pie"}, "--plot takes no value but bode"},
   };

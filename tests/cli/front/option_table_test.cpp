@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "analysis/engineering_text.h"
+#include "analysis/frequency_sweep.h"
+#include "analysis/standard_series.h"
 #include "cli/front/escaped_text.h"
 #include "cli/front/suggestion.h"
 #include "cli/front/usage.h"
@@ -211,6 +216,125 @@ TEST(WholeNumbers, AskingForAWholeNumberOfATextOptionIsCaughtAtOnce) {
   ASSERT_TRUE(ReadInvocation(Sweep(), {"--from", "5"}, words, error));
   EXPECT_THROW(words.Whole("--from", error), std::logic_error);
   EXPECT_THROW(words.Whole("--runs", error), std::logic_error);  // declared, not for sweep
+}
+
+// Values with a unit: one rule for every option of the kind, the unit's
+// letters taken off, the bounds worded from the declaration.
+TEST(Measures, OneRuleForEveryValueWithAUnit) {
+  const MeasureRange percent{.unit = "%",
+                             .noun = "a percentage",
+                             .lowest = 0,
+                             .highest = 100,
+                             .openLowest = true,
+                             .openHighest = true};
+  const MeasureRange time{.unit = "s", .noun = "a time in seconds", .lowest = 0};
+  const MeasureRange hertz{.unit = "Hz"};
+  const struct {
+    const MeasureRange& range;
+    const char* text;
+    std::optional<double> read;
+    const char* refusal;
+  } cases[] = {
+      {percent, "5", 5, ""},
+      {percent, "5%", 5, ""},
+      {percent, "0", {}, "--x 0: a percentage above 0 and below 100"},
+      {percent, "100%", {}, "--x 100%: a percentage above 0 and below 100"},
+      {percent, "5%%", {}, "--x 5%%: "},
+      {time, "10ms", 0.01, ""},
+      {time, "0", 0, ""},
+      {time, "-1u", {}, "--x -1u: a time in seconds, at least 0"},
+      {time, "1e999", {}, "--x 1e999: out of range"},
+      {hertz, "1.5kHz", 1500, ""},
+      {hertz, "4k7", 4700, ""},
+      {hertz, "1mH", {}, "--x 1mH: "},
+      {hertz, "", {}, "--x : "},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto read = ReadMeasure("--x", c.text, c.range, std::nullopt, error);
+    EXPECT_EQ(read, c.read) << c.text;
+    if (!c.read) EXPECT_TRUE(error.starts_with(c.refusal)) << c.text << ": " << error;
+  }
+  std::string error;
+  EXPECT_EQ(ReadMeasure("--x", "2mH", hertz, analysis::Unit::Henry, error), 2e-3) << error;
+}
+
+// Every value with a unit reads from its declaration: its default when
+// not given, a value past its lowest bound refused naming what it must be,
+// and its help written in whole.
+TEST(TypedOptions, EachValueWithAUnitTakesItsBoundsFromItsDeclaration) {
+  int measures = 0;
+  for (const OptionDeclaration& option : AllOptions()) {
+    if (option.kind != ValueKind::Measure) continue;
+    ++measures;
+    const std::string name(option.name);
+    const MeasureRange& range = option.measure;
+    for (const CommandDeclaration& command : AllCommands()) {
+      if (!TakesOption(command, option)) continue;
+      SCOPED_TRACE(std::string(command.name) + " " + name);
+      Invocation none;
+      std::string error;
+      ASSERT_TRUE(ReadInvocation(command, {}, none, error));
+      EXPECT_EQ(none.MeasureByName(name, error), range.fallback);
+      // The declared unit is one the value syntax knows.
+      EXPECT_TRUE(ReadMeasure(name, "1", range, std::nullopt, error)) << error;
+      if (std::isfinite(range.lowest)) {
+        const double below = range.openLowest ? range.lowest : range.lowest - 1;
+        EXPECT_FALSE(ReadMeasure(name, analysis::ShortestText(below), range, {}, error));
+        EXPECT_NE(error.find(std::string(range.noun)), std::string::npos) << error;
+      }
+    }
+    const std::string help = HelpText(option);
+    EXPECT_EQ(help.find('{'), std::string::npos) << help;
+  }
+  EXPECT_GE(measures, 7);  // --from and --to twice, --phase, --at, --band
+}
+
+// Each word of a choice is one the command knows how to take.
+TEST(TypedOptions, EveryChoiceNamesWhatTheAnalysisKnows) {
+  for (const OptionDeclaration& option : AllOptions()) {
+    if (option.kind != ValueKind::Choice) continue;
+    std::string_view words = option.choices;
+    ASSERT_FALSE(words.empty()) << option.name;
+    while (!words.empty()) {
+      const std::string_view word = words.substr(0, words.find(' '));
+      if (option.name == "--vary") {
+        const auto swept = analysis::SweptOfSymbol(word);
+        EXPECT_TRUE(swept && *swept != analysis::Swept::Frequency) << word;
+      } else if (option.name == "--series") {
+        EXPECT_TRUE(analysis::SeriesOfName(word)) << word;
+      } else {
+        ADD_FAILURE() << option.name << ": a choice this test does not know";
+      }
+      words.remove_prefix(std::min(word.size() + 1, words.size()));
+    }
+  }
+}
+
+TEST(TypedOptions, ChoicesAndFilesAreReadAsDeclared) {
+  const auto sweep = [](std::vector<std::string> words) {
+    Read read = ReadSweep(std::move(words));
+    EXPECT_TRUE(read.ok) << read.error;
+    return read;
+  };
+  std::string error;
+  EXPECT_EQ(sweep({"--vary", "l"}).words.Choice("--vary", error), "L");
+  EXPECT_EQ(sweep({}).words.Choice("--vary", error), "");
+  EXPECT_EQ(sweep({"--vary", "LC"}).words.Choice("--vary", error), std::nullopt);
+  EXPECT_EQ(error, "--vary LC: one of R L C V");
+  Invocation design;
+  ASSERT_TRUE(ReadInvocation(*CommandNamed("design"), {"--series=e96"}, design, error));
+  EXPECT_EQ(design.Choice("--series", error), "E96");
+
+  EXPECT_FALSE(sweep({}).words.File("--svg", error)->Given());
+  EXPECT_TRUE(sweep({"--svg", "-"}).words.File("--svg", error)->ToStandardOutput());
+  EXPECT_EQ(sweep({"--svg", "a b.svg"}).words.File("--svg", error)->path, "a b.svg");
+  EXPECT_EQ(sweep({"--svg="}).words.File("--svg", error), std::nullopt);
+  EXPECT_EQ(error, "--svg: a file name, or - for standard output");
+
+  // Asked for as another kind: caught at once.
+  EXPECT_THROW(sweep({}).words.Choice("--svg", error), std::logic_error);
+  EXPECT_THROW(sweep({}).words.Measure("--points", error), std::logic_error);
 }
 
 // The manual page writes "--from" as "\-\-from".
