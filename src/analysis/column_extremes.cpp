@@ -58,7 +58,7 @@ Found Search(const CurveSampler& sampler, std::vector<double>& scratch, int curv
              double high, bool greatest, Found best) {
   constexpr double kGolden = 0.6180339887498949;
   auto valueAt = [&](double at) {
-    sampler(at, scratch);
+    sampler(std::span<const double>(&at, 1), scratch);
     return scratch[static_cast<std::size_t>(curve)];
   };
   double a = low, b = high;
@@ -121,32 +121,47 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
   std::vector<std::vector<ColumnRange>> ranges(
       curves, std::vector<ColumnRange>(static_cast<std::size_t>(chart.columns),
                                        ColumnRange{kNoValue, kNoValue}));
-  std::vector<double> scratch(curves);
-  std::vector<std::vector<double>> values(curves);
-  std::vector<double> beforeEdge, afterEdge;
+  // One grid for the whole chart: each column's samples, then one even
+  // step beyond each of its edges, in the neighbouring column, which tells
+  // whether a best value at the edge is a peak (or a dip) there, or only
+  // where a rising (or falling) stretch leaves the span. The ends of the
+  // axis have no neighbour: their probe (the end itself in the grid) is
+  // taken as no value, which every value beats.
+  std::vector<double> grid;
+  std::vector<std::size_t> offAxis;
+  std::vector<std::size_t> first(static_cast<std::size_t>(chart.columns) + 1);
   for (int column = 0; column < chart.columns; ++column) {
+    first[static_cast<std::size_t>(column)] = grid.size();
     const std::vector<double> at = SamplesOf(chart, column);
-    for (auto& curve : values) curve.assign(at.size(), kNoValue);
-    for (std::size_t k = 0; k < at.size(); ++k) {
-      sampler(at[k], scratch);
-      for (std::size_t curve = 0; curve < curves; ++curve) values[curve][k] = scratch[curve];
-    }
-    // One even step beyond each edge, in the neighbouring column: whether
-    // a best value at the edge is a peak (or a dip) there, or only where a
-    // rising (or falling) stretch leaves the span.
-    const auto probe = [&](int step, std::vector<double>& into) {
+    grid.insert(grid.end(), at.begin(), at.end());
+    for (const int step : {-1, 1}) {
       const double share =
           (column + (step < 0 ? 0 : 1) + static_cast<double>(step) / kSamplesPerColumn) /
           chart.columns;
-      into.assign(curves, kNoValue);
-      if (share < 0 || share > 1) return;
-      sampler(ValueAtShare(chart.from, chart.to, chart.spacing, share), into);
-    };
-    probe(-1, beforeEdge);
-    probe(1, afterEdge);
+      if (share < 0 || share > 1) {
+        offAxis.push_back(grid.size());
+        grid.push_back(step < 0 ? chart.from : chart.to);
+      } else {
+        grid.push_back(ValueAtShare(chart.from, chart.to, chart.spacing, share));
+      }
+    }
+  }
+  first.back() = grid.size();
+  std::vector<double> values(curves * grid.size());
+  sampler(grid, values);
+  for (std::size_t curve = 0; curve < curves; ++curve) {
+    for (const std::size_t k : offAxis) values[curve * grid.size() + k] = kNoValue;
+  }
+
+  std::vector<double> scratch(curves);
+  for (int column = 0; column < chart.columns; ++column) {
+    const std::size_t begin = first[static_cast<std::size_t>(column)];
+    const std::size_t count = first[static_cast<std::size_t>(column) + 1] - begin - 2;
+    const std::span<const double> at(grid.data() + begin, count);
     for (std::size_t curve = 0; curve < curves; ++curve) {
       ColumnRange& range = ranges[curve][static_cast<std::size_t>(column)];
-      const std::vector<double>& v = values[curve];
+      const std::span<const double> v(values.data() + curve * grid.size() + begin, count);
+      const double beforeEdge = v.data()[count], afterEdge = v.data()[count + 1];
       for (const bool greatest : {false, true}) {
         std::size_t best = 0;
         for (std::size_t k = 1; k < v.size(); ++k) {
@@ -159,8 +174,8 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
         // none, it is looked for).
         const bool atLow = best == 0, atHigh = best + 1 == v.size();
         const bool search = (!atLow && !atHigh) ||
-                            (atLow && !atHigh && Beats(v[best], beforeEdge[curve], greatest)) ||
-                            (atHigh && !atLow && Beats(v[best], afterEdge[curve], greatest));
+                            (atLow && !atHigh && Beats(v[best], beforeEdge, greatest)) ||
+                            (atHigh && !atLow && Beats(v[best], afterEdge, greatest));
         if (search && std::isfinite(extreme.value)) {
           const std::size_t low = best > 0 ? best - 1 : 0;
           const std::size_t high = std::min(best + 1, v.size() - 1);

@@ -19,9 +19,12 @@
 
 namespace keldrix::analysis {
 
-// A curve's value at one point: a finite number, ±infinity where it grows
-// without bound there, NaN where it has none.
-using CurveSampler = std::function<void(double at, std::span<double> values)>;
+// Every curve at every point of a grid, laid out as CurvesOnGrid lays them
+// (curve c at grid[k] in values[c * grid.size() + k]): a finite number,
+// ±infinity where the curve grows without bound there, NaN where it has
+// none. The sampler asks for all its columns' samples in one grid, and
+// for single points only while it searches between them.
+using CurveSampler = std::function<void(std::span<const double> grid, std::span<double> values)>;
 
 struct Landmark {
   double at = 0;     // always sampled when it lies in the axis

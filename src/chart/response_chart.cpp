@@ -70,13 +70,14 @@ void AddResonance(const ChartRequest& request, ChartModel& chart,
   }
 }
 
-// The circuit's curves at one swept value; `faulted` is raised by a
-// curve that has no number there.
+// The circuit's curves over a grid of swept values, by the response
+// function every sweep shares; `faulted` is raised by a curve that has no
+// number somewhere.
 analysis::CurveSampler SamplerOf(const ChartRequest& request, std::vector<Curve> curves,
                                  bool& faulted) {
   const analysis::SweptCircuit circuit{request.kind, request.parts, request.swept};
-  return [circuit, curves, &faulted](double at, std::span<double> values) {
-    analysis::CurvesOnGrid(circuit, curves, std::span<const double>(&at, 1), values);
+  return [circuit, curves, &faulted](std::span<const double> grid, std::span<double> values) {
+    analysis::CurvesOnGrid(circuit, curves, grid, values);
     for (const double value : values) faulted = faulted || !std::isfinite(value);
   };
 }

@@ -66,9 +66,14 @@ ChartModel StepChart(const StepChartRequest& request, int columns) {
     mark("tp", figures.peakTime);
   if (step) mark("ts", figures.settlingTime);
 
-  const auto ranges = analysis::SampleColumns(sampling, [&](double t, std::span<double> values) {
-    for (std::size_t k = 0; k < shown.size(); ++k) values[k] = response.Value(shown[k], t);
-  });
+  const auto ranges = analysis::SampleColumns(
+      sampling, [&](std::span<const double> times, std::span<double> values) {
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+          for (std::size_t k = 0; k < times.size(); ++k) {
+            values[c * times.size() + k] = response.Value(shown[c], times[k]);
+          }
+        }
+      });
   const char* glyphs[] = {"*", "+"};
   const Role roles[] = {Role::CurveA, Role::CurveB};
   for (std::size_t k = 0; k < shown.size(); ++k) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "analysis/sweep_curve.h"
@@ -18,10 +19,25 @@ namespace {
 using Q = QuantityId;
 
 CurveSampler SamplerOf(Kind kind, Components parts, std::vector<Curve> curves) {
-  return [=](double f, std::span<double> values) {
-    const CircuitAnalysis a = Analyse(kind, WithSwept(parts, Swept::Frequency, f));
-    for (std::size_t k = 0; k < curves.size(); ++k) values[k] = CurveValue(a, curves[k]);
+  return [=](std::span<const double> grid, std::span<double> values) {
+    CurvesOnGrid({kind, parts, Swept::Frequency}, curves, grid, values);
   };
+}
+
+// A sampler of curves given one point at a time, over a grid.
+CurveSampler PointWise(std::size_t curves,
+                       std::function<void(double at, std::span<double> values)> point) {
+  return [=](std::span<const double> grid, std::span<double> values) {
+    std::vector<double> one(curves);
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+      point(grid[k], one);
+      for (std::size_t c = 0; c < curves; ++c) values[c * grid.size() + k] = one[c];
+    }
+  };
+}
+
+void SampleAt(const CurveSampler& sampler, double at, std::span<double> values) {
+  sampler(std::span<const double>(&at, 1), values);
 }
 
 std::vector<Landmark> LandmarksOf(Kind kind, const Components& parts) {
@@ -64,7 +80,7 @@ ColumnRange Reference(const CurveSampler& sampler, const ChartSampling& chart, i
   ColumnRange range{HUGE_VAL, -HUGE_VAL};
   std::vector<double> values(static_cast<std::size_t>(chart.curves));
   for (const double f : at) {
-    sampler(f, values);
+    SampleAt(sampler, f, values);
     if (std::isnan(values[curve])) continue;
     range.least = std::min(range.least, values[curve]);
     range.greatest = std::max(range.greatest, values[curve]);
@@ -141,16 +157,16 @@ TEST(ColumnExtremes, APeakBetweenSamplesIsFoundWithoutALandmark) {
   // A narrow bump at an arbitrary point, far narrower than the spacing of
   // the even samples, and a dip in the same column.
   const double bump = 3.7312, dip = 3.9071;
-  const CurveSampler sampler = [&](double x, std::span<double> values) {
+  const CurveSampler sampler = PointWise(1, [&](double x, std::span<double> values) {
     values[0] =
         1 / (1 + std::pow((x - bump) / 1e-3, 2)) - 0.5 / (1 + std::pow((x - dip) / 1e-3, 2));
-  };
+  });
   const ChartSampling chart{0, 10, Spacing::Linear, 10, 1, {}};
   const auto ranges = SampleColumns(chart, sampler);
   std::vector<double> at(1);
-  sampler(bump, at);  // the other's tail moves each extreme by a few 1e-5 only
+  SampleAt(sampler, bump, at);  // the other's tail moves each extreme by a few 1e-5 only
   EXPECT_NEAR(ranges[0][3].greatest, at[0], 1e-9);
-  sampler(dip, at);
+  SampleAt(sampler, dip, at);
   EXPECT_NEAR(ranges[0][3].least, at[0], 1e-9);
   EXPECT_LT(ranges[0][5].greatest, 1e-3);
 }
@@ -173,14 +189,34 @@ TEST(ColumnExtremes, ColumnsSplitTheAxisEvenlyOnItsScale) {
 }
 
 TEST(ColumnExtremes, AnUnboundedCurveStaysUnboundedAndNoValueStaysEmpty) {
-  const CurveSampler sampler = [](double x, std::span<double> values) {
+  const CurveSampler sampler = PointWise(2, [](double x, std::span<double> values) {
     values[0] = x == 5 ? HUGE_VAL : x;
     values[1] = std::nan("");
-  };
+  });
   const auto ranges = SampleColumns({0, 10, Spacing::Linear, 10, 2, {{5, 0}}}, sampler);
   EXPECT_EQ(ranges[0][5].greatest, HUGE_VAL);
   EXPECT_NEAR(ranges[0][5].least, 5, 1e-6);
   EXPECT_FALSE(ranges[1][5].HasValue());
+}
+
+// The columns' samples are asked for in one grid, laid out curve by curve;
+// only the searches between samples ask for single points.
+TEST(ColumnExtremes, EveryColumnsSamplesAreTakenInOneGrid) {
+  std::vector<std::size_t> asked;
+  const CurveSampler sampler = [&](std::span<const double> grid, std::span<double> values) {
+    asked.push_back(grid.size());
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+      values[k] = -(grid[k] - 4.5) * (grid[k] - 4.5);  // one peak, inside column 4
+      values[grid.size() + k] = grid[k];
+    }
+  };
+  const auto ranges = SampleColumns({0, 10, Spacing::Linear, 10, 2, {}}, sampler);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_GE(asked[0], 10u * 13u);
+  EXPECT_TRUE(std::all_of(asked.begin() + 1, asked.end(), [](std::size_t n) { return n == 1; }));
+  EXPECT_NEAR(ranges[0][4].greatest, 0, 1e-9);
+  EXPECT_EQ(ranges[1][0].least, 0);  // the second curve read from its own place
+  EXPECT_EQ(ranges[1][9].greatest, 10);
 }
 
 }  // namespace

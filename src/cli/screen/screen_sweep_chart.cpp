@@ -47,12 +47,18 @@ std::string SweepPlot(const SweepRequest& request, int width, ColourDepth colour
     }
   }
   constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-  const auto ranges = analysis::SampleColumns(sampling, [&](double f, std::span<double> values) {
-    const CircuitResults r = ComputeAt(request.kind, request.inputs, static_cast<float>(f)).results;
-    faulted = faulted || !r.faults.empty();
-    values[0] = FaultOf(r, &CircuitResults::impedance) ? kNoValue : r.impedance;
-    values[1] = FaultOf(r, &CircuitResults::totalCurrent) ? kNoValue : r.totalCurrent;
-  });
+  // The screens compute one frequency at a time, in single precision.
+  const auto ranges = analysis::SampleColumns(
+      sampling, [&](std::span<const double> grid, std::span<double> values) {
+        for (std::size_t k = 0; k < grid.size(); ++k) {
+          const CircuitResults r =
+              ComputeAt(request.kind, request.inputs, static_cast<float>(grid[k])).results;
+          faulted = faulted || !r.faults.empty();
+          values[k] = FaultOf(r, &CircuitResults::impedance) ? kNoValue : r.impedance;
+          values[grid.size() + k] =
+              FaultOf(r, &CircuitResults::totalCurrent) ? kNoValue : r.totalCurrent;
+        }
+      });
   chart.curves = {{"|Z| impedance", "|Z|", "*", Role::CurveA, 0, false, ranges[0]},
                   {"I total current", "I", "+", Role::CurveB, 0, true, ranges[1]}};
   chart.panels.push_back({ValueAxis({ranges[0]}, Scale::Logarithmic, "Ω"),
