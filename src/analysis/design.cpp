@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "analysis/design_real_parts.h"
+
 namespace keldrix::analysis {
 namespace {
 
@@ -322,12 +324,18 @@ std::optional<std::string> Unbuildable(const Components& p, DesignInputSet found
 }  // namespace
 
 DesignOutcome DesignCircuit(Kind kind, const DesignGiven& given) {
-  const DesignInputSet set = given.Set();
+  if (given.Set() & RealParts) {
+    if (auto why = RealPartsRefusal(kind, given)) return {std::nullopt, *why};
+    if (HasRealPartsGiven(kind, given)) return DesignWithRealParts(kind, given);
+  }
+  // Ideal parts (real parts given as zero change nothing).
+  const DesignInputSet set = given.Set() & ~RealParts;
   const std::span<const WellPosedDesign> table = WellPosedDesigns();
   const auto row = std::find_if(table.begin(), table.end(),
                                 [&](const auto& r) { return r.kind == kind && r.given == set; });
   if (row == table.end()) return {std::nullopt, NotWellPosed(kind, set)};
   for (const DesignInputInfo& info : AllDesignInputs()) {
+    if (Bit(info.input) & RealParts) continue;  // checked above
     if (auto value = given[info.input]) {
       if (auto why = OutOfRange(info.input, *value)) return {std::nullopt, *why};
     }
@@ -374,23 +382,31 @@ std::vector<AchievedTarget> AchievedTargets(Kind kind, const DesignGiven& given,
     const Quantity& q = analysis[id];
     return analysable && q.HasValue() ? q.value : std::numeric_limits<double>::quiet_NaN();
   };
+  // With real parts, the figures a bench measures (see DesignCircuit).
+  const bool measured = HasRealParts(kind, parts);
+  // The resistance a series RL or RC's corner sees: the whole loop's.
+  const double cornerResistance =
+      IsSeries(kind) && measured
+          ? parts.resistance + parts.sourceResistance +
+                (HasInductor(kind) ? parts.coilResistance : parts.capacitorResistance)
+          : parts.resistance;
   for (const DesignInputInfo& info : AllDesignInputs()) {
     const std::optional<double> wanted = given[info.input];
     if (!wanted || !(Bit(info.input) & Targets)) continue;
     double value = 0;
     switch (info.input) {
       case In::F0:
-        value = quantity(QuantityId::ResonantFrequency);
+        value = quantity(measured ? QuantityId::PeakFrequency : QuantityId::ResonantFrequency);
         break;
       case In::Q:
-        value = quantity(QuantityId::QualityFactor);
+        value = quantity(measured ? QuantityId::LoadedQuality : QuantityId::QualityFactor);
         break;
       case In::BW:
-        value = quantity(QuantityId::Bandwidth);
+        value = quantity(measured ? QuantityId::MeasuredBandwidth : QuantityId::Bandwidth);
         break;
       case In::FC:
-        value = HasInductor(kind) ? parts.resistance / (kTwoPi * parts.inductance)
-                                  : 1 / (kTwoPi * parts.resistance * parts.capacitance);
+        value = HasInductor(kind) ? cornerResistance / (kTwoPi * parts.inductance)
+                                  : 1 / (kTwoPi * cornerResistance * parts.capacitance);
         break;
       case In::Z:
         value = quantity(QuantityId::Impedance);
@@ -441,6 +457,7 @@ StandardDesign ChooseStandardValues(Kind kind, const DesignGiven& given, const D
         parts.resistance = r;
         parts.inductance = l;
         parts.capacitance = c;
+        if (given[In::QL] && HasInductor(kind)) parts.coilResistance = CoilResistanceOf(given, l);
         std::vector<AchievedTarget> achieved = AchievedTargets(kind, given, parts);
         const double s = score(achieved);
         if (first || s < bestScore) {

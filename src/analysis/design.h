@@ -32,8 +32,13 @@ enum class DesignInput {
   R,      // a resistance already chosen, Ω
   L,      // an inductance already chosen, H
   C,      // a capacitance already chosen, F
+  // The real parts' resistances, known and kept (each optional):
+  DCR,  // the coil's winding resistance, Ω
+  ESR,  // the capacitor's equivalent series resistance, Ω
+  RS,   // the source's internal resistance, Ω
+  QL,   // the coil given by its Q at a frequency (DesignGiven::coilQualityAt)
 };
-inline constexpr std::size_t kDesignInputCount = static_cast<std::size_t>(DesignInput::C) + 1;
+inline constexpr std::size_t kDesignInputCount = static_cast<std::size_t>(DesignInput::QL) + 1;
 
 struct DesignInputInfo {
   DesignInput input;
@@ -57,9 +62,12 @@ inline constexpr DesignInputSet F0 = Bit(DesignInput::F0), Q = Bit(DesignInput::
                                 BW = Bit(DesignInput::BW), FC = Bit(DesignInput::FC),
                                 Z = Bit(DesignInput::Z), PHASE = Bit(DesignInput::PHASE),
                                 F = Bit(DesignInput::F), R = Bit(DesignInput::R),
-                                L = Bit(DesignInput::L), C = Bit(DesignInput::C);
+                                L = Bit(DesignInput::L), C = Bit(DesignInput::C),
+                                DCR = Bit(DesignInput::DCR), ESR = Bit(DesignInput::ESR),
+                                RS = Bit(DesignInput::RS), QL = Bit(DesignInput::QL);
 inline constexpr DesignInputSet AtF = Z | PHASE | F;  // an impedance at a frequency
 inline constexpr DesignInputSet Targets = F0 | Q | BW | FC | Z | PHASE;
+inline constexpr DesignInputSet RealParts = DCR | ESR | RS | QL;
 }  // namespace design_set
 
 // "F0 Q R", in the order of DesignInput.
@@ -77,7 +85,12 @@ std::span<const WellPosedDesign> WellPosedDesigns();
 // The values given, by input.
 struct DesignGiven {
   std::array<std::optional<double>, kDesignInputCount> values{};
+  double coilQualityAt = 0;  // Hz: the frequency the coil's Q (QL) holds at
 
+  DesignGiven& SetCoilQuality(double q, double at) {
+    coilQualityAt = at;
+    return Set(DesignInput::QL, q);
+  }
   DesignGiven& Set(DesignInput input, double value) {
     values[static_cast<std::size_t>(input)] = value;
     return *this;
@@ -89,7 +102,9 @@ struct DesignGiven {
 };
 
 struct Design {
-  Components parts;  // R, L and C of the kind (the known ones as given)
+  Components parts;  // R, L and C of the kind (the known ones as given),
+                     // and the real parts' resistances (a coil given by
+                     // QL has the DCR = 2π·F·L/Q of its designed L)
   DesignInputSet found = 0;
   // The frequency the targets are held at: F where given, else F0 or FC;
   // in parts.frequency too, with a voltage of 1 V, so that the parts can be
@@ -103,7 +118,20 @@ struct DesignOutcome {
   std::optional<Design> design;
   std::string refusal;
 };
+//
+// With real parts (DCR, ESR, RS or QL given, not all zero) the targets are
+// those a bench measures, on the same figures `solve` reports: F0 is the
+// peak frequency (FP: the current's peak in series, the impedance's in
+// parallel), Q the loaded Q from the −3 dB points (QM = FP/BWM), BW the
+// measured bandwidth (BWM), Z and PHASE the impedance at the source's
+// terminals with the parts' resistances in it, FC (series kinds) where the
+// loop's resistance R + DCR + ESR + RS equals the reactance. The designed
+// parts reach them to kRealPartsDesignTolerance (relative; a phase in
+// radians). Targets the real parts put out of reach are refused with the
+// reason: a coil whose own Q is not above the Q asked for, resistances in
+// the loop that already exceed what the Q or the impedance allows.
 DesignOutcome DesignCircuit(Kind kind, const DesignGiven& given);
+inline constexpr double kRealPartsDesignTolerance = 1e-10;
 
 // The refusal of a set that is not in the table: the names the kind has
 // no use for, or what to add, or what to leave out, or every combination.
@@ -118,7 +146,8 @@ struct AchievedTarget {
 };
 
 // The targets among `given` (F0, Q, BW, FC, Z, PHASE) as the parts meet
-// them, Z and PHASE analysed at the given F.
+// them, Z and PHASE analysed at the given F; with real parts in `parts`,
+// the measured figures DesignCircuit designs for.
 std::vector<AchievedTarget> AchievedTargets(Kind kind, const DesignGiven& given,
                                             const Components& parts);
 

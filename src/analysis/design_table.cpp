@@ -22,6 +22,10 @@ constexpr std::array<DesignInputInfo, kDesignInputCount> kInputs = {{
     {In::R, "R", "Ω", "resistance", "resistance"},
     {In::L, "L", "H", "inductance", "inductance"},
     {In::C, "C", "F", "capacitance", "capacitance"},
+    {In::DCR, "DCR", "Ω", "coil's resistance", "coilResistance"},
+    {In::ESR, "ESR", "Ω", "capacitor's ESR", "capacitorResistance"},
+    {In::RS, "RS", "Ω", "source's resistance", "sourceResistance"},
+    {In::QL, "QL", "", "coil's Q", "coilQuality"},
 }};
 
 constexpr WellPosedDesign kTable[] = {

@@ -43,6 +43,11 @@ double TargetOf(Kind kind, In input) {
       return kReference.inductance;
     case In::C:
       break;
+    case In::DCR:
+    case In::ESR:
+    case In::RS:
+    case In::QL:
+      return 0;  // ideal parts
   }
   return kReference.capacitance;
 }

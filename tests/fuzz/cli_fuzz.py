@@ -228,6 +228,14 @@ class Grammar:
             else:
                 value = self.pick(["1k", "5", "0.5", "100", "1e300", "1e-300", "0", "1meg"])
             words.append(f"{name}={value}")
+        # The real parts, as known parts; an LC circuit's tank from F0 and Q.
+        if kind.endswith("-lc") and self.chance(0.2):
+            words = ["design", kind, f"F0={self.good('F')}", f"Q={self.pick(['20', '0.5', '1e6'])}"]
+        for extra in ["DCR", "ESR", "RS"]:
+            if self.chance(0.15):
+                words.append(f"{extra}={self.good(extra)}")
+        if self.chance(0.08):
+            words.append(f"QL={self.pick(['50', '0', '1e300', '2'])}@{self.pick(['1k', '0', 'x'])}")
         options = [["--series", self.pick(["E6", "E12", "E24", "E48", "E96", "E192", "E7"])],
                    self.digits()] + self.form()
         return words + self.options(options)

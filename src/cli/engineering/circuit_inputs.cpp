@@ -54,6 +54,8 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
+}  // namespace
+
 // QL=Q@F: the coil's quality factor Q = 2πF·L/DCR at the frequency F, as
 // datasheets give it. Both above zero and finite.
 bool ReadCoilQuality(const std::string& word, std::string_view text, double& q, double& f,
@@ -87,8 +89,6 @@ bool ReadCoilQuality(const std::string& word, std::string_view text, double& q, 
   f = frequency.value;
   return true;
 }
-
-}  // namespace
 
 std::string AllKindNames() {
   std::string names;

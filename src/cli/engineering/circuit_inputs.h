@@ -6,11 +6,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/circuit_analysis.h"
 
 namespace keldrix::cli {
+
+// QL=Q@F (`text` is what follows "QL="): the coil's Q and the frequency it
+// holds at, both finite and above zero, or a refusal led by `word`.
+bool ReadCoilQuality(const std::string& word, std::string_view text, double& q, double& f,
+                     std::string& error);
 
 // The kind named by `word`, or a refusal that offers the nearest name.
 std::optional<analysis::Kind> KindOfWord(const std::string& word, std::string& error);

@@ -30,6 +30,28 @@ double PartOf(const analysis::Components& parts, DesignInput part) {
                                   : parts.capacitance;
 }
 
+// The real parts given, each with its resistance in the parts: a coil
+// given by QL has the DCR of its designed inductance.
+struct RealPart {
+  DesignInput input;  // DCR ESR RS, or QL
+  double analysis::Components::*resistance;
+};
+constexpr std::array<RealPart, 4> kRealParts = {{
+    {DesignInput::DCR, &analysis::Components::coilResistance},
+    {DesignInput::QL, &analysis::Components::coilResistance},
+    {DesignInput::ESR, &analysis::Components::capacitorResistance},
+    {DesignInput::RS, &analysis::Components::sourceResistance},
+}};
+
+bool HasRealParts(const DesignReport& report) {
+  return (report.given.Set() & analysis::design_set::RealParts) != 0;
+}
+
+// The resistance's own name: a QL is shown as the DCR it gives.
+const DesignInputInfo& ResistanceInfo(const RealPart& part) {
+  return analysis::InfoOf(part.input == DesignInput::QL ? DesignInput::DCR : part.input);
+}
+
 bool Designed(const DesignReport& report, DesignInput part) {
   return (report.design.found & analysis::Bit(part)) != 0;
 }
@@ -91,15 +113,34 @@ void WriteDesignText(const DesignReport& report, int digits, OutputSink& out) {
   for (const DesignInputInfo& info : analysis::AllDesignInputs()) {
     if (const auto value = report.given[info.input]) {
       heading += separator + std::string(info.name) + " = " + Shown(*value, digits, info);
+      if (info.input == DesignInput::QL) {
+        heading += " at " + analysis::FormatEngineering(report.given.coilQualityAt, digits, "Hz");
+      }
       separator = ", ";
     }
   }
   out.Write(heading + "\n\n");
+  auto realParts = [&](const analysis::Components& parts) {
+    for (const RealPart& part : kRealParts) {
+      if (!report.given[part.input]) continue;
+      const DesignInputInfo& info = ResistanceInfo(part);
+      out.Write(Line(info, Shown(parts.*part.resistance, digits, info) +
+                               (part.input == DesignInput::QL ? " (from QL)" : " (given)")));
+    }
+  };
   for (DesignInput part : kParts) {
     if (!KindHas(report.kind, part)) continue;
     const DesignInputInfo& info = analysis::InfoOf(part);
     out.Write(Line(info, Shown(PartOf(report.design.parts, part), digits, info) +
                              (Designed(report, part) ? "" : " (given)")));
+  }
+  realParts(report.design.parts);
+  const analysis::DesignInputSet resonance =
+      analysis::design_set::F0 | analysis::design_set::Q | analysis::design_set::BW;
+  if (HasRealParts(report) && (report.given.Set() & resonance)) {
+    out.Write(
+        "  (as measured with the real parts: F0 the peak frequency, Q the loaded Q,\n"
+        "   BW the -3 dB bandwidth)\n");
   }
   if (!report.series) return;
   out.Write("\n" + std::string(analysis::SeriesName(*report.series)) + " values\n");
@@ -109,6 +150,7 @@ void WriteDesignText(const DesignReport& report, int digits, OutputSink& out) {
     out.Write(Line(info, Shown(PartOf(report.standard.parts, part), digits, info) +
                              (Designed(report, part) ? "" : " (given)")));
   }
+  realParts(report.standard.parts);
   for (const analysis::AchievedTarget& t : report.standard.achieved) {
     const DesignInputInfo& info = analysis::InfoOf(t.target);
     out.Write(Line(info, Shown(t.achieved, digits, info) + ", wanted " +
@@ -123,6 +165,9 @@ void WriteDesignJson(const DesignReport& report, OutputSink& out) {
   for (const DesignInputInfo& info : analysis::AllDesignInputs()) {
     if (const auto value = report.given[info.input]) {
       out.Write(separator + JsonString(info.key) + ": " + Number(*value));
+      if (info.input == DesignInput::QL) {
+        out.Write(", \"coilQualityFrequency\": " + Number(report.given.coilQualityAt));
+      }
       separator = ", ";
     }
   }
@@ -135,6 +180,11 @@ void WriteDesignJson(const DesignReport& report, OutputSink& out) {
               Number(PartOf(components, part));
       between = ", ";
     }
+    for (const RealPart& part : kRealParts) {
+      if (!report.given[part.input]) continue;
+      text += between + JsonString(ResistanceInfo(part).key) + ": " +
+              Number(components.*part.resistance);
+    }
     return text + "}";
   };
   out.Write("},\n  \"parts\": " + parts(report.design.parts) + ",\n  \"designed\": [");
@@ -145,6 +195,7 @@ void WriteDesignJson(const DesignReport& report, OutputSink& out) {
     separator = ", ";
   }
   out.Write("]");
+  if (HasRealParts(report)) out.Write(",\n  \"measuredTargets\": true");
   if (report.series) {
     out.Write(",\n  \"standard\": {\n    \"series\": " +
               JsonString(analysis::SeriesName(*report.series)) +
@@ -170,12 +221,21 @@ void WriteDesignCsv(const DesignReport& report, OutputSink& out) {
   };
   for (const DesignInputInfo& info : analysis::AllDesignInputs()) {
     if (const auto value = report.given[info.input]) row(info.key, *value, info.unit, "given");
+    if (info.input == DesignInput::QL && report.given[info.input]) {
+      row("coilQualityFrequency", report.given.coilQualityAt, "Hz", "given");
+    }
   }
+  auto fromQl = [&](const analysis::Components& parts, std::string_view source) {
+    if (!report.given[DesignInput::QL]) return;
+    const DesignInputInfo& info = analysis::InfoOf(DesignInput::DCR);
+    row(info.key, parts.coilResistance, info.unit, source);
+  };
   for (DesignInput part : kParts) {
     if (!Designed(report, part)) continue;
     const DesignInputInfo& info = analysis::InfoOf(part);
     row(info.key, PartOf(report.design.parts, part), info.unit, "designed");
   }
+  fromQl(report.design.parts, "from QL");
   if (!report.series) return;
   const std::string_view series = analysis::SeriesName(*report.series);
   for (DesignInput part : kParts) {
@@ -183,6 +243,7 @@ void WriteDesignCsv(const DesignReport& report, OutputSink& out) {
     const DesignInputInfo& info = analysis::InfoOf(part);
     row(info.key, PartOf(report.standard.parts, part), info.unit, series);
   }
+  fromQl(report.standard.parts, series);
   for (const analysis::AchievedTarget& t : report.standard.achieved) {
     const DesignInputInfo& info = analysis::InfoOf(t.target);
     row(info.key, t.achieved, info.unit, "achieved");

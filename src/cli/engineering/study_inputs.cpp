@@ -98,6 +98,14 @@ std::optional<DesignWords> ReadDesignWords(const std::vector<std::string>& opera
       error = name + " is given twice";
       return std::nullopt;
     }
+    if (*input == analysis::DesignInput::QL) {
+      double q = 0, at = 0;
+      if (!ReadCoilQuality(word, std::string_view(word).substr(equals + 1), q, at, error)) {
+        return std::nullopt;
+      }
+      read.given.SetCoilQuality(q, at);
+      continue;
+    }
     const analysis::EngineeringValue value =
         analysis::ParseEngineeringValue(std::string_view(word).substr(equals + 1), UnitOf(*input));
     if (!value.Read()) {

@@ -64,7 +64,14 @@ constexpr CommandDeclaration kCommands[] = {
      "the designed parts are also rounded to the standard series, each trying its\n"
      "neighbours together with the others', and the set that best meets the targets\n"
      "is shown with the targets it reaches.\n"
-     "  keldrix design series-rlc F0=1k Q=5 R=50 --series E12\n",
+     "\n"
+     "Real parts are known and kept: DCR (or the coil's Q at a frequency, QL=Q@F),\n"
+     "ESR and RS. The targets are then those a bench measures: F0 the peak frequency,\n"
+     "Q the loaded Q from the -3 dB points, BW their distance, Z and PHASE at the\n"
+     "terminals; an LC circuit is designed from F0 and Q with them. Targets they put\n"
+     "out of reach (a coil whose Q is not above the Q asked for) are refused.\n"
+     "  keldrix design series-rlc F0=1k Q=5 R=50 --series E12\n"
+     "  keldrix design parallel-lc F0=455k Q=80 DCR=2\n",
      DesignCommand, DesignCombinationsText},
     {"tolerance", "KIND NAME=VALUE... --tol NAME=PCT...", "a circuit's spread with real parts",
      "Runs the circuit KIND many times with each toleranced value drawn anew within\n"
