@@ -28,8 +28,9 @@ bool FiniteAndAbove(double value, double floor, bool floorIncluded) {
 // Builds one analysis step by step.
 class Solver {
  public:
-  explicit Solver(CircuitAnalysis& analysis, std::array<Complex, kQuantityCount>& phasors)
-      : a_(analysis), phasors_(phasors) {}
+  explicit Solver(CircuitAnalysis& analysis, std::array<Complex, kQuantityCount>& phasors,
+                  WorkingValues* working)
+      : a_(analysis), phasors_(phasors), working_(working) {}
 
   void Set(QuantityId id, double value) {
     Quantity& q = a_[id];
@@ -51,6 +52,9 @@ class Solver {
   }
 
   void SetRegime(DampingRegime regime) { a_.regime = regime; }
+  void Keep(Working w, Complex value) {
+    if (working_) working_->values[static_cast<std::size_t>(w)] = value;
+  }
 
   // The angle, the power factor and its sense of an impedance R + jX.
   void SetAngle(Complex impedance) {
@@ -68,6 +72,7 @@ class Solver {
  private:
   CircuitAnalysis& a_;
   std::array<Complex, kQuantityCount>& phasors_;
+  WorkingValues* working_;
 };
 
 // The same steps with only the numbers kept: value q at out[q], NaN where
@@ -90,6 +95,7 @@ class ValueSolver {
     (Fail(ids, fault), ...);
   }
   void SetRegime(DampingRegime) {}
+  void Keep(Working, Complex) {}
   void SetAngle(Complex impedance) {
     Set(QuantityId::Impedance, Magnitude(impedance));
     Set(QuantityId::ImpedanceReal, impedance.real());
@@ -134,6 +140,8 @@ void SolveParallel(Kind kind, const Components& p, double xl, double xc, Solver&
   const double v = p.voltage;
   const double bl = HasInductor(kind) ? 1 / xl : 0;
   const double bc = HasCapacitor(kind) ? 1 / xc : 0;
+  if (HasInductor(kind)) s.Keep(Working::CoilAdmittance, Complex{0, -bl});
+  if (HasCapacitor(kind)) s.Keep(Working::CapacitorAdmittance, Complex{0, bc});
   // The branches through L and C see the source whatever else happens.
   s.SetPhasor(QuantityId::InductorCurrent, v * -kJ * bl);
   s.SetPhasor(QuantityId::CapacitorCurrent, v * kJ * bc);
@@ -149,6 +157,8 @@ void SolveParallel(Kind kind, const Components& p, double xl, double xc, Solver&
   }
   const double g = HasResistor(kind) ? 1 / p.resistance : 0;
   const Complex y{g, bc - bl};
+  if (HasResistor(kind)) s.Keep(Working::Conductance, g);
+  s.Keep(Working::Admittance, y);
   s.SetPhasor(QuantityId::ResistorCurrent, Complex{v * g, 0});
   s.SetPhasor(QuantityId::TotalCurrent, v * y);
   s.Set(QuantityId::TruePower, v * v * g);
@@ -265,6 +275,8 @@ void SolveParallelReal(Kind kind, const Components& p, double xl, double xc, Sol
   const Complex capacitor{p.capacitorResistance, -xc};
   const Complex yl = HasInductor(kind) ? Quotient(1.0, coil) : Complex{};
   const Complex yc = HasCapacitor(kind) ? Quotient(1.0, capacitor) : Complex{};
+  if (HasInductor(kind)) s.Keep(Working::CoilAdmittance, yl);
+  if (HasCapacitor(kind)) s.Keep(Working::CapacitorAdmittance, yc);
   if (HasResistor(kind) && p.resistance == 0) {
     s.Set(QuantityId::Impedance, 0);
     s.Set(QuantityId::ImpedanceReal, 0);
@@ -297,6 +309,8 @@ void SolveParallelReal(Kind kind, const Components& p, double xl, double xc, Sol
   }
   const double g = HasResistor(kind) ? 1 / p.resistance : 0;
   const Complex y = g + yl + yc;
+  if (HasResistor(kind)) s.Keep(Working::Conductance, g);
+  s.Keep(Working::Admittance, y);
   Complex terminal = v, current{};
   if (y == Complex{0, 0}) {
     // A lossless parallel LC at its resonance: no current, V at the terminals.
@@ -484,8 +498,10 @@ std::optional<std::complex<double>> CircuitAnalysis::Phasor(QuantityId id) const
   }
 }
 
-CircuitAnalysis Analyse(Kind kind, const Components& parts) {
-  CircuitAnalysis a;
+namespace {
+
+void Fill(CircuitAnalysis& a, std::array<Complex, kQuantityCount>& phasors, Kind kind,
+          const Components& parts, WorkingValues* working) {
   a.kind = kind;
   a.parts = parts;
   // Which quantities the kind has, worked out once for all eight kinds: a
@@ -506,8 +522,22 @@ CircuitAnalysis Analyse(Kind kind, const Components& parts) {
       a.quantities[q].applies = Applies(kind, parts, static_cast<QuantityId>(q));
     }
   }
-  Solver s(a, a.phasors);
+  Solver s(a, phasors, working);
   Solve(kind, parts, s);
+}
+
+}  // namespace
+
+CircuitAnalysis Analyse(Kind kind, const Components& parts) {
+  CircuitAnalysis a;
+  Fill(a, a.phasors, kind, parts, nullptr);
+  return a;
+}
+
+CircuitAnalysis Analyse(Kind kind, const Components& parts, WorkingValues& working) {
+  working = {};
+  CircuitAnalysis a;
+  Fill(a, a.phasors, kind, parts, &working);
   return a;
 }
 

@@ -69,6 +69,24 @@ std::string_view SenseName(PowerFactorSense sense);  // "unity", "lagging", "lea
 enum class DampingRegime { Underdamped, CriticallyDamped, Overdamped };
 std::string_view RegimeName(DampingRegime regime);  // "underdamped", ...
 
+// The values a parallel circuit's analysis works out on its way to the
+// quantities, kept for a worked solution (analysis/worked_solution.h): the
+// very numbers the quantities were computed from. A series circuit needs
+// none beyond its quantities.
+enum class Working {
+  Conductance,          // G = 1/R, the resistor's branch
+  CoilAdmittance,       // the coil's branch: −j/XL, or 1/(DCR + jXL)
+  CapacitorAdmittance,  // the capacitor's branch: j/XC, or 1/(ESR − jXC)
+  Admittance,           // Y, all branches together
+};
+inline constexpr std::size_t kWorkingCount = static_cast<std::size_t>(Working::Admittance) + 1;
+struct WorkingValues {
+  std::array<std::optional<std::complex<double>>, kWorkingCount> values{};
+  const std::optional<std::complex<double>>& operator[](Working w) const {
+    return values[static_cast<std::size_t>(w)];
+  }
+};
+
 struct CircuitAnalysis {
   Kind kind{};
   Components parts;
@@ -92,6 +110,7 @@ struct CircuitAnalysis {
 
  private:
   friend CircuitAnalysis Analyse(Kind kind, const Components& parts);
+  friend CircuitAnalysis Analyse(Kind kind, const Components& parts, WorkingValues& working);
   std::array<std::complex<double>, kQuantityCount> phasors{};
 };
 
@@ -99,6 +118,10 @@ struct CircuitAnalysis {
 // finite (a short across the source, an open circuit) is named as the fault
 // of every quantity that follows from it, never given as a number.
 CircuitAnalysis Analyse(Kind kind, const Components& parts);
+
+// Analyse, also keeping the working values it computes (bit for bit the
+// same analysis).
+CircuitAnalysis Analyse(Kind kind, const Components& parts, WorkingValues& working);
 
 // The numbers alone, the same to the bit as Analyse's: the value of
 // quantity q at out[q], NaN where it has a fault. Entries of quantities

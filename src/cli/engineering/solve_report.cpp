@@ -84,6 +84,19 @@ std::vector<InputEntry> InputsOf(analysis::Kind kind, const analysis::Components
   return inputs;
 }
 
+namespace {
+
+// The circuit and its inputs, the first lines of the text reports.
+void WriteHeader(const CircuitAnalysis& a, int digits, OutputSink& out) {
+  out.Write(std::string(analysis::KindName(a.kind)) + " circuit\n");
+  for (const InputEntry& input : InputsOf(a.kind, a.parts, true)) {
+    out.Write(Line(input.name ? input.name : input.key, input.symbol,
+                   analysis::FormatEngineering(input.value, digits, input.unit)));
+  }
+}
+
+}  // namespace
+
 bool AnyFault(const CircuitAnalysis& a) {
   for (const Quantity& q : a.quantities) {
     // "none" is a finding (a tank with no zero phase), not a failed step.
@@ -113,11 +126,7 @@ int ResonanceDigits(const CircuitAnalysis& a, int digits) {
 }
 
 void WriteSolveText(const CircuitAnalysis& a, int digits, OutputSink& out) {
-  out.Write(std::string(analysis::KindName(a.kind)) + " circuit\n");
-  for (const InputEntry& input : InputsOf(a.kind, a.parts, true)) {
-    out.Write(Line(input.name ? input.name : input.key, input.symbol,
-                   analysis::FormatEngineering(input.value, digits, input.unit)));
-  }
+  WriteHeader(a, digits, out);
   bool resonanceStarted = false;
   const bool real = analysis::HasRealParts(a.kind, a.parts);
   const int resonanceDigits = real ? ResonanceDigits(a, digits) : digits;
@@ -144,7 +153,11 @@ void WriteSolveText(const CircuitAnalysis& a, int digits, OutputSink& out) {
   }
 }
 
-void WriteSolveJson(const CircuitAnalysis& a, OutputSink& out) {
+namespace {
+
+// The report's members, up to the end of its last object; the caller
+// closes the report.
+void WriteSolveJsonMembers(const CircuitAnalysis& a, OutputSink& out) {
   out.Write("{\n  \"kind\": " + JsonString(analysis::KindName(a.kind)) + ",\n  \"inputs\": {");
   const char* separator = "";
   for (const InputEntry& input : InputsOf(a.kind, a.parts, true)) {
@@ -168,7 +181,61 @@ void WriteSolveJson(const CircuitAnalysis& a, OutputSink& out) {
     out.Write(",\n    \"regime\": " +
               (a.regime ? JsonString(analysis::RegimeName(*a.regime)) : std::string("null")));
   }
-  out.Write("\n  }\n}\n");
+  out.Write("\n  }");
+}
+
+std::string JsonOrNull(const std::string& text) {
+  return text.empty() ? "null" : JsonString(text);
+}
+
+}  // namespace
+
+void WriteSolveJson(const CircuitAnalysis& a, OutputSink& out) {
+  WriteSolveJsonMembers(a, out);
+  out.Write("\n}\n");
+}
+
+void WriteSolveJsonWithSteps(const CircuitAnalysis& a,
+                             const std::vector<analysis::WorkedStep>& steps, OutputSink& out) {
+  WriteSolveJsonMembers(a, out);
+  out.Write(",\n  \"steps\": [");
+  const char* separator = "\n";
+  for (const analysis::WorkedStep& step : steps) {
+    const bool valued = step.fault == analysis::Fault::None;
+    out.Write(separator + ("    {\"symbol\": " + JsonString(step.symbol)) +
+              ", \"name\": " + JsonString(step.name) + ", \"quantity\": " +
+              (step.quantity ? JsonString(analysis::InfoOf(*step.quantity).key) : "null") +
+              ", \"formula\": " + JsonString(step.formula) +
+              ", \"substituted\": " + JsonOrNull(step.substituted) +
+              ", \"value\": " + (valued ? analysis::ShortestText(step.value) : "null") +
+              ", \"unit\": " + JsonString(step.unit) +
+              ", \"fault\": " + (valued ? "null" : JsonString(analysis::FaultName(step.fault))) +
+              ", \"shown\": " + JsonString(step.shown) +
+              ", \"remark\": " + JsonOrNull(step.remark) + "}");
+    separator = ",\n";
+  }
+  out.Write("\n  ]\n}\n");
+}
+
+void WriteStepsText(const CircuitAnalysis& a, const std::vector<analysis::WorkedStep>& steps,
+                    int digits, OutputSink& out) {
+  WriteHeader(a, digits, out);
+  out.Write("\nworked solution\n");
+  int number = 0;
+  for (const analysis::WorkedStep& step : steps) {
+    const std::string label = "  " + std::to_string(++number) + ". ";
+    const std::string indent(label.size(), ' ');
+    // The lines after the first start under its "=".
+    const std::string under = indent + std::string(Utf8CellCount(step.symbol) + 1, ' ');
+    std::string text = (number > 1 ? "\n" : "") + label + step.name + "\n";
+    text += indent + step.symbol + " = " + step.formula + "\n";
+    // A formula of one name ("Re Z = R") needs no line of numbers.
+    if (!step.substituted.empty() && step.substituted != step.shown) {
+      text += under + "= " + step.substituted + "\n";
+    }
+    text += under + "= " + step.shown + (step.remark.empty() ? "" : " " + step.remark) + "\n";
+    out.Write(text);
+  }
 }
 
 void WriteSolveCsv(const CircuitAnalysis& a, OutputSink& out) {

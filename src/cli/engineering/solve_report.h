@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "analysis/circuit_analysis.h"
+#include "analysis/worked_solution.h"
 #include "cli/front/output_sink.h"
 
 namespace keldrix::cli {
@@ -36,6 +37,26 @@ bool AnyFault(const analysis::CircuitAnalysis& analysis);
 void WriteSolveText(const analysis::CircuitAnalysis& analysis, int digits, OutputSink& out);
 void WriteSolveJson(const analysis::CircuitAnalysis& analysis, OutputSink& out);
 void WriteSolveCsv(const analysis::CircuitAnalysis& analysis, OutputSink& out);
+
+// The worked solution (analysis/worked_solution.h) as text, after the
+// circuit and its inputs: one numbered step a quantity or working value,
+// the formula, the numbers put in and the result each on a line of its
+// own, so that a screen reader reads them one by one:
+//
+//   1. inductive reactance
+//      XL = 2π × F × L
+//         = 2π × 1.000 kHz × 10.00 mH
+//         = 62.83 Ω
+void WriteStepsText(const analysis::CircuitAnalysis& analysis,
+                    const std::vector<analysis::WorkedStep>& steps, int digits, OutputSink& out);
+// WriteSolveJson's report with one more member, "steps": [{"symbol": "XL",
+// "name": "inductive reactance", "quantity": "inductiveReactance" (null for
+// a working value), "formula": "2π × F × L", "substituted": "2π × 1.000 kHz
+// × 10.00 mH" (null where nothing is put in), "value": 62.83... (null with
+// a fault), "unit": "Ω", "fault": null, "shown": "62.83 Ω", "remark": null
+// ("lagging", "underdamped")}, ...].
+void WriteSolveJsonWithSteps(const analysis::CircuitAnalysis& analysis,
+                             const std::vector<analysis::WorkedStep>& steps, OutputSink& out);
 
 // The inputs a kind has, as (key, symbol, unit, value): resistance R Ω ...
 // and then the real parts' resistances that are not zero (coilResistance

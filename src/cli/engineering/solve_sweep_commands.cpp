@@ -112,6 +112,7 @@ bool ReadDigits(const Invocation& words, int& digits, std::string& error) {
 int SolveCommand(const Invocation& words, CommandIo& io) {
   if (words.Has("--screen")) {
     if (words.Has("--digits")) return Refuse(io, words, "--digits is not for --screen");
+    if (words.Has("--steps")) return Refuse(io, words, "--steps is not for --screen");
     return RunScreenSolve(words, io);
   }
   std::string error;
@@ -119,6 +120,19 @@ int SolveCommand(const Invocation& words, CommandIo& io) {
   if (!ReadDigits(words, digits, error)) return Refuse(io, words, error);
   const auto circuit = ReadCircuit(words.Operands(), true, error);
   if (!circuit) return Refuse(io, words, error);
+  if (words.Has("--steps")) {
+    if (words.Has("--csv")) return Refuse(io, words, "--steps is for the text and --json");
+    analysis::WorkingValues working;
+    const analysis::CircuitAnalysis solved =
+        analysis::Analyse(circuit->kind, circuit->parts, working);
+    const auto steps = analysis::WorkedSolution(solved, working, digits);
+    if (words.Has("--json")) {
+      WriteSolveJsonWithSteps(solved, steps, io.out);
+    } else {
+      WriteStepsText(solved, steps, digits, io.out);
+    }
+    return Status(AnyFault(solved));
+  }
   const analysis::CircuitAnalysis solved = analysis::Analyse(circuit->kind, circuit->parts);
   if (words.Has("--json")) {
     WriteSolveJson(solved, io.out);

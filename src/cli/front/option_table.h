@@ -88,6 +88,9 @@ inline constexpr OptionDeclaration kOptions[] = {
     {"--screen", "", "solve convert sweep",
      "compute as the full-screen program's results and conversion screens do: single "
      "precision, the fields' typing rules, the windows' rows"},
+    {"--steps", "", "solve",
+     "write the worked solution: each quantity's formula, the formula with the circuit's "
+     "numbers put in, and the result (with --json, as a \"steps\" array)"},
     {.name = "--digits",
      .valueName = "N",
      .commands = "solve convert sweep design tolerance step",
