@@ -17,7 +17,15 @@ namespace keldrix::analysis {
 namespace {
 
 constexpr std::uint64_t kChunkRows = 4096;
-constexpr std::uint64_t kPilotRows = 32768;
+// The pilot: a thirty-second of the rows, from 1024 to 4096 of them. Its
+// rows are computed twice and sorted, so it is kept small beside the pass;
+// the pass cuts its brackets down as it goes, so that a wider first
+// bracket costs little. A study of at most 1024 rows is its own pilot.
+constexpr std::uint64_t kFewestPilotRows = 1024;
+constexpr std::uint64_t kMostPilotRows = 4096;
+std::uint64_t PilotRows(std::uint64_t rows) {
+  return std::min(rows, std::clamp<std::uint64_t>(rows / 32, kFewestPilotRows, kMostPilotRows));
+}
 constexpr std::size_t kBins = 1024;
 // A bracket spans the pilot's estimate ± this many standard errors of a
 // quantile estimate, so that a miss (and one more pass) is rare.
@@ -37,7 +45,8 @@ struct Task {
   double percent = 0;
   Mode mode = Mode::Keep;
   double low = -kInfinity, high = kInfinity;
-  std::vector<double> edges;  // Count: kBins + 1 edges from low to high
+  std::vector<double> edges;    // Count: kBins + 1 edges from low to high
+  std::size_t onlyBin = kBins;  // Count: the bin of every value, if one holds them all
   double answer = 0;
   std::size_t cap = 0;  // the most values it may keep
   double expected = 0;  // values the pilot's bracket should hold
@@ -56,9 +65,14 @@ struct Task {
       edges[k] = std::lerp(from, to, static_cast<double>(k) / kBins);
     }
     edges[kBins] = to;
+    // An interval one double wide (a quantity no tolerance reaches) has
+    // every value in it the same: its bin is found once, not for each.
+    onlyBin = kBins;
+    if (to <= Above(from)) onlyBin = BinOf(from);
   }
   // The bin of a value in [low, high), exact against the edges.
   std::size_t BinOf(double value) const {
+    if (onlyBin < kBins) return onlyBin;
     const double span = high - low;
     double guess = span > 0 && std::isfinite(span) ? (value - low) / span * kBins : 0;
     const std::size_t bin = guess >= kBins ? kBins - 1
@@ -104,6 +118,31 @@ std::uint64_t ScanBracket(const double* values, std::uint64_t count, double low,
     if (v >= low && v < high) inside(v);
   }
   return below;
+}
+
+// How many of `count` values lie below `low`, and how many in [low, high).
+void CountBracket(const double* values, std::uint64_t count, double low, double high,
+                  std::uint64_t& below, std::uint64_t& inside) {
+  below = 0;
+  inside = 0;
+  std::uint64_t r = 0;
+#if defined(__GNUC__)
+  using Pair = double __attribute__((vector_size(16)));
+  using Masks = long long __attribute__((vector_size(16)));
+  Masks belowLanes = {0, 0}, insideLanes = {0, 0};
+  for (; r + 2 <= count; r += 2) {
+    Pair v;
+    std::memcpy(&v, values + r, sizeof v);
+    belowLanes += v < low;  // -1 in each lane where true
+    insideLanes += (v >= low) & (v < high);
+  }
+  below = static_cast<std::uint64_t>(-(belowLanes[0] + belowLanes[1]));
+  inside = static_cast<std::uint64_t>(-(insideLanes[0] + insideLanes[1]));
+#endif
+  for (; r < count; ++r) {
+    below += values[r] < low;
+    inside += values[r] >= low && values[r] < high;
+  }
 }
 
 // The open tasks of one column, in ascending order of their intervals,
@@ -261,7 +300,9 @@ ColumnTally ExtremesOf(const double* values, std::uint64_t count) {
   return column;
 }
 
-// What one thread finds in its chunks during a pass.
+// What one thread finds in its chunks during a pass: the counted tasks'
+// tallies for the whole pass, the kept tasks' values for one chunk only
+// (they go to the task's shared store as the chunk ends).
 struct Tally {
   std::vector<ColumnTally> columns;
   std::vector<std::uint64_t> below;
@@ -270,13 +311,80 @@ struct Tally {
   std::vector<double> rows;
 };
 
-// Shared between the threads of one pass: how many values each task
-// keeps in all, so that the bound holds for the sum.
-struct KeptBudget {
-  explicit KeptBudget(std::size_t tasks) : kept(tasks), overflowed(tasks) {}
-  std::vector<std::atomic<std::uint64_t>> kept;
-  std::vector<std::atomic<bool>> overflowed;
+// A kept bracket narrows as the pass goes on. After n of a column's values
+// the answer's rank among them is p·n within a spread that shrinks as 1/√n
+// (and to nothing as the last rows come in), so the bracket is cut down to
+// this many standard errors around it whenever what it keeps has grown by
+// a quarter since it was last cut. What it keeps then grows as √rows, not as
+// the rows: a pass of 10^8 rows keeps about as much as the pilot's bracket
+// does in 10^6. A cut that proved wrong is a miss like the pilot's: one
+// more pass, the same exact answer.
+constexpr double kNarrowErrors = 5;
+constexpr std::size_t kFirstNarrowing = 256;  // values kept before the first cut
+constexpr double kNarrowGrowth = 1.25;
+
+// What a kept task holds from every thread's chunks, under its column's
+// lock. The threads scan against low and high, read at each chunk's start:
+// the bracket only narrows, so a bracket read a moment ago holds the
+// present one, and what it let in is sorted out here.
+struct SharedKeep {
+  std::atomic<double> low{-kInfinity}, high{kInfinity};
+  std::vector<double> kept;
+  std::uint64_t below = 0;
+  std::size_t cutAt = 0;  // kept values after the last cut
+  bool overflowed = false;
 };
+
+// A column's rows and values (NaN left out) merged so far.
+struct SharedColumn {
+  std::mutex lock;
+  std::uint64_t rows = 0, values = 0;
+  std::vector<std::size_t> keptTasks;
+};
+
+// Cuts a kept task's bracket to the ranks its answer can still have.
+// Returns how many values it let go.
+std::size_t CutBracket(SharedKeep& keep, double percent, const SharedColumn& column,
+                       std::uint64_t studyRows) {
+  std::vector<double>& kept = keep.kept;
+  const std::size_t before = kept.size();
+  keep.cutAt = before;
+  if (column.values == 0) return 0;
+  const double n = static_cast<double>(column.values);
+  // The column's values are at most n plus the rows not yet merged.
+  const double most = n + static_cast<double>(studyRows - column.rows);
+  const double p = percent / 100;
+  const double half = kNarrowErrors * std::sqrt(p * (1 - p) * (1 / n - 1 / most)) + 2 / n;
+  const double below = static_cast<double>(keep.below);
+  const double size = static_cast<double>(kept.size());
+  // Ranks among the n: the answer lies above lowRank and at or below highRank.
+  const double lowRank = std::floor((p - half) * n), highRank = std::ceil((p + half) * n);
+  if (lowRank > below && lowRank - below < size) {
+    const auto at = kept.begin() + static_cast<std::ptrdiff_t>(lowRank - below);
+    std::nth_element(kept.begin(), at, kept.end(), Precedes);
+    const double low = *at;
+    if (low > keep.low.load(std::memory_order_relaxed)) {
+      const auto end =
+          std::partition(kept.begin(), kept.end(), [low](double v) { return v < low; });
+      keep.below += static_cast<std::uint64_t>(end - kept.begin());
+      kept.erase(kept.begin(), end);
+      keep.low.store(low, std::memory_order_relaxed);
+    }
+  }
+  const double keepCount = highRank - static_cast<double>(keep.below);
+  if (keepCount > 0 && keepCount < static_cast<double>(kept.size())) {
+    const auto last = kept.begin() + static_cast<std::ptrdiff_t>(keepCount) - 1;
+    std::nth_element(kept.begin(), last, kept.end(), Precedes);
+    const double high = Above(*last);
+    if (*last < kInfinity && high < keep.high.load(std::memory_order_relaxed)) {
+      kept.erase(std::partition(kept.begin(), kept.end(), [high](double v) { return v < high; }),
+                 kept.end());
+      keep.high.store(high, std::memory_order_relaxed);
+    }
+  }
+  keep.cutAt = kept.size();
+  return before - kept.size();
+}
 
 void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<Task>& tasks,
              std::vector<ColumnTally>& columns) {
@@ -289,19 +397,26 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
     t.kept.resize(tasks.size());
     for (std::size_t k = 0; k < tasks.size(); ++k) {
       if (tasks[k].mode == Mode::Count) t.bins[k].assign(kBins, 0);
-      // Each thread's share of what the task should keep, and a little
-      // more, so that the vectors do not double past it.
-      if (tasks[k].mode == Mode::Keep) {
-        t.kept[k].reserve(static_cast<std::size_t>(tasks[k].expected * 1.1 / threads) + 256);
-      }
     }
   }
-  KeptBudget budget(tasks.size());
+  std::vector<SharedKeep> shared(tasks.size());
+  std::vector<SharedColumn> sharedColumns(study.columns);
+  // All kept tasks together keep at most study.keptValues.
+  std::atomic<std::uint64_t> keptInAll{0};
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    if (tasks[k].mode != Mode::Keep) continue;
+    shared[k].low = tasks[k].low;
+    shared[k].high = tasks[k].high;
+    sharedColumns[tasks[k].column].keptTasks.push_back(k);
+  }
   // The open tasks packed tight, for the loop that sees every value.
   struct Probe {
     std::size_t task, column;
     double low, high;
     bool counts;
+    // A one-value interval the same as the probe before it (the
+    // percentiles of a quantity no tolerance reaches): counted once.
+    bool sameAsLast = false;
   };
   std::vector<Probe> probes;
   for (std::size_t k = 0; k < tasks.size(); ++k) {
@@ -310,7 +425,8 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
     probes.push_back({k, task.column, task.low, task.high, task.mode == Mode::Count});
   }
   // Columns whose open tasks lie in order are swept once for all of them;
-  // the others task by task.
+  // the others task by task. (Narrowing keeps them in order: each bracket
+  // only shrinks inside the one it started as.)
   struct OrderedColumn {
     std::size_t column = 0, n = 0;
     std::size_t task[kMostOrdered] = {};
@@ -348,78 +464,133 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
       p = end;
     }
     probes.swap(single);
+    for (std::size_t q = 1; q < probes.size(); ++q) {
+      const Probe &last = probes[q - 1], &probe = probes[q];
+      probes[q].sameAsLast = tasks[probe.task].onlyBin < kBins &&
+                             tasks[last.task].onlyBin < kBins && probe.column == last.column &&
+                             probe.low == last.low && probe.high == last.high;
+    }
   }
-  ForEachChunk(
-      study.rows, kChunkRows, threads,
-      [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
-        Tally& t = tallies[thread];
-        t.rows.resize(count * study.columns);
-        source(first, count, t.rows);
-        std::vector<std::size_t> keptBefore(tasks.size());
-        for (std::size_t k = 0; k < tasks.size(); ++k) keptBefore[k] = t.kept[k].size();
-        // Column by column, so that each tally stays in a register.
-        const double* rows = t.rows.data();
-        for (std::size_t c = 0; c < study.columns; ++c) {
-          const double* values = rows + c * count;
-          ColumnTally column = ExtremesOf(values, count);
-          if (column.minimum == 0 || column.maximum == 0) {  // which zero, again
-            for (std::uint64_t r = 0; r < count; ++r) {
-              if (values[r] != 0) continue;
-              if (column.minimum == 0 && std::signbit(values[r])) column.minimum = values[r];
-              if (column.maximum == 0 && !std::signbit(values[r])) column.maximum = values[r];
-            }
-          }
-          t.columns[c].Merge(column);
-        }
-        for (const OrderedColumn& o : ordered) {
-          std::uint64_t below[kMostOrdered] = {};
-          ScanOrdered(rows + o.column * count, count, o.low, o.high, o.n, below,
-                      [&](std::size_t g, double v) {
-                        const std::size_t k = o.task[g];
-                        if (tasks[k].mode == Mode::Count) {
-                          ++t.bins[k][tasks[k].BinOf(v)];
-                        } else {
-                          t.kept[k].push_back(v);
-                        }
-                      });
-          for (std::size_t g = 0; g < o.n; ++g) t.below[o.task[g]] += below[g];
-        }
-        for (const Probe& probe : probes) {
-          const double* values = rows + probe.column * count;
-          const Task& task = tasks[probe.task];
-          t.below[probe.task] += ScanBracket(values, count, probe.low, probe.high, [&](double v) {
-            if (probe.counts) {
-              ++t.bins[probe.task][task.BinOf(v)];
-            } else {
-              t.kept[probe.task].push_back(v);
-            }
-          });
-        }
-        // Past the bound a task keeps nothing more; the next pass counts it.
-        for (std::size_t k = 0; k < tasks.size(); ++k) {
-          const std::size_t added = t.kept[k].size() - keptBefore[k];
-          if (added == 0) continue;
-          if (budget.overflowed[k] || budget.kept[k].fetch_add(added) + added > tasks[k].cap) {
-            budget.overflowed[k] = true;
-            t.kept[k].clear();
-            t.kept[k].shrink_to_fit();
-          }
-        }
-      });
+  // A kept task's bracket as it stands now; a counted one's never changes.
+  const auto bracketOf = [&](std::size_t k, double& low, double& high) {
+    if (tasks[k].mode != Mode::Keep) return;
+    low = shared[k].low.load(std::memory_order_relaxed);
+    high = shared[k].high.load(std::memory_order_relaxed);
+  };
+  ForEachChunk(study.rows, kChunkRows, threads,
+               [&](unsigned thread, std::uint64_t first, std::uint64_t count) {
+                 Tally& t = tallies[thread];
+                 t.rows.resize(count * study.columns);
+                 source(first, count, t.rows);
+                 std::vector<std::uint64_t> valuesIn(study.columns);
+                 // Column by column, so that each tally stays in a register.
+                 const double* rows = t.rows.data();
+                 for (std::size_t c = 0; c < study.columns; ++c) {
+                   const double* values = rows + c * count;
+                   ColumnTally column = ExtremesOf(values, count);
+                   if (column.minimum == 0 || column.maximum == 0) {  // which zero, again
+                     for (std::uint64_t r = 0; r < count; ++r) {
+                       if (values[r] != 0) continue;
+                       if (column.minimum == 0 && std::signbit(values[r]))
+                         column.minimum = values[r];
+                       if (column.maximum == 0 && !std::signbit(values[r]))
+                         column.maximum = values[r];
+                     }
+                   }
+                   valuesIn[c] = column.count;
+                   t.columns[c].Merge(column);
+                 }
+                 for (OrderedColumn o : ordered) {
+                   for (std::size_t g = 0; g < o.n; ++g) bracketOf(o.task[g], o.low[g], o.high[g]);
+                   std::uint64_t below[kMostOrdered] = {};
+                   ScanOrdered(rows + o.column * count, count, o.low, o.high, o.n, below,
+                               [&](std::size_t g, double v) {
+                                 const std::size_t k = o.task[g];
+                                 if (tasks[k].mode == Mode::Count) {
+                                   ++t.bins[k][tasks[k].BinOf(v)];
+                                 } else {
+                                   t.kept[k].push_back(v);
+                                 }
+                               });
+                   for (std::size_t g = 0; g < o.n; ++g) t.below[o.task[g]] += below[g];
+                 }
+                 std::uint64_t belowOne = 0, inOne = 0;  // the last one-value interval's counts
+                 for (std::size_t p = 0; p < probes.size(); ++p) {
+                   Probe probe = probes[p];
+                   bracketOf(probe.task, probe.low, probe.high);
+                   const double* values = rows + probe.column * count;
+                   const Task& task = tasks[probe.task];
+                   if (task.onlyBin < kBins) {
+                     // Every value inside is one and the same: only how many.
+                     if (!probe.sameAsLast)
+                       CountBracket(values, count, probe.low, probe.high, belowOne, inOne);
+                     t.below[probe.task] += belowOne;
+                     t.bins[probe.task][task.onlyBin] += inOne;
+                     continue;
+                   }
+                   t.below[probe.task] +=
+                       ScanBracket(values, count, probe.low, probe.high, [&](double v) {
+                         if (probe.counts) {
+                           ++t.bins[probe.task][task.BinOf(v)];
+                         } else {
+                           t.kept[probe.task].push_back(v);
+                         }
+                       });
+                 }
+                 // The chunk's kept values go to their tasks, sorted against the
+                 // brackets as they now stand; past the bound a task keeps nothing
+                 // more, and the next pass counts it.
+                 for (std::size_t c = 0; c < study.columns; ++c) {
+                   SharedColumn& column = sharedColumns[c];
+                   if (column.keptTasks.empty()) continue;
+                   const std::lock_guard<std::mutex> hold(column.lock);
+                   column.rows += count;
+                   column.values += valuesIn[c];
+                   for (const std::size_t k : column.keptTasks) {
+                     SharedKeep& keep = shared[k];
+                     std::vector<double>& mine = t.kept[k];
+                     keep.below += std::exchange(t.below[k], 0);
+                     if (keep.overflowed) {
+                       mine.clear();
+                       continue;
+                     }
+                     const double low = keep.low.load(std::memory_order_relaxed);
+                     const double high = keep.high.load(std::memory_order_relaxed);
+                     const std::size_t had = keep.kept.size();
+                     for (const double v : mine) {
+                       keep.below += v < low;
+                       if (v >= low && v < high) keep.kept.push_back(v);
+                     }
+                     mine.clear();
+                     const std::size_t added = keep.kept.size() - had;
+                     if (keptInAll.fetch_add(added) + added > study.keptValues ||
+                         keep.kept.size() > tasks[k].cap) {
+                       keep.overflowed = true;
+                       keptInAll -= keep.kept.size();
+                       std::vector<double>().swap(keep.kept);
+                     } else if (keep.kept.size() >= kFirstNarrowing &&
+                                static_cast<double>(keep.kept.size()) >=
+                                    kNarrowGrowth * static_cast<double>(keep.cutAt)) {
+                       keptInAll -= CutBracket(keep, tasks[k].percent, column, study.rows);
+                     }
+                   }
+                 }
+               });
   // Each task's findings gathered from the threads, the tasks side by side.
   ForEachChunk(tasks.size(), 1, threads, [&](unsigned, std::uint64_t k, std::uint64_t) {
     Task& task = tasks[k];
-    task.below = 0;
-    task.kept.clear();
+    SharedKeep& keep = shared[k];
+    task.below = keep.below;
     task.bins.assign(task.mode == Mode::Count ? kBins : 0, 0);
-    task.overflowed = budget.overflowed[k];
-    std::size_t kept = 0;
-    for (const Tally& t : tallies) kept += t.kept[k].size();
-    if (!task.overflowed) task.kept.reserve(kept);
+    task.overflowed = keep.overflowed;
+    task.kept.swap(keep.kept);
+    if (task.mode == Mode::Keep) {
+      task.low = keep.low;
+      task.high = keep.high;
+    }
     for (Tally& t : tallies) {
       task.below += t.below[k];
       for (std::size_t b = 0; b < task.bins.size(); ++b) task.bins[b] += t.bins[k][b];
-      if (!task.overflowed) task.kept.insert(task.kept.end(), t.kept[k].begin(), t.kept[k].end());
       std::vector<double>().swap(t.kept[k]);
     }
   });
@@ -548,7 +719,7 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
   result.columns.resize(study.columns);
   const unsigned threads = std::max(1u, study.threads);
   // The pilot: the first rows, kept whole, each column sorted.
-  const std::uint64_t pilotRows = std::min(study.rows, kPilotRows);
+  const std::uint64_t pilotRows = PilotRows(study.rows);
   std::vector<double> pilot(pilotRows * study.columns);
   ForEachChunk(
       pilotRows, kChunkRows, threads, [&](unsigned, std::uint64_t first, std::uint64_t count) {
@@ -601,14 +772,18 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
         task.low = lowRank < 0 ? -kInfinity : column[static_cast<std::size_t>(lowRank)];
         task.high = highRank >= m ? kInfinity : Above(column[static_cast<std::size_t>(highRank)]);
         task.expected = (highRank - lowRank) / m * static_cast<double>(study.rows);
+        // The most it should keep at once as the pass cuts it down.
+        const double cut = kNarrowErrors * std::sqrt(p * (1 - p) * static_cast<double>(study.rows));
+        task.expected =
+            std::min(task.expected, kNarrowGrowth * std::max(cut, double{kFirstNarrowing}));
         expectedKept += task.expected;
       }
       tasks.push_back(std::move(task));
     }
   }
-  // Brackets that would keep more than half the bound are counted in bins
-  // instead: one more pass, but the memory stays bounded.
-  const bool countFirst = expectedKept > static_cast<double>(study.keptValues) / 2;
+  // Brackets that would keep more than three quarters of the bound are
+  // counted in bins instead: one more pass, but the memory stays bounded.
+  const bool countFirst = expectedKept > static_cast<double>(study.keptValues) * 3 / 4;
   for (Task& task : tasks) {
     const std::vector<double>& column = sorted[task.column];
     // A bracket may keep twice what it should before it counts instead.

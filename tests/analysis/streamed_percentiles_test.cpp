@@ -129,6 +129,61 @@ TEST(StreamedPercentiles, HistogramCountsEveryValueInItsBin) {
   EXPECT_NEAR(static_cast<double>(bins[5]), 2 * 100000 / 7.0, 1200);
 }
 
+// The sorted percentiles of `rows` values of one column.
+std::vector<double> SortedPercentiles(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::vector<double> out;
+  for (double p : kPercents) {
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(p / 100 * static_cast<double>(values.size())));
+    out.push_back(values[std::max<std::size_t>(rank, 1) - 1]);
+  }
+  return out;
+}
+
+// A long pass keeps only what its cut-down brackets hold: two million rows
+// of four columns in one pass under a bound a tenth of what the pilot's
+// brackets alone would keep, on one thread and on three.
+TEST(StreamedPercentiles, LongPassesCutTheirBracketsAndStayInOnePass) {
+  const std::size_t picked[] = {0, 1, 3, 4};
+  constexpr std::uint64_t kRows = 2000000;
+  const RowSource source = [&](std::uint64_t first, std::uint64_t count, std::span<double> out) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      for (std::uint64_t r = 0; r < count; ++r) out[c * count + r] = Cell(first + r, picked[c]);
+    }
+  };
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    PercentileStudy study{kRows, 4, kPercents, threads, 150000};
+    const PercentileResult result = StreamedPercentiles(study, source);
+    EXPECT_EQ(result.passes, 1);
+    for (std::size_t c = 0; c < 4; ++c) {
+      EXPECT_EQ(result.columns[c].values, Sorted(kRows, picked[c]).values) << c;
+    }
+  }
+}
+
+// A column whose later rows differ from its first ones misleads the cuts
+// (the pilot's bracket still holds the median, the bracket cut down halfway
+// through no longer does): the answer is the exact one all the same, found
+// in a pass more.
+TEST(StreamedPercentiles, CutsThatMissTakeAnotherPassAndStayExact) {
+  constexpr std::uint64_t kRows = 2000000;
+  const auto cell = [](std::uint64_t row) {
+    const double u = UnitInterval(CounterBits(KeyOfSeed(99), row));
+    return row < kRows / 2 ? u : u + 0.01;
+  };
+  const RowSource source = [&](std::uint64_t first, std::uint64_t count, std::span<double> out) {
+    for (std::uint64_t r = 0; r < count; ++r) out[r] = cell(first + r);
+  };
+  std::vector<double> all(kRows);
+  for (std::uint64_t r = 0; r < kRows; ++r) all[r] = cell(r);
+  PercentileStudy study{kRows, 1, kPercents, 1};
+  const PercentileResult result = StreamedPercentiles(study, source);
+  EXPECT_GE(result.passes, 2);
+  EXPECT_EQ(result.columns[0].values, SortedPercentiles(all));
+}
+
 // −0 and +0 compare equal: the extremes and the percentiles of a column
 // holding both must not depend on which thread saw which first.
 TEST(StreamedPercentiles, SignedZerosGiveTheSameAnswerOnAnyThreads) {
