@@ -1,12 +1,16 @@
-// The value is rounded once, by printing it with an exponent to the digits
-// asked for; the prefix is chosen from that exponent and the point moved
-// within the digits, so 999.96 at four digits becomes "1.000e+03" and then
-// "1.000 k", and no division by a power of ten rounds the digits again.
+// The value is rounded once, to the digits asked for, as printf's "%.*e"
+// rounds it; the prefix is chosen from that rounding's exponent and the
+// point moved within the digits, so 999.96 at four digits becomes 1000e0
+// and then "1.000 k", and no division by a power of ten rounds the digits
+// again. Reports write tens of thousands of these, so the text is built in
+// a small buffer of the caller's, with no allocation and no printf.
 #include "analysis/engineering_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,84 +41,197 @@ constexpr SiPrefix kSiPrefixes[] = {
 #define KELDRIX_FLOATING_TO_CHARS 1
 #endif
 
-// `value` as "-1.235e+03" with `decimals` digits after the point; returns
-// the end of the text.
-const char* Scientific(char* text, std::size_t size, double value, int decimals) {
-#ifdef KELDRIX_FLOATING_TO_CHARS
-  return std::to_chars(text, text + size, value, std::chars_format::scientific, decimals).ptr;
-#else
-  const int length = std::snprintf(text, size, "%.*e", decimals, value);
-  return text + length;
-#endif
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+
+// The rounding without printf, for a magnitude whose scaling to `digits`
+// whole digits is one multiplication or division by an exact power of
+// ten. That one operation is correctly rounded, so its result lies on the
+// same side as the true product of every number a double holds, the
+// halves between whole numbers included: unless it lands on a half
+// itself (a true tie, or a product too close to one to tell), rounding it
+// to the nearest whole number gives the true digits. On a half it gives
+// up, and printf decides.
+bool RoundByScaling(double magnitude, int digits, SignificantDigits& rounded) {
+  const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+  if (biased == 0) return false;  // below the normal doubles
+  // floor(log10(magnitude)), or one below it: the first guess from the
+  // power of two (78913 / 2^18 is log10(2) rounded down), put right by the
+  // scaled value's size.
+  int exponent = ((biased - 1023) * 78913) >> 18;
+  for (int tries = 0; tries < 2; ++tries) {
+    const int scale = digits - 1 - exponent;
+    if (scale > kLargestExactPower || scale < -kLargestExactPower) return false;
+    const double scaled =
+        scale >= 0 ? magnitude * kExactPowers[scale] : magnitude / kExactPowers[-scale];
+    if (scaled >= kExactPowers[digits]) {
+      ++exponent;
+      continue;
+    }
+    // Both exact: scaled is below 10^15, so its whole part fits the
+    // integer and the difference needs no rounding.
+    auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (fraction == 0.5) return false;
+    if (fraction > 0.5) ++whole;
+    const auto least = static_cast<std::uint64_t>(kExactPowers[digits - 1]);
+    if (whole < least) return false;
+    if (whole == least * 10) {  // 9.9996 to four digits: 10.00
+      whole = least;
+      ++exponent;
+    }
+    for (int k = digits - 1; k >= 0; --k) {
+      rounded.digits[k] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    rounded.exponent = exponent;
+    return true;
+  }
+  return false;
 }
 
-// A value rounded to its significant digits: "-1.235e+03" taken apart.
-struct RoundedValue {
-  std::string scientific;  // as printed
-  bool negative = false;
-  std::string digits;  // "1235"
-  int exponent = 0;    // 3
-};
-
-RoundedValue Round(double value, int digits) {
+// The rounding by the C library (or to_chars, which prints the same).
+void RoundByPrinting(double magnitude, int digits, SignificantDigits& rounded) {
   char text[64];
-  const char* end = Scientific(text, sizeof text, value, digits - 1);
-  RoundedValue rounded;
-  rounded.scientific.assign(text, static_cast<std::size_t>(end - text));
+#ifdef KELDRIX_FLOATING_TO_CHARS
+  const char* end =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, digits - 1)
+          .ptr;
+#else
+  const char* end = text + std::snprintf(text, sizeof text, "%.*e", digits - 1, magnitude);
+#endif
   const char* at = text;
-  if (*at == '-') {
-    rounded.negative = true;
-    ++at;
-  }
+  int count = 0;
   for (; *at != 'e'; ++at) {
-    if (*at != '.') rounded.digits += *at;
+    if (*at != '.') rounded.digits[count++] = *at;
   }
   ++at;
   const bool negativeExponent = *at == '-';
   int exponent = 0;
   for (++at; at < end; ++at) exponent = exponent * 10 + (*at - '0');
   rounded.exponent = negativeExponent ? -exponent : exponent;
-  return rounded;
 }
 
-// The digits with the point after the first `whole` of them (1 or more),
-// padded with zeros where there are fewer; or, for `whole` below 1, after
-// 1 − whole leading zeros ("0.00123").
-std::string PlacePoint(const RoundedValue& rounded, int whole) {
-  std::string text = rounded.negative ? "-" : "";
-  const auto count = static_cast<int>(rounded.digits.size());
+// The digits held with room after them, so that each piece of them is
+// copied as one fixed-size block (no library call for a few bytes); the
+// writers below put at most 3 leading zeros or 5 trailing ones, so every
+// text stays within kTextSize.
+struct PaddedDigits {
+  explicit PaddedDigits(const SignificantDigits& rounded) {
+    std::memcpy(text, rounded.digits, kMostDigits);
+  }
+  char text[kMostDigits + 16] = {};
+};
+constexpr std::size_t kTextSize = 64;
+
+// Writes the digits as "-1.235e+03", printf's form; returns the end.
+char* WriteScientific(char* at, const SignificantDigits& rounded) {
+  const PaddedDigits digits(rounded);
+  if (rounded.negative) *at++ = '-';
+  *at++ = digits.text[0];
+  if (rounded.count > 1) {
+    *at++ = '.';
+    std::memcpy(at, digits.text + 1, 16);
+    at += rounded.count - 1;
+  }
+  *at++ = 'e';
+  *at++ = rounded.exponent < 0 ? '-' : '+';
+  const int power = std::abs(rounded.exponent);
+  if (power >= 100) *at++ = static_cast<char>('0' + power / 100);
+  *at++ = static_cast<char>('0' + power / 10 % 10);
+  *at++ = static_cast<char>('0' + power % 10);
+  return at;
+}
+
+// The digits with the point after the first `whole` of them (1 to 6),
+// padded with zeros where there are fewer; or, for `whole` from -3 to 0,
+// after 1 − whole leading zeros ("0.00123"); returns the end.
+char* WritePlaced(char* at, const SignificantDigits& rounded, int whole) {
+  const PaddedDigits digits(rounded);
+  const int count = rounded.count;
+  if (rounded.negative) *at++ = '-';
   if (whole <= 0) {
-    return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + rounded.digits;
+    *at++ = '0';
+    *at++ = '.';
+    std::memset(at, '0', 8);
+    at += -whole;
+    std::memcpy(at, digits.text, 16);
+    return at + count;
   }
+  std::memcpy(at, digits.text, 16);
   if (whole >= count) {
-    return text + rounded.digits + std::string(static_cast<std::size_t>(whole - count), '0');
+    at += count;
+    std::memset(at, '0', 8);
+    return at + (whole - count);
   }
-  const auto split = static_cast<std::size_t>(whole);
-  return text + rounded.digits.substr(0, split) + "." + rounded.digits.substr(split);
+  at += whole;
+  *at++ = '.';
+  std::memcpy(at, digits.text + whole, 16);
+  return at + (count - whole);
 }
 
 }  // namespace
 
-std::string FormatEngineering(double value, int digits, std::string_view unit) {
+SignificantDigits RoundToSignificant(double value, int digits) {
+  SignificantDigits rounded;
+  rounded.count = std::clamp(digits, kFewestDigits, kMostDigits);
+  rounded.negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  if (!RoundByScaling(magnitude, rounded.count, rounded)) {
+    RoundByPrinting(magnitude, rounded.count, rounded);
+  }
+  return rounded;
+}
+
+void AppendEngineering(std::string& out, double value, int digits, std::string_view unit) {
   digits = std::clamp(digits, kFewestDigits, kMostDigits);
-  if (!std::isfinite(value)) return std::string(value > 0 ? "inf" : value < 0 ? "-inf" : "nan");
+  if (!std::isfinite(value)) {
+    out += value > 0 ? "inf" : value < 0 ? "-inf" : "nan";
+    return;
+  }
   const bool plain = unit.empty() || unit == kDegree;
-  const std::string after = plain ? std::string(unit) : " " + std::string(unit);
-  if (value == 0) return "0" + after;
-  const RoundedValue rounded = Round(value, digits);
-  if (plain) {
-    const bool fits = rounded.exponent >= -4 && rounded.exponent < 6;
-    return (fits ? PlacePoint(rounded, rounded.exponent + 1) : rounded.scientific) + after;
+  if (value == 0) {
+    out += '0';
+  } else {
+    char text[kTextSize];
+    char* end = text;
+    const SignificantDigits rounded = RoundToSignificant(value, digits);
+    // The prefix's exponent: the multiple of three at or below the value's.
+    const int exponent =
+        rounded.exponent >= 0 ? rounded.exponent / 3 * 3 : -((2 - rounded.exponent) / 3 * 3);
+    const SiPrefix* prefix = nullptr;
+    if (!plain) {
+      for (const SiPrefix& candidate : kSiPrefixes) {
+        if (candidate.exponent == exponent) prefix = &candidate;
+      }
+    }
+    if (plain) {
+      const bool fits = rounded.exponent >= -4 && rounded.exponent < 6;
+      end =
+          fits ? WritePlaced(text, rounded, rounded.exponent + 1) : WriteScientific(text, rounded);
+    } else if (prefix) {
+      end = WritePlaced(text, rounded, rounded.exponent - exponent + 1);
+      *end++ = ' ';
+      for (const char c : prefix->letter) *end++ = c;
+      out.append(text, static_cast<std::size_t>(end - text));
+      out += unit;
+      return;
+    } else {
+      end = WriteScientific(text, rounded);
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
   }
-  // The prefix's exponent: the multiple of three at or below the value's.
-  const int exponent =
-      rounded.exponent >= 0 ? rounded.exponent / 3 * 3 : -((2 - rounded.exponent) / 3 * 3);
-  for (const SiPrefix& prefix : kSiPrefixes) {
-    if (prefix.exponent != exponent) continue;
-    return PlacePoint(rounded, rounded.exponent - exponent + 1) + " " + std::string(prefix.letter) +
-           std::string(unit);
-  }
-  return rounded.scientific + after;
+  if (!plain) out += ' ';
+  out += unit;
+}
+
+std::string FormatEngineering(double value, int digits, std::string_view unit) {
+  std::string text;
+  AppendEngineering(text, value, digits, unit);
+  return text;
 }
 
 std::string ShortestText(double value) {

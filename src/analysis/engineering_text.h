@@ -17,6 +17,21 @@ inline constexpr int kFewestDigits = 1, kMostDigits = 15;
 // Outside the prefixes' range, or for a pure number outside 1e-4 to 1e6,
 // an exponent is written: "1.000e-15 F", "3.162e+07". Zero is "0 Ω".
 std::string FormatEngineering(double value, int digits, std::string_view unit);
+// The same text appended to `out`, for writers of long tables: no
+// allocation beyond `out`'s own growth.
+void AppendEngineering(std::string& out, double value, int digits, std::string_view unit);
+
+// A value rounded once to `count` significant digits (1 to 15), as
+// printf's "%.*e" rounds it: -1234.56 at four digits is negative, "1235"
+// and exponent 3; a value exactly halfway goes to the even digit.
+struct SignificantDigits {
+  bool negative = false;
+  int count = 0;
+  char digits[kMostDigits] = {};
+  int exponent = 0;
+};
+// `value` finite and not zero; `digits` is clamped to 1 to 15.
+SignificantDigits RoundToSignificant(double value, int digits);
 
 // The shortest decimal text that reads back to exactly `value` (finite);
 // "0" for either zero, since a report that shows "-0" only puzzles.

@@ -545,6 +545,29 @@ TimeResponse::TimeResponse(const TimeCircuit& circuit) : circuit_(circuit) {
       xFinal_[1] = -(a_[0][0] * b_[1] - a_[1][0] * b_[0]) * v / det;
     }
   }
+  if (circuit.source.drive == Drive::Sine) {
+    const SwitchOn& s = circuit.source;
+    sine_.phaseSin = SinDegrees(s.phaseDegrees);
+    sine_.phaseCos = CosDegrees(s.phaseDegrees);
+    sine_.drive = kSqrt2 * s.voltage * Complex(sine_.phaseCos, sine_.phaseSin);
+    const Pair pair = PairOf(a_);
+    if (coupled_ && pair.mode != PairMode::Critical) {
+      // e^{At}·B split onto the poles: P1 = (A − λ2 I)/(λ1 − λ2),
+      // P2 = (A − λ1 I)/(λ2 − λ1).
+      Complex l1, l2;
+      if (pair.mode == PairMode::Under) {
+        l1 = Complex(pair.sigma, pair.omega);
+        l2 = Complex(pair.sigma, -pair.omega);
+      } else {
+        l1 = pair.s1;
+        l2 = pair.s2;
+      }
+      for (int i = 0; i < 2; ++i) {
+        sine_.onFirst[i] = (a_[i][0] * b_[0] + a_[i][1] * b_[1] - l2 * b_[i]) / (l1 - l2);
+        sine_.onSecond[i] = (a_[i][0] * b_[0] + a_[i][1] * b_[1] - l1 * b_[i]) / (l2 - l1);
+      }
+    }
+  }
 }
 
 double TimeResponse::Source(double t) const {
@@ -553,9 +576,7 @@ double TimeResponse::Source(double t) const {
   double w = kTwoPi * s.frequency;
   // sin(ωt + φ) = sin ωt·cos φ + cos ωt·sin φ, with φ's sine exact at the
   // quarter turns.
-  return kSqrt2 * s.voltage *
-         (std::sin(w * t) * CosDegrees(s.phaseDegrees) +
-          std::cos(w * t) * SinDegrees(s.phaseDegrees));
+  return kSqrt2 * s.voltage * (std::sin(w * t) * sine_.phaseCos + std::cos(w * t) * sine_.phaseSin);
 }
 
 double TimeResponse::SourceSlope(double t) const {
@@ -563,8 +584,21 @@ double TimeResponse::SourceSlope(double t) const {
   if (s.drive == Drive::Step) return 0;
   double w = kTwoPi * s.frequency;
   return kSqrt2 * s.voltage * w *
-         (std::cos(w * t) * CosDegrees(s.phaseDegrees) -
-          std::sin(w * t) * SinDegrees(s.phaseDegrees));
+         (std::cos(w * t) * sine_.phaseCos - std::sin(w * t) * sine_.phaseSin);
+}
+
+// Source and SourceSlope with one sine and one cosine of ωt between them.
+void TimeResponse::SourceAndSlope(double t, double& u, double& slope) const {
+  const SwitchOn& s = circuit_.source;
+  if (s.drive == Drive::Step) {
+    u = s.voltage;
+    slope = 0;
+    return;
+  }
+  double w = kTwoPi * s.frequency;
+  const double sine = std::sin(w * t), cosine = std::cos(w * t);
+  u = kSqrt2 * s.voltage * (sine * sine_.phaseCos + cosine * sine_.phaseSin);
+  slope = kSqrt2 * s.voltage * w * (cosine * sine_.phaseCos - sine * sine_.phaseSin);
 }
 
 void TimeResponse::States(double t, double x[2]) const {
@@ -573,8 +607,7 @@ void TimeResponse::States(double t, double x[2]) const {
   // The sine as Im(U·e^{jωt}), U = √2·V·e^{jφ}.
   const double w = kTwoPi * s.frequency;
   const Complex jw(0, w);
-  const Complex u =
-      kSqrt2 * s.voltage * Complex(CosDegrees(s.phaseDegrees), SinDegrees(s.phaseDegrees));
+  const Complex u = sine_.drive;
   if (!coupled_) {
     for (int i = 0; i < n_; ++i) {
       const double a = a_[i][i];
@@ -623,11 +656,9 @@ void TimeResponse::States(double t, double x[2]) const {
       l2 = pair.s2;
     }
     Complex g1 = ExpDifference(jw, l1, t), g2 = ExpDifference(jw, l2, t);
-    // Σ g_k·P_k·B with P1 = (A − λ2 I)/(λ1 − λ2), P2 = (A − λ1 I)/(λ2 − λ1).
+    // Σ g_k·P_k·B, the shares P_k·B worked out in the constructor.
     for (int i = 0; i < 2; ++i) {
-      Complex p1 = (a_[i][0] * b_[0] + a_[i][1] * b_[1] - l2 * b_[i]) / (l1 - l2);
-      Complex p2 = (a_[i][0] * b_[0] + a_[i][1] * b_[1] - l1 * b_[i]) / (l2 - l1);
-      x[i] = free[i] + std::imag(u * (g1 * p1 + g2 * p2));
+      x[i] = free[i] + std::imag(u * (g1 * sine_.onFirst[i] + g2 * sine_.onSecond[i]));
     }
     return;
   }
@@ -659,7 +690,8 @@ double TimeResponse::Value(TimeQuantity q, double t) const {
 void TimeResponse::Values(double t, std::span<double> out) const {
   double x[2];
   States(t, x);
-  const double u = Source(t), slope = SourceSlope(t);
+  double u = 0, slope = 0;
+  SourceAndSlope(t, u, slope);
   for (std::size_t k = 0; k < quantities_.size() && k < out.size(); ++k) {
     const Row& r = RowOf(quantities_[k]);
     out[k] = r.c[0] * x[0] + r.c[1] * x[1] + r.d * u + r.e * slope;

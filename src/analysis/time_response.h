@@ -15,6 +15,7 @@
 // time constants far apart: the exact curve to rounding, at any t.
 #pragma once
 
+#include <complex>
 #include <optional>
 #include <span>
 #include <string>
@@ -156,8 +157,9 @@ class TimeResponse {
 
  private:
   void States(double t, double x[2]) const;
-  double Source(double t) const;       // u(t) for t ≥ 0
-  double SourceSlope(double t) const;  // u'(t) for t > 0
+  double Source(double t) const;                                  // u(t) for t ≥ 0
+  double SourceSlope(double t) const;                             // u'(t) for t > 0
+  void SourceAndSlope(double t, double& u, double& slope) const;  // both, for Values
   const Row& RowOf(TimeQuantity q) const;
 
   TimeCircuit circuit_;
@@ -171,6 +173,13 @@ class TimeResponse {
   Row rows_[8];
   // Step: the state it settles to.
   double xFinal_[2] = {0, 0};
+  // Sine: the terms that are the same at every t, worked out once.
+  struct SineTerms {
+    double phaseSin = 0, phaseCos = 0;  // of φ, exact at the quarter turns
+    std::complex<double> drive;         // √2·V·e^{jφ}
+    // Two poles apart: each state's share of B on the first and the second.
+    std::complex<double> onFirst[2], onSecond[2];
+  } sine_;
 };
 
 }  // namespace keldrix::analysis

@@ -339,10 +339,13 @@ TEST(TimeResponse, FiguresOfPartsAtTheEndsOfTheDoublesEndAndInventNothing) {
   ASSERT_FALSE(TimeRefusalOf(extreme).has_value());
   const TimeFigures figures = TimeResponse(extreme).Figures();
   // A peak is a magnitude: there is none where no sample is a number.
-  if (figures.peakInrushCurrent) EXPECT_GE(*figures.peakInrushCurrent, 0);
+  if (figures.peakInrushCurrent) {
+    EXPECT_GE(*figures.peakInrushCurrent, 0);
+  }
   // A ratio to an infinite ωn is no damping ratio.
-  if (figures.naturalFrequency && !std::isfinite(*figures.naturalFrequency))
+  if (figures.naturalFrequency && !std::isfinite(*figures.naturalFrequency)) {
     EXPECT_FALSE(figures.dampingRatio.has_value());
+  }
 }
 
 // The quantities each circuit reports, and Kirchhoff's laws between them.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/engineering_text.h"
@@ -48,6 +49,10 @@ bool ReadValue(const std::string& what, std::string text, analysis::Unit unit, d
   value = read.value;
   return true;
 }
+
+// The reports' rows are gathered into pieces of about this size before
+// each is written.
+constexpr std::size_t kPiece = 32 * 1024;
 
 // A table's cell for a value the doubles cannot hold.
 constexpr std::string_view kPastTheDoubles = "(overflow)";
@@ -382,19 +387,30 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     for (TimeQuantity q : columns)
       members.push_back(", " + JsonString(analysis::InfoOf(q).key) + ": ");
     bool faulted = false;
+    std::string piece;
+    piece.reserve(kPiece + 256);
     for (long i = 0; i < points; ++i) {
       const double t = timeAt(i);
-      std::string row = i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
-      row += analysis::ShortestText(t);
+      piece += i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
+      analysis::AppendShortestText(piece, t);
       response.Values(t, values);
       for (std::size_t k = 0; k < columns.size(); ++k) {
-        row += members[k];
-        row += Number(values[index[k]]);
-        faulted = faulted || !std::isfinite(values[index[k]]);
+        piece += members[k];
+        const double value = values[index[k]];
+        if (std::isfinite(value)) {
+          analysis::AppendShortestText(piece, value);
+        } else {
+          piece += "null";
+          faulted = true;
+        }
       }
-      row += "}";
-      io.out.Write(row);
+      piece += '}';
+      if (piece.size() >= kPiece) {
+        io.out.Write(piece);
+        piece.clear();
+      }
     }
+    io.out.Write(piece);
     io.out.Write("\n  ]\n}\n");
     return faulted ? kSomeStepFaulted : kAllComputed;
   }
@@ -403,22 +419,28 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     for (TimeQuantity q : columns) head += "," + std::string(analysis::InfoOf(q).key);
     io.out.Write(head + "\n");
     bool faulted = false;
+    std::string piece;
+    piece.reserve(kPiece + 256);
     for (long i = 0; i < points; ++i) {
       const double t = timeAt(i);
-      std::string row = analysis::ShortestText(t);
+      analysis::AppendShortestText(piece, t);
       response.Values(t, values);
       for (std::size_t k = 0; k < columns.size(); ++k) {
-        row += ',';
+        piece += ',';
         // A value past the doubles' range is an empty field.
         if (std::isfinite(values[index[k]])) {
-          row += analysis::ShortestText(values[index[k]]);
+          analysis::AppendShortestText(piece, values[index[k]]);
         } else {
           faulted = true;
         }
       }
-      row += '\n';
-      io.out.Write(row);
+      piece += '\n';
+      if (piece.size() >= kPiece) {
+        io.out.Write(piece);
+        piece.clear();
+      }
     }
+    io.out.Write(piece);
     return faulted ? kSomeStepFaulted : kAllComputed;
   }
   io.out.Write(SourceLine(time, digits) + FigureLines(figures, !sine, digits));
@@ -430,27 +452,40 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     AppendRightAligned(head, std::string(analysis::InfoOf(q).symbol), width);
   }
   io.out.Write(head + "\n");
+  // The rows are gathered in one buffer and written in large pieces; each
+  // value is formatted into a cell kept from row to row.
+  std::string piece, cell;
+  piece.reserve(kPiece + 256);
+  std::vector<std::string_view> units;
+  for (TimeQuantity q : columns) units.push_back(analysis::InfoOf(q).unit);
   bool faulted = false;
   for (long i = 0; i < points; ++i) {
     const double t = timeAt(i);
-    std::string row;
-    AppendRightAligned(row, Shown(t, digits, "s"), width);
+    cell.clear();
+    analysis::AppendEngineering(cell, t, digits, "s");
+    AppendRightAligned(piece, cell, width);
     response.Values(t, values);
     for (std::size_t k = 0; k < columns.size(); ++k) {
-      row += ' ';
+      piece += ' ';
       // Parts at the ends of the doubles can take a value past their
       // range: it is named, never printed as a number.
       const double value = values[index[k]];
-      faulted = faulted || !std::isfinite(value);
-      AppendRightAligned(row,
-                         std::isfinite(value)
-                             ? Shown(value, digits, analysis::InfoOf(columns[k]).unit)
-                             : std::string(kPastTheDoubles),
-                         width);
+      cell.clear();
+      if (std::isfinite(value)) {
+        analysis::AppendEngineering(cell, value, digits, units[k]);
+      } else {
+        faulted = true;
+        cell = kPastTheDoubles;
+      }
+      AppendRightAligned(piece, cell, width);
     }
-    row += '\n';
-    io.out.Write(row);
+    piece += '\n';
+    if (piece.size() >= kPiece) {
+      io.out.Write(piece);
+      piece.clear();
+    }
   }
+  io.out.Write(piece);
   return faulted ? kSomeStepFaulted : kAllComputed;
 }
 
