@@ -7,7 +7,6 @@
 #include "analysis/engineering_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,7 +55,9 @@ constexpr int kLargestExactPower = 22;
 // to the nearest whole number gives the true digits. On a half it gives
 // up, and printf decides.
 bool RoundByScaling(double magnitude, int digits, SignificantDigits& rounded) {
-  const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+  std::uint64_t bits = 0;  // (the web pages' library has no std::bit_cast)
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);
   if (biased == 0) return false;  // below the normal doubles
   // floor(log10(magnitude)), or one below it: the first guess from the
   // power of two (78913 / 2^18 is log10(2) rounded down), put right by the
