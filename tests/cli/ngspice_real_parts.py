@@ -506,6 +506,62 @@ class RealPartsAgainstTheSimulator(unittest.TestCase):
                             compared += 1
                     self.assertGreaterEqual(compared, 4)
 
+    def test_db_corners_of_every_ratio(self):
+        # sweep --db X: each -3 dB corner by its definition, the simulator's
+        # ratio crossing 1/sqrt(2) of its reference level between
+        # f (1 -+ 5e-10): the peak's (simulated at the peak frequency) or
+        # the passband's (simulated 1e7 beyond every corner, on the side
+        # the report's level comes from).
+        ratios = {"series": {"R": "VR", "L": "VL", "C": "VC"},
+                  "parallel": {"R": "IR", "L": "IL", "C": "IC"}}
+        names = {"R": "resistor", "L": "inductor", "C": "capacitor"}
+        jobs = []
+        for kind, value in SWEEPS.items():
+            family = kind.split("-")[0]
+            for key in groups(kind, value):
+                jobs.append((kind, value, key, ratios[family][key]))
+
+        def ratio(kind, value, key, f):
+            circuit = dict(value, F=f)
+            text, files, layout = netlist(kind, circuit, [])
+            (rows,) = spice.run(text, files)
+            q, _ = simulated(kind, circuit, rows[0][1], layout)
+            if kind.startswith("series"):
+                return q[names[key] + "VoltageDrop"] / value["V"]
+            return q[names[key] + "Current"] / q["totalCurrent"]
+
+        def check(job):
+            kind, value, key, name = job
+            report = spice.keldrix_json(ARGS.program, ["sweep", kind, *spice.arguments(value),
+                                                       "--from", "100", "--to", "100k",
+                                                       "--points", "2", "--db", name])
+            transfer = report["transfer"]
+            corners = transfer["corners"]
+            if not corners:
+                return [f"{kind} {name}: no corners"]
+            if transfer["cornerReference"] == "peak":
+                reference = ratio(kind, value, key, transfer["peakFrequency"])
+            else:
+                ends = [ratio(kind, value, key, corners[0] * 1e-7),
+                        ratio(kind, value, key, corners[-1] * 1e7)]
+                reference = max(ends)
+            level = reference / math.sqrt(2)
+            wrong = []
+            if abs(20 * math.log10(reference) - transfer["referenceGain"]) > 1e-7:
+                wrong.append(f"{kind} {name}: reference {reference} against "
+                             f"{transfer['referenceGain']} dB")
+            for f in corners:
+                below = ratio(kind, value, key, f * (1 - SPAN)) - level
+                above = ratio(kind, value, key, f * (1 + SPAN)) - level
+                if below * above >= 0:
+                    wrong.append(f"{kind} {name}: no crossing at {f} Hz ({below}, {above})")
+            return wrong
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+            wrong = [line for found in pool.map(check, jobs) for line in found]
+        self.assertGreaterEqual(len(jobs), 18)
+        self.assertEqual(wrong, [], "\n" + "\n".join(wrong))
+
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()

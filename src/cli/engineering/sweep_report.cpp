@@ -10,6 +10,7 @@
 
 #include "analysis/engineering_text.h"
 #include "analysis/sweep_curve.h"
+#include "analysis/transfer_corners.h"
 #include "cli/engineering/solve_report.h"
 #include "cli/front/report_text.h"
 #include "platform/utf8.h"
@@ -70,12 +71,20 @@ std::vector<QuantityId> FigureIds(const SweepPlan& request) {
   return ids;
 }
 
+// The corners of the --db ratio: a sweep of the frequency only (over a
+// part's sweep the ratio is taken at one frequency).
+std::optional<analysis::TransferCorners> CornersOf(const SweepPlan& request) {
+  if (!request.transfer || request.swept != analysis::Swept::Frequency) return std::nullopt;
+  return analysis::FindTransferCorners(request.kind, request.parts, *request.transfer);
+}
+
 class TextWriter final : public SweepWriter {
  public:
   TextWriter(int digits, OutputSink& out) : digits_(digits), out_(out) {}
 
   void Begin(const SweepPlan& request) override {
     if (HasResonanceFigures(request)) out_.Write(FigureLines(request));
+    if (const auto corners = CornersOf(request)) out_.Write(CornerLines(request, *corners));
     std::string head = RightAligned(std::string(analysis::SweptSymbol(request.swept)),
                                     Width(QuantityId::ResonantFrequency));
     for (QuantityId id : request.columns) {
@@ -148,6 +157,27 @@ class TextWriter final : public SweepWriter {
       text += "\n";
     }
     return text;
+  }
+  // "# VC/V peak 1.249 dB at 1.125 kHz", "# VC/V −3 dB corner 2.024 kHz
+  // (3 dB below the passband's 0.000 dB)".
+  std::string CornerLines(const SweepPlan& request, const analysis::TransferCorners& c) const {
+    const std::string ratio = "# " + RatioName(*request.transfer);
+    std::string text;
+    if (c.peak) {
+      text += ratio + " peak " + (c.peakDecibels ? Decibels(*c.peakDecibels) : "unbounded") +
+              " at " + analysis::FormatEngineering(*c.peak, digits_, "Hz") + "\n";
+    }
+    text += ratio + (c.corners.size() == 1 ? " −3 dB corner " : " −3 dB corners ");
+    if (c.corners.empty()) text += "none";
+    for (std::size_t k = 0; k < c.corners.size(); ++k) {
+      text += (k ? ", " : "") + analysis::FormatEngineering(c.corners[k], digits_, "Hz");
+    }
+    if (!c.corners.empty() && c.referenceDecibels) {
+      text += c.reference == analysis::CornerReference::Peak
+                  ? " (3 dB below the peak)"
+                  : " (3 dB below the passband's " + Decibels(*c.referenceDecibels) + ")";
+    }
+    return text + "\n";
   }
   // "-999.9 kvar" at four digits; the power factor's sense is longer.
   std::size_t Width(QuantityId id) const {
@@ -271,8 +301,26 @@ class JsonWriter final : public SweepWriter {
     if (request.transfer) {
       head += "  \"transfer\": {\"of\": " + JsonString(InfoOf(*request.transfer).key) +
               ", \"against\": " +
-              JsonString(analysis::IsSeries(request.kind) ? "sourceVoltage" : "totalCurrent") +
-              "},\n";
+              JsonString(analysis::IsSeries(request.kind) ? "sourceVoltage" : "totalCurrent");
+      if (const auto c = CornersOf(request)) {
+        auto number = [](const std::optional<double>& v) {
+          return v ? analysis::ShortestText(*v) : std::string("null");
+        };
+        head +=
+            ", \"peakFrequency\": " + number(c->peak) +
+            ", \"peakGain\": " + number(c->peakDecibels) +
+            ", \"peakUnbounded\": " + (c->peak && !c->peakDecibels ? "true" : "false") +
+            ", \"cornerReference\": " +
+            (c->referenceDecibels
+                 ? JsonString(c->reference == analysis::CornerReference::Peak ? "peak" : "passband")
+                 : std::string("null")) +
+            ", \"referenceGain\": " + number(c->referenceDecibels) + ", \"corners\": [";
+        for (std::size_t k = 0; k < c->corners.size(); ++k) {
+          head += (k ? ", " : "") + analysis::ShortestText(c->corners[k]);
+        }
+        head += "]";
+      }
+      head += "},\n";
     }
     if (HasResonanceFigures(request)) head += Resonance(request);
     head += "  \"units\": {" + JsonString(analysis::SweptKey(request.swept)) + ": " +

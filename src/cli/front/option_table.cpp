@@ -54,7 +54,9 @@ constexpr CommandDeclaration kCommands[] = {
      "A circuit that resonates has its figures (f0, Q, zeta, f1, f2, bandwidth) in\n"
      "the table's \"# \" lines, in JSON's \"resonance\" and in a second CSV section.\n"
      "A chart shows each column's least and greatest value over the whole of its\n"
-     "span, and marks f0, f1 and f2.\n",
+     "span, and marks f0, f1 and f2. With --db X over frequency, the ratio's peak\n"
+     "and its -3 dB corners follow the figures: 3 dB below the peak for a band-pass,\n"
+     "else below the passband's level (\"transfer\" in JSON).\n",
      SweepCommand},
     {"design", "KIND TARGET=VALUE... [KNOWN=VALUE...]", "the parts that give a circuit its targets",
      "Finds the missing parts of the circuit KIND from targets and the parts already\n"

@@ -56,8 +56,8 @@ TEST(SweepOptions, TheTransferRatioIsTwoColumnsInEveryForm) {
 
   const CommandOutcome json = Sweep(With(kLowPass, {"--points", "2", "--json"}));
   const testing::Json report = testing::JsonOf(json.out);
-  EXPECT_EQ(report["transfer"],
-            testing::JsonOf(R"({"of": "capacitorVoltageDrop", "against": "sourceVoltage"})"));
+  EXPECT_EQ(report["transfer"]["of"], testing::JsonOf(R"("capacitorVoltageDrop")"));
+  EXPECT_EQ(report["transfer"]["against"], testing::JsonOf(R"("sourceVoltage")"));
   EXPECT_EQ(report["units"]["transferGain"], testing::JsonOf(R"("dB")"));
   EXPECT_EQ(report["points"].items().back()["transferPhase"],
             testing::JsonOf("-179.08795534578545"));
@@ -66,6 +66,36 @@ TEST(SweepOptions, TheTransferRatioIsTwoColumnsInEveryForm) {
   const CommandOutcome text = Sweep(With(kLowPass, {"--points", "2"}));
   EXPECT_NE(text.out.find("VC/V dB       VC/V °\n"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("-71.93 dB      -179.1°\n"), std::string::npos) << text.out;
+}
+
+TEST(SweepOptions, TheTransferRatiosCornersAndPeakHeadTheTextAndJoinItsJson) {
+  // VC of this series RLC (Q = 1) peaks 1.25 dB above its 0 dB at DC, so
+  // its corner is 3 dB below that level, where x⁴ − x² − 1 = 0 (x = f/f0):
+  // f0·√((1 + √5)/2) = 2.0245 kHz; the peak is at f0·√(1 − 1/(2Q²)).
+  const double f0 = 1 / (2 * M_PI * std::sqrt(10e-3 * 1e-6));
+  const CommandOutcome text = Sweep(With(kLowPass, {"--points", "2"}));
+  const std::vector<std::string> lines = LinesOf(text.out);
+  EXPECT_EQ(lines[6], "# VC/V peak 1.25 dB at 1.125 kHz");
+  EXPECT_EQ(lines[7], "# VC/V −3 dB corner 2.024 kHz (3 dB below the passband's 0.00 dB)");
+  const testing::Json transfer =
+      testing::JsonOf(Sweep(With(kLowPass, {"--points", "2", "--json"})).out)["transfer"];
+  ASSERT_EQ(transfer["corners"].items().size(), 1u);
+  const double corner = transfer["corners"].items()[0].number();
+  EXPECT_NEAR(corner, f0 * std::sqrt((1 + std::sqrt(5.0)) / 2), 1e-12 * corner);
+  EXPECT_NEAR(transfer["peakFrequency"].number(), f0 / std::sqrt(2.0), 1e-9 * f0);
+  EXPECT_EQ(transfer["cornerReference"], testing::JsonOf(R"("passband")"));
+  EXPECT_NEAR(transfer["referenceGain"].number(), 0, 1e-12);
+  // VR is a band-pass: its corners are the current's half-power points.
+  const CommandOutcome band = Sweep({"series-rlc", "R=100", "L=10m", "C=1u", "V=1", "--from", "10",
+                                     "--to", "100k", "--db", "VR", "--points", "2"});
+  EXPECT_NE(band.out.find("# VR/V −3 dB corners 983.6 Hz, 2.575 kHz (3 dB below the peak)\n"),
+            std::string::npos)
+      << band.out;
+  // Over a part's sweep the ratio has no frequency axis: no corners.
+  EXPECT_EQ(Sweep({"series-rlc", "L=1", "C=1", "V=1", "F=1", "--vary", "R", "--from", "1", "--to",
+                   "10", "--db", "VC"})
+                .out.find("corner"),
+            std::string::npos);
 }
 
 TEST(SweepOptions, ResonanceFiguresHeadTheTableAndCloseTheCsv) {
