@@ -122,9 +122,15 @@ TEST(RealPartsDesign, DesignedCircuitsSolveBackToTheirMeasuredTargets) {
     const Components& p = outcome.design->parts;
     EXPECT_FALSE(RefusalOf(c.kind, p));
     // The parts given and the real parts are kept as given.
-    if (c.given[In::R]) EXPECT_EQ(p.resistance, *c.given[In::R]);
-    if (c.given[In::L]) EXPECT_EQ(p.inductance, *c.given[In::L]);
-    if (c.given[In::C]) EXPECT_EQ(p.capacitance, *c.given[In::C]);
+    if (c.given[In::R]) {
+      EXPECT_EQ(p.resistance, *c.given[In::R]);
+    }
+    if (c.given[In::L]) {
+      EXPECT_EQ(p.inductance, *c.given[In::L]);
+    }
+    if (c.given[In::C]) {
+      EXPECT_EQ(p.capacitance, *c.given[In::C]);
+    }
     EXPECT_EQ(p.capacitorResistance, c.given[In::ESR].value_or(0));
     EXPECT_EQ(p.sourceResistance, c.given[In::RS].value_or(0));
     if (c.given[In::QL]) {  // the coil's Q at its frequency, from the designed L

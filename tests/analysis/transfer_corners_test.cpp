@@ -95,7 +95,9 @@ TEST(TransferCorners, TextbookCircuitsByTheirClosedForms) {
     }
     EXPECT_EQ(found.reference, c.reference);
     ASSERT_EQ(found.peak.has_value(), c.peak.has_value());
-    if (c.peak) EXPECT_NEAR(*found.peak, *c.peak, 1e-9 * *c.peak);
+    if (c.peak) {
+      EXPECT_NEAR(*found.peak, *c.peak, 1e-9 * *c.peak);
+    }
   }
   // A flat ratio (a coil with nothing to share the source with) has none.
   EXPECT_TRUE(
