@@ -23,9 +23,6 @@ constexpr std::uint64_t kChunkRows = 4096;
 // bracket costs little. A study of at most 1024 rows is its own pilot.
 constexpr std::uint64_t kFewestPilotRows = 1024;
 constexpr std::uint64_t kMostPilotRows = 4096;
-std::uint64_t PilotRows(std::uint64_t rows) {
-  return std::min(rows, std::clamp<std::uint64_t>(rows / 32, kFewestPilotRows, kMostPilotRows));
-}
 constexpr std::size_t kBins = 1024;
 // A bracket spans the pilot's estimate ± this many standard errors of a
 // quantile estimate, so that a miss (and one more pass) is rare.
@@ -714,12 +711,16 @@ void ForEachChunk(std::uint64_t rows, std::uint64_t chunk, unsigned threads,
   if (failure) std::rethrow_exception(failure);
 }
 
+std::uint64_t PilotRowsOf(std::uint64_t rows) {
+  return std::min(rows, std::clamp<std::uint64_t>(rows / 32, kFewestPilotRows, kMostPilotRows));
+}
+
 PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSource& source) {
   PercentileResult result;
   result.columns.resize(study.columns);
   const unsigned threads = std::max(1u, study.threads);
   // The pilot: the first rows, kept whole, each column sorted.
-  const std::uint64_t pilotRows = PilotRows(study.rows);
+  const std::uint64_t pilotRows = PilotRowsOf(study.rows);
   std::vector<double> pilot(pilotRows * study.columns);
   ForEachChunk(
       pilotRows, kChunkRows, threads, [&](unsigned, std::uint64_t first, std::uint64_t count) {

@@ -57,6 +57,10 @@ struct PercentileResult {
 
 PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSource& source);
 
+// The rows the pilot asks the source for, from the first, before any pass:
+// all of them where the pilot is the whole study.
+std::uint64_t PilotRowsOf(std::uint64_t rows);
+
 // The bin of `value` among `bins` equal bins spanning [low, high] (the
 // top edge belongs to the last bin), or `bins` when it lies outside (or
 // is NaN).

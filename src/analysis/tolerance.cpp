@@ -117,10 +117,12 @@ class RunExtremes {
  public:
   explicit RunExtremes(std::size_t columns) : low_(columns), high_(columns) {}
 
-  // Once every run has been seen (a first pass), later passes add nothing.
+  // Once every run has been seen, later passes add nothing: the pilot's
+  // runs and then the whole first pass (runs seen twice change nothing).
   void Take(std::uint64_t first, std::uint64_t count, std::span<const double> out,
             std::uint64_t runs) {
-    if (taken_.load(std::memory_order_relaxed) >= runs) return;
+    const std::uint64_t pilot = PilotRowsOf(runs);
+    if (taken_.load(std::memory_order_relaxed) >= (pilot < runs ? runs + pilot : runs)) return;
     std::vector<Extreme> low(low_.size()), high(high_.size());
     for (std::size_t c = 0; c < low.size(); ++c) {
       const double* column = out.data() + c * count;

@@ -97,6 +97,12 @@ TEST(Tolerance, TheSameSeedGivesTheSameResultOnOneThreadAndOnEight) {
     SCOPED_TRACE(InfoOf(one.quantities[k].id).key);
     EXPECT_EQ(one.quantities[k].order, eight.quantities[k].order);  // to the bit
     EXPECT_EQ(one.quantities[k].withValue, eight.quantities[k].withValue);
+    // The worst case starts from the runs' extremes: every run must have
+    // been seen, whichever thread took it.
+    EXPECT_EQ(one.quantities[k].worstLowest, eight.quantities[k].worstLowest);
+    EXPECT_EQ(one.quantities[k].worstHighest, eight.quantities[k].worstHighest);
+    EXPECT_LE(*one.quantities[k].worstLowest, one.quantities[k].order.minimum);
+    EXPECT_GE(*one.quantities[k].worstHighest, one.quantities[k].order.maximum);
   }
   study.seed = 43;
   const ToleranceResult other = RunTolerance(study);
