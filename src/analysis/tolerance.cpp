@@ -339,7 +339,17 @@ void RunValues(const ToleranceStudy& study, const std::vector<QuantityId>& colum
   Row(study.kind, DrawParts(study, run), columns, out, stride);
 }
 
+namespace {
+std::atomic<std::uint64_t> studiesRun{0};
+std::atomic<std::uint64_t> histogramPassesRun{0};
+}  // namespace
+
+ToleranceWorkDone ToleranceWorkSoFar() {
+  return {studiesRun.load(), histogramPassesRun.load()};
+}
+
 ToleranceResult RunTolerance(const ToleranceStudy& study, WorstCaseSearch search) {
+  studiesRun.fetch_add(1, std::memory_order_relaxed);
   const std::vector<QuantityId> columns = ColumnsOf(study);
   ToleranceResult result;
   // The corners: every toleranced value at its low or high end.
@@ -449,6 +459,7 @@ ToleranceHistogram HistogramOf(const ToleranceStudy& study, const QuantitySpread
   while (column < columns.size() && columns[column] != spread.id) ++column;
   ToleranceHistogram histogram{spread.order.minimum, spread.order.maximum, {}};
   if (column == columns.size() || spread.withValue == 0 || bins == 0) return histogram;
+  histogramPassesRun.fetch_add(1, std::memory_order_relaxed);
   PercentileStudy pass;
   pass.rows = study.runs;
   pass.columns = columns.size();

@@ -146,6 +146,15 @@ struct ToleranceResult {
   std::vector<double> kept;
 };
 
+// What this process has run so far: studies by RunTolerance, and passes
+// over a study's runs by HistogramOf for a quantity the result did not
+// keep. A page checks by it that one request runs one study.
+struct ToleranceWorkDone {
+  std::uint64_t studies = 0;
+  std::uint64_t histogramPasses = 0;
+};
+ToleranceWorkDone ToleranceWorkSoFar();
+
 // The study must pass RefusalOf.
 ToleranceResult RunTolerance(const ToleranceStudy& study,
                              WorstCaseSearch search = WorstCaseSearch::Full);

@@ -13,7 +13,7 @@ namespace keldrix::cli {
 namespace {
 
 constexpr double kLeftMargin = 78, kRightMarginWithAxis = 78, kRightMargin = 36;
-constexpr double kPixelsPerColumn = 2;
+constexpr double kPixelsPerColumn = kSvgPixelsPerColumn;
 constexpr double kSinglePanelHeight = 320, kBodePanelHeight = 210, kPanelGap = 26;
 constexpr double kCharWidth = 7.2;  // an average glyph of the 12 px sans-serif face
 constexpr double kLineHeight = 16;

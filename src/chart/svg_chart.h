@@ -14,7 +14,8 @@ namespace keldrix::cli {
 
 inline constexpr int kSvgWidth = 800;
 
-// The plot columns to sample for the SVG (one per two pixels).
+// The plot columns to sample for the SVG (one per kSvgPixelsPerColumn).
+inline constexpr int kSvgPixelsPerColumn = 2;
 int SvgPlotColumns(bool rightAxis);
 
 // The document, UTF-8, ending in a newline.

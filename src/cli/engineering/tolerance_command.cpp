@@ -85,9 +85,14 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
   } else if (words.Has("--csv")) {
     WriteToleranceCsv(study, result, io.out);
   } else if (spread && io.where.chartModelColumns > 0) {
-    const auto bins = static_cast<std::size_t>(io.where.chartModelColumns);
-    io.out.Write(ChartModelJson(
-        HistogramChart(study, *spread, analysis::HistogramOf(study, result, *spread, bins))));
+    // A page's request: the report and the histogram for its plot's
+    // width in pixels, from this one study.
+    io.out.Write("{\"report\":");
+    WriteToleranceJson(study, result, io.out);
+    io.out.Write(",\"histogram\":");
+    io.out.Write(
+        ChartModelJson(HistogramChartForWidth(study, result, *spread, io.where.chartModelColumns)));
+    io.out.Write("}\n");
   } else if (spread) {
     io.out.Write(HistogramText(study, result, *spread, io.where.terminalWidth, io.where.colours));
   } else {

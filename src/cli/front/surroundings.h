@@ -9,9 +9,10 @@ struct Surroundings {
   int terminalWidth = 80;  // the chart's width: COLUMNS, else the terminal's, else 80
   ColourDepth colours = ColourDepth::Monochrome;
   // For a page that draws the chart itself: when above 0, `sweep --plot`
-  // and `tolerance --plot QTY` write the chart's model as JSON
-  // (chart/chart_json.h) for this many columns (a histogram's bins), in
-  // place of the terminal's chart.
+  // writes the chart's model as JSON (chart/chart_json.h) for this many
+  // columns, in place of the terminal's chart; `tolerance --plot QTY`
+  // writes {"report": its --json report, "histogram": the histogram's
+  // model for a plot this many pixels wide}, both from one study.
   int chartModelColumns = 0;
 };
 

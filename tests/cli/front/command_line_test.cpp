@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tolerance.h"
 #include "support/json_value.h"
 
 namespace keldrix::cli {
@@ -335,13 +336,23 @@ TEST(CommandLine, APageGetsTheChartsModelInPlaceOfItsText) {
   EXPECT_EQ(chart["curves"].items().size(), 2u);
   EXPECT_EQ(chart["markers"].items().size(), 3u);                        // f1, f0, f2
   EXPECT_GE(chart["panels"].items()[0]["right"]["high"].number(), 1.0);  // I peaks at V/R = 1 A
-  // A study's histogram: one bin a column, every run in some bin.
-  const CommandOutcome histogram = Outcome({"tolerance", "series-rlc", "R=100", "L=10m", "C=1u±10%",
-                                            "V=1", "F=1k", "--runs", "2000", "--plot", "F0"},
-                                           page);
-  ASSERT_EQ(histogram.status, kAllComputed) << histogram.err;
-  const testing::Json bars = testing::JsonOf(histogram.out)["curves"].items()[0]["columns"];
-  ASSERT_EQ(bars.items().size(), 300u);
+  // A study: its report and its histogram for a plot 300 pixels wide, from
+  // one run of the study and no pass of the histogram's own; every run in
+  // some bin, a bin at least four pixels wide.
+  const analysis::ToleranceWorkDone before = analysis::ToleranceWorkSoFar();
+  const CommandOutcome study = Outcome({"tolerance", "series-rlc", "R=100", "L=10m", "C=1u±10%",
+                                        "V=1", "F=1k", "--runs", "2000", "--plot", "F0"},
+                                       page);
+  ASSERT_EQ(study.status, kAllComputed) << study.err;
+  const analysis::ToleranceWorkDone after = analysis::ToleranceWorkSoFar();
+  EXPECT_EQ(after.studies - before.studies, 1u);
+  EXPECT_EQ(after.histogramPasses, before.histogramPasses);
+  const testing::Json answer = testing::JsonOf(study.out);
+  EXPECT_EQ(answer["report"]["runs"].number(), 2000);
+  const testing::Json bars = answer["histogram"]["curves"].items()[0]["columns"];
+  ASSERT_GE(bars.items().size(), 2u);
+  ASSERT_LE(bars.items().size(), 300u / 4);
+  EXPECT_EQ(answer["histogram"]["columns"].number(), static_cast<double>(bars.items().size()));
   double runs = 0;
   for (const testing::Json& bar : bars.items()) runs += bar.items()[1].number();
   EXPECT_EQ(runs, 2000);
