@@ -16,6 +16,17 @@
 #include "analysis/design_real_parts.h"
 
 namespace keldrix::analysis {
+DesignValueFault FaultOf(DesignInput input, double value) {
+  if (!std::isfinite(value)) return DesignValueFault::NotFinite;
+  if (input == DesignInput::PHASE) {
+    return value < -90 || value > 90 ? DesignValueFault::OutsideQuarterTurn
+                                     : DesignValueFault::None;
+  }
+  if (value < 0) return DesignValueFault::Negative;
+  if (value == 0 && input != DesignInput::R) return DesignValueFault::Zero;
+  return DesignValueFault::None;
+}
+
 namespace {
 
 using In = DesignInput;
@@ -43,21 +54,23 @@ std::string Given(In input, double value) {
   return text;
 }
 
-// The range every given value must lie in, or the reason it does not.
+// The reason a given value is out of its range, in words.
 std::optional<std::string> OutOfRange(In input, double value) {
   const std::string name(InfoOf(input).name);
-  if (!std::isfinite(value)) return name + " must be finite";
-  switch (input) {
-    case In::R:
-      if (value < 0) return "R must be at least zero";
+  switch (FaultOf(input, value)) {
+    case DesignValueFault::None:
       return std::nullopt;
-    case In::PHASE:
-      if (value < -90 || value > 90) return "PHASE must lie between -90° and +90°";
-      return std::nullopt;
-    default:
-      if (!(value > 0)) return name + " must be above zero";
-      return std::nullopt;
+    case DesignValueFault::NotFinite:
+      return name + " must be finite";
+    case DesignValueFault::OutsideQuarterTurn:
+      return "PHASE must lie between -90° and +90°";
+    case DesignValueFault::Negative:
+      if (input == In::R) return "R must be at least zero";
+      break;
+    case DesignValueFault::Zero:
+      break;
   }
+  return name + " must be above zero";
 }
 
 // The parts of one design as they are found, with the reason for a value

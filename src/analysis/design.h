@@ -51,6 +51,11 @@ const std::array<DesignInputInfo, kDesignInputCount>& AllDesignInputs();
 const DesignInputInfo& InfoOf(DesignInput input);
 std::optional<DesignInput> DesignInputOfName(std::string_view name);  // ignoring case
 
+// Whether a given value lies in its range: R at least zero, PHASE from
+// -90° to +90°, every other value above zero, all finite.
+enum class DesignValueFault { None, NotFinite, Negative, Zero, OutsideQuarterTurn };
+DesignValueFault FaultOf(DesignInput input, double value);
+
 // A set of inputs as bits (1 << input).
 using DesignInputSet = std::uint16_t;
 constexpr DesignInputSet Bit(DesignInput input) {

@@ -305,4 +305,14 @@ EngineeringValue ParseEngineeringValue(std::string_view text, Unit unit) {
   return {value, ""};
 }
 
+std::optional<double> PercentFraction(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+  const EngineeringValue read = ParseEngineeringValue(text, Unit::None);
+  if (!read.Read() || text.find_first_not_of("0123456789.eE+- ") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return read.value / 100;
+}
+
 }  // namespace keldrix::analysis

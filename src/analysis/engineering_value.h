@@ -57,4 +57,8 @@ struct EngineeringValue {
 // allowed (above zero, finite) is the caller's rule.
 EngineeringValue ParseEngineeringValue(std::string_view text, Unit unit);
 
+// A tolerance in percent as a fraction: "5", "5%" and "0.5 %" are 0.05,
+// 0.05 and 0.005; nothing when `text` is not a plain number of percent.
+std::optional<double> PercentFraction(std::string_view text);
+
 }  // namespace keldrix::analysis

@@ -28,19 +28,6 @@ std::string AllInputNames() {
   return names;
 }
 
-// A tolerance in percent: "5", "5%", "0.5 %".
-bool Percent(std::string_view text, double& fraction) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.back() == '%') text.remove_suffix(1);
-  const analysis::EngineeringValue read =
-      analysis::ParseEngineeringValue(text, analysis::Unit::None);
-  if (!read.Read() || text.find_first_not_of("0123456789.eE+- ") != std::string_view::npos) {
-    return false;
-  }
-  fraction = read.value / 100;
-  return true;
-}
-
 // Sets a tolerance once, from --tol or inline; the text names it.
 bool SetTolerance(analysis::ToleranceStudy& study,
                   std::array<bool, analysis::kToleratedCount>& given, std::string_view name,
@@ -50,8 +37,8 @@ bool SetTolerance(analysis::ToleranceStudy& study,
     error = "\"" + word + "\": a tolerance is given to R, L, C, V, F, DCR, ESR or RS";
     return false;
   }
-  double fraction = 0;
-  if (!Percent(percent, fraction)) {
+  const std::optional<double> fraction = analysis::PercentFraction(percent);
+  if (!fraction) {
     error = "\"" + word + "\": the tolerance must be a number of percent (5 or 5%)";
     return false;
   }
@@ -61,7 +48,7 @@ bool SetTolerance(analysis::ToleranceStudy& study,
     return false;
   }
   given[index] = true;
-  study.ToleranceOf(*value) = fraction;  // 0% leaves the value exact
+  study.ToleranceOf(*value) = *fraction;  // 0% leaves the value exact
   return true;
 }
 
