@@ -5,7 +5,9 @@
 //         worst of several fresh loads from a loopback server
 //   keystroke: from a key's event to the end of the results' and the
 //         chart's update it caused (the page's own timings), median and
-//         worst over characters typed into the fields
+//         worst over characters typed into the fields, on this machine's
+//         CPU and at a 4x CPU slowdown (Chromium's throttling, a phone's
+//         speed)
 //   size: the bytes the page loads (workbench.html and what it names)
 // With --screenshots DIR it also saves the page at a phone's size (as it
 // opens, and its chart after a tap) and at a desktop's as PNG files there.
@@ -53,17 +55,26 @@ for (let k = 0; k < LOADS; ++k) {
   await page.close();
 }
 
-const page = await Open({width: 1280, height: 900});
-await page.evaluate(async () => {
-  (await window.workbench).timings.length = 0;
-});
-for (const [letter, text] of [["R", "1k5"], ["L", "22mH"], ["C", "470nF"], ["F", "1.5 kHz"]]) {
-  await page.click(`#field-${letter}`, {clickCount: 3});
-  await page.keyboard.press("Backspace");
-  await page.keyboard.type(text, {delay: 20});
+// The page's own timings of one character after another typed into the
+// circuit's fields, with the CPU slowed `slowdown` times.
+async function Keystrokes(slowdown) {
+  const page = await Open({width: 1280, height: 900});
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+  await page.evaluate(async () => {
+    (await window.workbench).timings.length = 0;
+  });
+  for (const [letter, text] of [["R", "1k5"], ["L", "22mH"], ["C", "470nF"], ["F", "1.5 kHz"]]) {
+    await page.click(`#field-${letter}`, {clickCount: 3});
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type(text, {delay: 20 * slowdown});
+  }
+  const timings = await page.evaluate(async () => [...(await window.workbench).timings]);
+  await page.close();
+  return timings;
 }
-const keystrokes = await page.evaluate(async () => [...(await window.workbench).timings]);
-await page.close();
+const keystrokes = await Keystrokes(1);
+const slowed = await Keystrokes(4);
 
 let bytes = 0;
 for (const name of loaded) bytes += statSync(path.join(folder, name)).size;
@@ -71,7 +82,9 @@ for (const name of loaded) bytes += statSync(path.join(folder, name)).size;
 console.log(`interactive: median ${ms(median(interactive))}, worst ${ms(Math.max(...interactive))} ` +
             `over ${LOADS} loads (bar 300 ms)`);
 console.log(`keystroke: median ${ms(median(keystrokes))}, worst ${ms(Math.max(...keystrokes))} ` +
-            `over ${keystrokes.length} keys (bar 16 ms)`);
+            `over ${keystrokes.length} keys`);
+console.log(`keystroke at 4x CPU slowdown: median ${ms(median(slowed))}, ` +
+            `worst ${ms(Math.max(...slowed))} over ${slowed.length} keys (bar 16 ms)`);
 console.log(`size: ${bytes} bytes in ${[...loaded].sort().join(", ")} (bar 1 MB)`);
 
 if (shots) {

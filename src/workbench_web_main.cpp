@@ -17,8 +17,11 @@
 #include "analysis/engineering_value.h"
 #include "analysis/frequency_sweep.h"
 #include "analysis/quantity.h"
+#include "analysis/tolerance.h"
 #include "cli/front/command_line.h"
+#include "cli/front/option_table.h"
 #include "web/workbench_chart.h"
+#include "web/workbench_study.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ struct LastOutcome {
   std::string quantities;
   std::string refusal;
   std::string fieldRefusals;
+  std::string studyJson;
   std::vector<double> numbers;
   std::string text;
 };
@@ -200,6 +204,40 @@ const char* workbench_field_refusals(const char* kindName, const char* lines) {
         "");
   }
   return json.append("]").c_str();
+}
+
+// What is wrong with each field of a design or a tolerance study of the
+// circuit `kind`, as web/workbench_study.h describes it; "[]" when the
+// study can be run.
+const char* workbench_design_refusals(const char* kind, const char* lines) {
+  Last().studyJson = keldrix::web::DesignFieldRefusals(kind, lines);
+  return Last().studyJson.c_str();
+}
+
+const char* workbench_tolerance_refusals(const char* kind, const char* lines, int normal) {
+  // The study's whole numbers as the option table declares them.
+  const auto field = [](std::string_view name) {
+    keldrix::web::WholeField field{name};
+    for (const keldrix::cli::OptionDeclaration& option : keldrix::cli::kOptions) {
+      if (option.name != name || option.commands != "tolerance") continue;
+      field.lowest = option.whole.lowest;
+      field.highest = option.whole.highest;
+    }
+    return field;
+  };
+  Last().studyJson = keldrix::web::ToleranceFieldRefusals(
+      kind, lines, normal != 0, keldrix::cli::ReadWholeNumber, field("--runs"), field("--seed"));
+  return Last().studyJson.c_str();
+}
+
+// The studies the engine has run and the histograms' own passes over a
+// study's runs, counted where they run (analysis::ToleranceWorkSoFar):
+// {"studies": N, "histogramPasses": M}.
+const char* workbench_study_work() {
+  const keldrix::analysis::ToleranceWorkDone done = keldrix::analysis::ToleranceWorkSoFar();
+  Last().studyJson = "{\"studies\":" + std::to_string(done.studies) +
+                     ",\"histogramPasses\":" + std::to_string(done.histogramPasses) + "}";
+  return Last().studyJson.c_str();
 }
 
 // The chart's numbers for a request (web/workbench_chart.h): a pointer to

@@ -53,6 +53,55 @@ const workbenchCalls = (() => {
     );
   }
 
+  // A study's fields judged alone before it runs: [{field, reason,
+  // detail, choices, lowest, highest}] (src/web/workbench_study.h); [] when
+  // it can run. `lines` are NAME=VALUE.
+  function DesignRefusals(kind, lines) {
+    return JSON.parse(
+      engine.ccall(
+        "workbench_design_refusals",
+        "string",
+        ["string", "string"],
+        [kind, lines.map((line) => line.replace(/[\r\n]/g, " ")).join("\n")],
+      ),
+    );
+  }
+
+  function ToleranceRefusals(kind, lines, normal) {
+    return JSON.parse(
+      engine.ccall(
+        "workbench_tolerance_refusals",
+        "string",
+        ["string", "string", "number"],
+        [kind, lines.map((line) => line.replace(/[\r\n]/g, " ")).join("\n"), normal ? 1 : 0],
+      ),
+    );
+  }
+
+  // The studies the engine has run so far, counted where they run:
+  // {studies, histogramPasses}.
+  function StudyWork() {
+    return JSON.parse(engine.UTF8ToString(engine._workbench_study_work()));
+  }
+
+  // Runs a command that draws a chart for a page `columns` wide: its
+  // model as JSON instead of a drawing (for `tolerance ... --plot QTY`, the
+  // report and the histogram's model from one study).
+  function RunForChart(words, columns) {
+    const lines = words.map((word) => word.replace(/[\r\n]/g, " ")).join("\n");
+    const status = engine.ccall(
+      "workbench_chart_model",
+      "number",
+      ["string", "number"],
+      [lines, columns],
+    );
+    return {
+      status,
+      out: engine.UTF8ToString(engine._workbench_out()),
+      err: engine.UTF8ToString(engine._workbench_err()),
+    };
+  }
+
   // The engine's numbers at `pointer`, as a copy; null for none.
   function Numbers(pointer) {
     if (pointer === 0) return null;
@@ -195,6 +244,10 @@ const workbenchCalls = (() => {
     FieldRefusalText,
     RefusalData,
     StudyRefusalText,
+    DesignRefusals,
+    ToleranceRefusals,
+    StudyWork,
+    RunForChart,
     ChartSamples,
     CurvesAt,
     MINUS,

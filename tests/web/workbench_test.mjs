@@ -464,10 +464,13 @@ describe("the workbench's design and tolerance", () => {
       String(values.resonantFrequency),
     );
     assert.ok(Math.abs(values.qualityFactor / 5 - 1) < 1e-9, String(values.qualityFactor));
-    // A set that says too little is refused with the command line's reason.
+    // A set that says too little is refused with what it needs besides.
     await TypeInto(page, "target-Q", "");
     await page.click("#known-R");
-    assert.match(await page.$eval("#design-refusal", (node) => node.textContent), /needs/);
+    assert.match(
+      await page.$eval("#design-refusal", (node) => node.textContent),
+      /^These do not fix the parts yet: also give two more of .*the quality factor Q/,
+    );
     await close();
   });
 
@@ -510,10 +513,8 @@ describe("the workbench's design and tolerance", () => {
         symbol,
       );
     }
-    const picture = await page.$eval("#tolerance-histogram", (image) => [image.alt, image.src]);
-    assert.match(picture[0], /impedance over 10000 runs/);
-    const svg = decodeURIComponent(picture[1].replace(/^data:image\/svg\+xml;charset=utf-8,/, ""));
-    assert.match(svg, /^<\?xml[^>]*>\s*<svg/);
+    const name = await page.$eval("#tolerance-histogram", (svg) => svg.getAttribute("aria-label"));
+    assert.match(name, /impedance over 10000 runs/);
     await close();
   });
 });
@@ -872,7 +873,8 @@ describe("the workbench under axe-core and a fuzz", () => {
         const answered = await page.evaluate(
           () =>
             document.getElementById("tolerance-results").childElementCount > 0 ||
-            document.getElementById("tolerance-refusal").textContent.trim() !== "",
+            document.getElementById("tolerance-refusal").textContent.trim() !== "" ||
+            [...document.querySelectorAll("#tolerance .why")].some((why) => why.textContent),
         );
         assert.ok(answered, `the tolerance tab said nothing: ${where}`);
         await page.click("#tab-design");
