@@ -1,36 +1,31 @@
-// The keldrix command: with no arguments the program on the real
-// terminal; with arguments the command line, which prints and never takes
-// the terminal over.
+// The keldrix command: with arguments the command line, which prints and
+// never takes the terminal over; with none it becomes the full-screen
+// program, keldrix-screen, by exec in the same process.
 //
-// The terminal platform takes the terminal over and hands it back exactly
-// as it found it when it is destroyed, so every way out below destroys it
-// before anything is printed: a message written while the terminal is
-// still taken over would be lost or garble the screen.
+// The two are separate binaries so that the command line can be linked
+// wholly statically: it then starts without the dynamic loader, the C
+// library's relocations or anything of the terminal. The full-screen
+// program stays dynamic, because it loads the audio library at its first
+// tone and, in a locale whose character set is not UTF-8, the C library's
+// character-set modules; a static C library can do neither safely.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/front/command_line.h"
 #include "platform/picture_folder.h"
-#include "platform/terminal/terminal_platform.h"
-#include "shell/start_program.h"
+
+#ifndef KELDRIX_SCREEN_FROM_BINARY
+#define KELDRIX_SCREEN_FROM_BINARY "../libexec/keldrix-screen"
+#endif
 
 namespace {
 
-constexpr int kNotATerminalStatus = 2;
-constexpr int kFatalErrorStatus = 1;
-
-int FatalError(std::unique_ptr<keldrix::Platform>& platform, const char* what) {
-  platform.reset();
-  std::fprintf(stderr, "keldrix: fatal error: %s\n", what);
-  return kFatalErrorStatus;
-}
+constexpr int kScreenMissingStatus = 1;
 
 // The command line's words: its report written to standard output as it
 // is made, its refusals to standard error, its status returned.
@@ -48,30 +43,39 @@ int RunCommandLine(int argc, char** argv) {
   }
 }
 
+void WriteError(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+// The full-screen program lies beside this binary in a build, and in
+// libexec/ beside bin/ when installed. It takes this process over with the
+// same name, environment, folder and descriptors, so that whoever started
+// keldrix (a shell, tmux, a signal) deals with the same process.
+int BecomeTheFullScreenProgram(char* name) {
+  const std::string self = keldrix::ExecutablePath();
+  const std::size_t slash = self.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : self.substr(0, slash);
+  char* const arguments[] = {name, nullptr};
+  std::string tried;
+  for (const std::string& candidate :
+       {folder + "/keldrix-screen", folder + "/" KELDRIX_SCREEN_FROM_BINARY}) {
+    execv(candidate.c_str(), arguments);
+    const int failure = errno;
+    tried += "\n  " + candidate + ": " + std::strerror(failure);
+  }
+  WriteError("keldrix: the full-screen program could not be started:" + tried + "\n");
+  return kScreenMissingStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) return RunCommandLine(argc, argv);
-  // The pictures are found once, here: the platform opens them by name in
-  // this folder from then on.
-  const std::string pictureFolder = keldrix::FindPictureFolder(
-      {std::getenv("KELDRIX_DATA"), ".", keldrix::ExecutablePath()}, keldrix::kPictureFileNames);
-  std::string error;
-  std::unique_ptr<keldrix::Platform> platform = keldrix::OpenTerminalPlatform(error, pictureFolder);
-  if (!platform) {
-    std::fprintf(stderr, "%s\n", error.c_str());  // the line names the program
-    return kNotATerminalStatus;
-  }
-  int status = 0;
-  try {
-    status = keldrix::StartProgram(*platform);
-  } catch (const std::exception& failure) {
-    // A fault before the error recovery was installed, or a failure of
-    // the machine itself.
-    return FatalError(platform, failure.what());
-  } catch (...) {
-    return FatalError(platform, "unknown exception");
-  }
-  platform.reset();
-  return status;
+  return BecomeTheFullScreenProgram(argc > 0 ? argv[0] : const_cast<char*>("keldrix"));
 }

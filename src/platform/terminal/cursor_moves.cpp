@@ -75,7 +75,26 @@ CursorMoves::CursorMoves(const OutputCapabilities& caps)
   if (!carriageReturn_.empty())
     carriageReturnCost_ = static_cast<std::uint32_t>(carriageReturn_.size());
   TabulateVertical();
+  // Columns by cost, equal costs in column order. Costs are a few bytes
+  // each, so they are counted into buckets; a larger one (a move the
+  // terminal lacks) sends the row through a stable sort instead.
   const auto order = [](std::uint8_t* columns, const std::uint32_t* costs) {
+    constexpr std::uint32_t kBuckets = 64;
+    std::array<std::uint8_t, kBuckets + 1> starts{};
+    bool small = true;
+    for (int c = 0; c < kScreenColumnCount; ++c) {
+      if (costs[c] >= kBuckets) {
+        small = false;
+        break;
+      }
+      ++starts[costs[c] + 1];
+    }
+    if (small) {
+      for (std::uint32_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
+      for (int c = 0; c < kScreenColumnCount; ++c)
+        columns[starts[costs[c]]++] = static_cast<std::uint8_t>(c);
+      return;
+    }
     for (int c = 0; c < kScreenColumnCount; ++c) columns[c] = static_cast<std::uint8_t>(c);
     std::stable_sort(columns, columns + kScreenColumnCount,
                      [costs](std::uint8_t a, std::uint8_t b) { return costs[a] < costs[b]; });

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/terminal/curses_wide.h"
+#include "platform/terminal/parameterized_string.h"
 
 namespace keldrix {
 namespace {
@@ -49,6 +50,8 @@ std::string StringCapability(const char* name) {
 
 std::string ExpandCapability(const std::string& pattern, int first, int second) {
   if (pattern.empty()) return "";
+  std::string filled;
+  if (FillParameterized(pattern, first, second, filled)) return filled;
   const char* expanded = tiparm(pattern.c_str(), first, second);
   return expanded == nullptr ? "" : expanded;
 }
