@@ -2,7 +2,7 @@
 // it read last is kept in the console between calls, so a tick that has
 // passed since the previous pause ended counts at once: a wipe that spends
 // time painting between its pauses does not get slower for it. While the
-// byte stands still the pause sleeps until the next tick boundary.
+// byte stands still the pause sleeps until the last tick boundary it waits for.
 #include "effects/pause_ticks.h"
 
 #include <cstdint>
@@ -21,9 +21,24 @@ void PauseTicks(TextConsole& console, int n) {
     console.setPauseTickByte(current);
     if (current != previous) {
       ++seen;
-    } else {
-      console.SleepUntil(TickBoundaryDeadline(now, 1));
+      continue;
     }
+    // The byte stands still: each boundary still to come is one change, so
+    // the pause sleeps through all of them in one wait. The boundaries are
+    // found one from the other, as waking at each would find them (the
+    // day's last tick is short), so that the pause ends where it would
+    // have, with one wake-up instead of one a tick.
+    ClockReading at = now;
+    std::int64_t deadline = now.monotonicNanos;
+    for (int boundary = seen; boundary < wanted; ++boundary) {
+      deadline = TickBoundaryDeadline(at, 1);
+      at.nanosSinceMidnight += deadline - at.monotonicNanos;
+      if (at.nanosSinceMidnight >= kNanosPerDay) at.nanosSinceMidnight -= kNanosPerDay;
+      at.monotonicNanos = deadline;
+    }
+    while (console.ReadClock().monotonicNanos < deadline) console.SleepUntil(deadline);
+    console.setPauseTickByte(static_cast<std::uint8_t>(TickCount(console.ReadClock()) & 0xFF));
+    seen = wanted;
   }
 }
 

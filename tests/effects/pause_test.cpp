@@ -1,6 +1,7 @@
 // PauseTicks on the virtual clock: it counts changes of the tick byte,
 // a change since the previous call counts at once, and while the byte
-// stands still it sleeps to the next tick boundary instead of spinning.
+// stands still it sleeps to the last tick boundary in one wait instead of
+// spinning or waking at each.
 #include <gtest/gtest.h>
 
 #include "effects/pause_ticks.h"
@@ -30,7 +31,7 @@ TEST(PauseTicks, SleepsToTheNthTickBoundaryWhenNoTickHasPassed) {
     PauseTicks(f.console, n);
     EXPECT_EQ(f.platform.NowNanos(), TickBoundaryDeadline(start, n));
     EXPECT_EQ(f.Ticks(), startTicks + n);
-    EXPECT_EQ(f.platform.PresentCount(), n);  // one sleep per boundary
+    EXPECT_EQ(f.platform.PresentCount(), 1);  // one sleep through all the boundaries
     EXPECT_EQ(f.console.pauseTickByte(), (startTicks + n) & 0xFF);
   }
 }
@@ -85,6 +86,22 @@ TEST(PauseTicks, CountsTheRestartOfTheTickCounterAtMidnight) {
   EXPECT_EQ(f.platform.PresentCount(), 3);
   EXPECT_EQ(f.Ticks(), 1u);
   EXPECT_EQ(f.platform.ReadClock().day, 1);
+}
+
+TEST(PauseTicks, OneSleepAcrossMidnightEndsWhereOneSleepATickWould) {
+  const auto endOf = [](bool oneAtATime) {
+    PauseFixture f({2025, 12, 31, 23, 59, 59});
+    f.platform.Advance(950'000'000);
+    f.console.setPauseTickByte(f.Ticks() & 0xFF);
+    if (oneAtATime) {
+      for (int i = 0; i < 3; ++i) PauseTicks(f.console, 1);
+    } else {
+      PauseTicks(f.console, 3);
+    }
+    EXPECT_EQ(f.Ticks(), 1u);
+    return std::pair(f.platform.NowNanos(), f.console.pauseTickByte());
+  };
+  EXPECT_EQ(endOf(false), endOf(true));
 }
 
 TEST(VideoSegment, FollowsTheDisplayKind) {
