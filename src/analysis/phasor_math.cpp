@@ -51,9 +51,13 @@ double Magnitude(std::complex<double> z) {
   const double larger = std::max(a, b);
   if (larger == 0 || !std::isfinite(larger)) return a + b;  // 0, or inf / NaN as they are
   // Where neither square can overflow or lose bits to underflow, scaling
-  // by a power of two changes no rounding: the same bits, without it.
+  // by a power of two changes no rounding: the same bits, without it. A
+  // part of zero squares to nothing, but the other part must be large
+  // enough that its square keeps its bits (|1e-200 j| is 1e-200, not 0).
   const double smaller = std::min(a, b);
-  if (larger <= 0x1p500 && (smaller == 0 || smaller >= 0x1p-500)) return std::sqrt(a * a + b * b);
+  if (larger <= 0x1p500 && larger >= 0x1p-500 && (smaller == 0 || smaller >= 0x1p-500)) {
+    return std::sqrt(a * a + b * b);
+  }
   int exponent = 0;
   std::frexp(larger, &exponent);
   const double x = std::ldexp(a, -exponent);

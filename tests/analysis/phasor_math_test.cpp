@@ -60,6 +60,12 @@ TEST(PhasorMath, EdgeCases) {
   EXPECT_EQ(Magnitude({3, -4}), 5);
   EXPECT_EQ(Magnitude({1e300, 1e300}), std::abs(Complex{1e300, 1e300}));  // no overflow
   EXPECT_GT(Magnitude({1e-300, 1e-300}), 0);                              // no underflow
+  // One part zero, the other too small to square: its own size, subnormal
+  // or not, on either axis.
+  for (const double tiny : {1e-200, 1e-300, 9.42477796076937e-310, 5e-324}) {
+    EXPECT_EQ(Magnitude({0, tiny}), tiny);
+    EXPECT_EQ(Magnitude({-tiny, 0}), tiny);
+  }
   EXPECT_TRUE(std::isinf(Magnitude({HUGE_VAL, 1})));
   EXPECT_EQ(Angle({0, 0}), 0);
   EXPECT_EQ(Angle({1, 0}), 0);
