@@ -121,6 +121,13 @@ const workbenchCalls = (() => {
     );
   }
 
+  // The circuit's phasors for solve's words after "solve" (the kind, then
+  // NAME=VALUE): {kind, phasors: [...]} or {refusal} (see workbench_phasors).
+  function Phasors(words) {
+    const lines = words.map((word) => word.replace(/[\r\n]/g, " ")).join("\n");
+    return JSON.parse(engine.ccall("workbench_phasors", "string", ["string"], [lines]));
+  }
+
   // ---- Numbers for people ---------------------------------------------------
 
   // The minus sign as the command line writes it.
@@ -250,6 +257,7 @@ const workbenchCalls = (() => {
     RunForChart,
     ChartSamples,
     CurvesAt,
+    Phasors,
     MINUS,
     Shown,
     Precise,

@@ -4,7 +4,7 @@
 // address in step with the form so that a link gives the same circuit.
 "use strict";
 /* global workbenchBase, workbenchCalls, workbenchSchematic, workbenchChart, workbenchStudies,
-   workbenchTime */
+   workbenchTime, workbenchPhasor */
 /* exported workbenchForm */
 
 const workbenchForm = (() => {
@@ -40,6 +40,7 @@ const workbenchForm = (() => {
   const {DrawSchematic} = workbenchSchematic;
   const {Chart} = workbenchChart;
   const {TimeChart} = workbenchTime;
+  const {PhasorDiagram} = workbenchPhasor;
   const {Studies} = workbenchStudies;
 
   // What a quantity's row says: its value to `digits` digits, with the
@@ -152,6 +153,11 @@ const workbenchForm = (() => {
       this.results = new ResultsTable($("result-rows"), this.table);
       this.chart = new Chart($("chart"), $("chart-reading"));
       this.timeChart = new TimeChart($("time-chart"), $("time-figures"), $("time-drive"));
+      this.phasors = new PhasorDiagram(
+        $("phasor-diagram"),
+        $("phasor-words"),
+        $("phasor-download"),
+      );
       this.timings = [];
       this.solved = null;
       this.ReadAddress();
@@ -283,6 +289,7 @@ const workbenchForm = (() => {
         this.results.Clear();
         this.chart.Draw(null, "impedance", 1, 10, [], digits);
         this.timeChart.Draw(null);
+        this.phasors.Draw(null);
         this.studies.Suspend();
         this.Summarise(null, digits);
         return;
@@ -293,6 +300,7 @@ const workbenchForm = (() => {
       this.studies.Follow(kind);
       this.DrawChart(kind, letters, texts, found, digits);
       this.timeChart.Draw(kind, letters, texts, digits);
+      this.phasors.Draw(kind, words, digits);
     }
 
     // The compact line of the main results (shown on a phone, where the

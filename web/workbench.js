@@ -10,6 +10,7 @@
 //   workbench-schematic.js  the circuit's picture
 //   workbench-chart.js      the chart over frequency
 //   workbench-time.js       the chart over time (keldrix step)
+//   workbench-phasor.js     the phasor diagram
 //   workbench-studies.js    the design and tolerance tabs
 //   workbench-form.js       the form, the results table and the address
 //   workbench.js            this start-up
