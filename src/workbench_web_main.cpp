@@ -243,20 +243,19 @@ const char* workbench_study_work() {
   return Last().studyJson.c_str();
 }
 
-// The chart's numbers for a request (web/workbench_chart.h): a pointer to
-// them, and their count from workbench_numbers_count; nullptr when the
-// request cannot be drawn, with the reason from workbench_refusal.
-const double* workbench_chart(const char* lines) {
-  std::optional<keldrix::web::ChartRequest> request =
-      keldrix::web::ReadChartRequest(lines, Last().refusal);
-  if (!request) return nullptr;
-  Last().numbers = keldrix::web::SampleChart(*request);
-  return Last().numbers.data();
+// The chart over frequency for a request (web/workbench_chart.h), laid out
+// `width` pixels wide as JSON (chart/chart_json.h, SvgDrawingJson); ""
+// when the request cannot be drawn, with the reason from workbench_refusal.
+const char* workbench_chart_drawing(const char* lines, int width) {
+  const auto request = keldrix::web::ReadChartRequest(lines, Last().refusal);
+  bool faulted = false;
+  Last().text = request ? keldrix::web::ChartDrawing(*request, width, faulted) : "";
+  return Last().text.c_str();
 }
 
-// Each curve of the request at one frequency, as workbench_chart gives them.
+// Each curve of the request's chart at one frequency, in the drawing's order.
 const double* workbench_curves_at(const char* lines, double frequency) {
-  std::optional<keldrix::web::ChartRequest> request =
+  std::optional<keldrix::cli::ChartRequest> request =
       keldrix::web::ReadChartRequest(lines, Last().refusal);
   if (!request) return nullptr;
   Last().numbers = keldrix::web::CurvesAt(*request, frequency);

@@ -109,9 +109,16 @@ const workbenchCalls = (() => {
     return Array.from(engine.HEAPF64.subarray(pointer / 8, pointer / 8 + count));
   }
 
-  // The chart request's frequencies, then each curve's values at them.
-  function ChartSamples(request) {
-    return Numbers(engine.ccall("workbench_chart", "number", ["string"], [request]));
+  // The chart request laid out `width` pixels wide by the chart room
+  // (chart/chart_json.h, SvgDrawingJson), or null when it cannot be drawn.
+  function ChartDrawing(request, width) {
+    const text = engine.ccall(
+      "workbench_chart_drawing",
+      "string",
+      ["string", "number"],
+      [request, width],
+    );
+    return text === "" ? null : JSON.parse(text);
   }
 
   // The chart request's curves' values at one frequency.
@@ -255,7 +262,7 @@ const workbenchCalls = (() => {
     ToleranceRefusals,
     StudyWork,
     RunForChart,
-    ChartSamples,
+    ChartDrawing,
     CurvesAt,
     Phasors,
     MINUS,

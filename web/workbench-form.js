@@ -287,7 +287,7 @@ const workbenchForm = (() => {
 
       if (!this.solved) {
         this.results.Clear();
-        this.chart.Draw(null, "impedance", 1, 10, [], digits);
+        this.chart.Draw(null, "impedance", 1, 10, digits);
         this.timeChart.Draw(null);
         this.phasors.Draw(null);
         this.studies.Suspend();
@@ -371,7 +371,7 @@ const workbenchForm = (() => {
       const frequency = Number(this.solved.report.inputs?.frequency ?? NaN);
       const centre = value("resonantFrequency") ?? frequency;
       if (!(centre > 0)) {
-        this.chart.Draw(null, "impedance", 1, 10, [], digits);
+        this.chart.Draw(null, "impedance", 1, 10, digits);
         return;
       }
       const low = Math.min(centre, frequency || centre) / 10 ** SWEEP_DECADES;
@@ -381,13 +381,7 @@ const workbenchForm = (() => {
         ...letters.map((l) => `${l}=${texts[l].trim()}`),
         ...RealPartWords(kind, texts),
       ];
-      const markers = [
-        ["f0", value("resonantFrequency")],
-        ["f1", value("lowerHalfPowerFrequency")],
-        ["f2", value("upperHalfPowerFrequency")],
-        ["F", frequency],
-      ].filter(([, f]) => f !== null && Number.isFinite(f));
-      this.chart.Draw(circuit, $("chart-kind").value, low, high, markers, digits);
+      this.chart.Draw(circuit, $("chart-kind").value, low, high, digits);
     }
 
     Copy(text, done) {

@@ -21,9 +21,28 @@
 #include <string>
 
 #include "chart/chart_model.h"
+#include "chart/svg_chart.h"
 
 namespace keldrix::cli {
 
 std::string ChartModelJson(const ChartModel& chart);
+
+// The chart as the SVG drawing places it (svg_chart.h), for a page that
+// makes the elements itself and reads a pointer's place back as a value:
+//
+//   {"width": W, "height": H, "title": T, "fontFamily": F,
+//    "plot": {"left": X, "right": X, "panels": [{"top": Y, "bottom": Y}]},
+//    "swept": {"scale": "log", "low": L, "high": H, "unit": "Hz"},
+//    "curves": [{"symbol": "|Z|", "unit": "Ω", "panel": 0}],
+//    "model": the model as ChartModelJson writes it,
+//    "elements": [ELEMENT, ...]}
+//
+// ELEMENT is {"kind": "line", "part": P, "x1", "y1", "x2", "y2", "stroke",
+// "strokeWidth", "dashes"}, {"kind": "text", "part", "x", "y", "text",
+// "anchor", "fill", "fontSize" (0: the document's), "bold"}, {"kind":
+// "polyline", "part", "curve": INDEX, "stroke", "strokeWidth", "dashes",
+// "points": [x, y, x, y, ...]} or {"kind": "frame", "part", "x", "y",
+// "width", "height", "stroke"}, in drawing order.
+std::string SvgDrawingJson(const SvgDrawing& drawing, const ChartModel& chart);
 
 }  // namespace keldrix::cli

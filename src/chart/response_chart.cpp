@@ -95,6 +95,12 @@ ChartModel ModelOf(const ChartRequest& request, int columns) {
 
 }  // namespace
 
+std::vector<Curve> ResponseCurves(const ChartRequest& request) {
+  if (request.bode) return {{Curve::Of::Gain, *request.bode}, {Curve::Of::Phase, *request.bode}};
+  return {{Curve::Of::Quantity, QuantityId::Impedance},
+          {Curve::Of::Quantity, QuantityId::TotalCurrent}};
+}
+
 std::string MarkerText(const char* name, double frequency) {
   return std::string(name) + " " + EngineeringText(frequency, "Hz", 4);
 }
@@ -104,14 +110,11 @@ ChartModel ResponseChart(const ChartRequest& request, int columns, bool& faulted
   ChartModel chart = ModelOf(request, columns);
   analysis::ChartSampling sampling{request.from, request.to, request.spacing, columns, 2, {}};
   AddResonance(request, chart, sampling.landmarks);
-  std::vector<Curve> curves;
-  if (request.bode) {
-    const QuantityId id = *request.bode;
-    curves = {{Curve::Of::Gain, id}, {Curve::Of::Phase, id}};
-  } else {
-    curves = {{Curve::Of::Quantity, QuantityId::Impedance},
-              {Curve::Of::Quantity, QuantityId::TotalCurrent}};
+  for (const ChartMarker& mark : request.marks) {
+    sampling.landmarks.push_back({mark.at, 0});
+    chart.markers.push_back(mark);
   }
+  const std::vector<Curve> curves = ResponseCurves(request);
   const auto ranges = analysis::SampleColumns(sampling, SamplerOf(request, curves, faulted));
   if (request.bode) {
     const std::string ratio = RatioName(*request.bode);

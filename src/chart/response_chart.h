@@ -13,8 +13,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/frequency_sweep.h"
+#include "analysis/sweep_curve.h"
 #include "chart/chart_model.h"
 #include "chart/text_chart.h"
 
@@ -29,7 +31,14 @@ struct ChartRequest {
   // The Bode plot of this quantity's transfer ratio; the response chart
   // when empty.
   std::optional<analysis::QuantityId> bode;
+  // Values marked on the swept axis besides f0, f1 and f2 (a page marks
+  // the circuit's own F), each sampled as they are.
+  std::vector<ChartMarker> marks = {};
 };
+
+// The curves the chart draws, in the model's order: |Z| and I, or the
+// gain and the phase of the Bode plot's ratio.
+std::vector<analysis::Curve> ResponseCurves(const ChartRequest& request);
 
 // The chart sampled for `columns` plot columns. `faulted` tells whether
 // some curve had no number somewhere in the range.

@@ -52,41 +52,62 @@ struct Geometry {
   double total = 0;   // of the document
 };
 
+// Collects the drawing's elements in the order they are drawn.
 class Svg {
  public:
-  void Line(double x1, double y1, double x2, double y2, const char* colour, double width,
-            const char* dashes = "") {
-    out_ += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
-            "\" y2=\"" + Number(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"" +
-            Number(width) + "\"" + Dashes(dashes) + "/>\n";
+  explicit Svg(std::vector<SvgElement>& into) : into_(into) {}
+  void Line(const char* part, double x1, double y1, double x2, double y2, const char* colour,
+            double width, const char* dashes = "") {
+    SvgElement& e = Add(SvgElement::Kind::Line, part);
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.colour = colour;
+    e.strokeWidth = width;
+    e.dashes = dashes;
   }
-  void Text(double x, double y, const std::string& text, const char* anchor,
-            const char* colour = kTextColour, const char* extra = "") {
-    out_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor +
-            "\" fill=\"" + colour + "\"" + extra + ">" + XmlEscaped(text) + "</text>\n";
+  SvgElement& Text(const char* part, double x, double y, const std::string& text,
+                   const char* anchor, const char* colour = kTextColour) {
+    SvgElement& e = Add(SvgElement::Kind::Text, part);
+    e.x1 = x;
+    e.y1 = y;
+    e.text = text;
+    e.anchor = anchor;
+    e.colour = colour;
+    return e;
   }
-  void Polyline(const std::vector<std::pair<double, double>>& points, Stroke stroke) {
+  void Polyline(const std::vector<std::pair<double, double>>& points, Stroke stroke, int curve) {
     if (points.size() < 2) return;
-    out_ += "<polyline fill=\"none\" stroke=\"" + std::string(stroke.colour) +
-            "\" stroke-width=\"1.8\" stroke-linejoin=\"round\"" + Dashes(stroke.dashes) +
-            " points=\"";
-    for (std::size_t k = 0; k < points.size(); ++k) {
-      if (k > 0) out_ += ' ';
-      out_ += Number(points[k].first);
-      out_ += ',';
-      out_ += Number(points[k].second);
-    }
-    out_ += "\"/>\n";
+    SvgElement& e = Add(SvgElement::Kind::Polyline, "curve");
+    e.points = points;
+    e.colour = stroke.colour;
+    e.strokeWidth = 1.8;
+    e.dashes = stroke.dashes;
+    e.curve = curve;
   }
-  void Raw(const std::string& text) { out_ += text; }
-  const std::string& Text() const { return out_; }
+  void Frame(double x, double y, double width, double height) {
+    SvgElement& e = Add(SvgElement::Kind::Frame, "frame");
+    e.x1 = x;
+    e.y1 = y;
+    e.x2 = width;
+    e.y2 = height;
+    e.colour = kFrameColour;
+  }
 
  private:
-  static std::string Dashes(const char* dashes) {
-    return *dashes ? std::string(" stroke-dasharray=\"") + dashes + "\"" : "";
+  SvgElement& Add(SvgElement::Kind kind, const char* part) {
+    into_.push_back({});
+    into_.back().kind = kind;
+    into_.back().part = part;
+    return into_.back();
   }
-  std::string out_;
+  std::vector<SvgElement>& into_;
 };
+
+std::string Dashes(const char* dashes) {
+  return *dashes ? std::string(" stroke-dasharray=\"") + dashes + "\"" : "";
+}
 
 bool HasRightAxis(const ChartModel& chart) {
   return std::any_of(chart.panels.begin(), chart.panels.end(),
@@ -126,13 +147,13 @@ void ValueTicks(Svg& svg, const ChartAxis& axis, double x, double top, double he
       if (tick.major != major) continue;
       const double y = ValueY(axis, tick.value, top, height);
       if (gridLeft < gridRight) {
-        svg.Line(gridLeft, y, gridRight, y, major ? kGridColour : kMinorGridColour, 1);
+        svg.Line("grid", gridLeft, y, gridRight, y, major ? kGridColour : kMinorGridColour, 1);
       }
       const bool crowded = std::any_of(labelled.begin(), labelled.end(),
                                        [&](double other) { return std::abs(other - y) < 13; });
       if (crowded) continue;
       labelled.push_back(y);
-      svg.Text(x, y + 4, tick.label, anchor);
+      svg.Text("tick", x, y + 4, tick.label, anchor);
     }
   }
 }
@@ -166,17 +187,18 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
-int SvgPlotColumns(bool rightAxis) {
-  const double width = kSvgWidth - kLeftMargin - (rightAxis ? kRightMarginWithAxis : kRightMargin);
-  return static_cast<int>(width / kPixelsPerColumn);
+int SvgPlotColumns(bool rightAxis, int width) {
+  const double plot = width - kLeftMargin - (rightAxis ? kRightMarginWithAxis : kRightMargin);
+  return std::max(1, static_cast<int>(plot / kPixelsPerColumn));
 }
 
-std::string RenderSvg(const ChartModel& chart) {
+SvgDrawing LayOutSvg(const ChartModel& chart, int width) {
   const bool rightAxis = HasRightAxis(chart);
+  const double fullWidth = width;
   Geometry g;
-  g.right = kSvgWidth - (rightAxis ? kRightMarginWithAxis : kRightMargin);
+  g.right = fullWidth - (rightAxis ? kRightMarginWithAxis : kRightMargin);
   const double plotWidth = g.right - g.left;
-  const auto legend = LegendRows(chart, kSvgWidth - 2 * 16);
+  const auto legend = LegendRows(chart, fullWidth - 2 * 16);
 
   // The markers' labels above the top panel, stacked where they would touch.
   std::vector<double> centres, widths;
@@ -187,7 +209,7 @@ std::string RenderSvg(const ChartModel& chart) {
     centres.push_back(g.left + chart.swept.Share(marker.at) * plotWidth);
     widths.push_back(TextWidth(marker.name));
   }
-  const std::vector<PlacedLabel> placed = StackLabels(centres, widths, kSvgWidth, 6);
+  const std::vector<PlacedLabel> placed = StackLabels(centres, widths, fullWidth, 6);
   int labelLines = 0;
   for (const PlacedLabel& p : placed) labelLines = std::max(labelLines, p.line + 1);
 
@@ -204,15 +226,19 @@ std::string RenderSvg(const ChartModel& chart) {
   const double notesTop = markerLegendTop + (chart.markers.empty() ? 0 : kLineHeight);
   g.total = notesTop + kLineHeight * static_cast<double>(offAxis.size()) + 12;
 
-  Svg svg;
-  svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  svg.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kSvgWidth) +
-          "\" height=\"" + Number(g.total) + "\" viewBox=\"0 0 " + std::to_string(kSvgWidth) + " " +
-          Number(g.total) +
-          "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n");
-  svg.Raw("<title>" + XmlEscaped(chart.title) + "</title>\n");
-  svg.Raw("<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
-  svg.Text(16, 20, chart.title, "start", kTextColour, " font-size=\"14\" font-weight=\"bold\"");
+  SvgDrawing drawing;
+  drawing.width = fullWidth;
+  drawing.height = g.total;
+  drawing.title = chart.title;
+  drawing.fontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
+  drawing.plotLeft = g.left;
+  drawing.plotRight = g.right;
+  drawing.panelTops = g.panelTops;
+  drawing.panelHeight = g.panelHeight;
+  Svg svg(drawing.elements);
+  SvgElement& title = svg.Text("title", 16, 20, chart.title, "start");
+  title.fontSize = 14;
+  title.bold = true;
 
   // The legend: a stroke of each curve, then its name.
   std::size_t curve = 0;
@@ -221,8 +247,8 @@ std::string RenderSvg(const ChartModel& chart) {
     const double y = titleBottom + kLineHeight * static_cast<double>(row) + 10;
     for (const std::string& item : legend[row]) {
       const Stroke stroke = StrokeOf(chart.curves[curve++].role);
-      svg.Line(x, y - 4, x + 28, y - 4, stroke.colour, 2, stroke.dashes);
-      svg.Text(x + 34, y, item, "start");
+      svg.Line("legend", x, y - 4, x + 28, y - 4, stroke.colour, 2, stroke.dashes);
+      svg.Text("legend", x + 34, y, item, "start");
       x += 34 + TextWidth(item) + 18;
     }
   }
@@ -233,7 +259,8 @@ std::string RenderSvg(const ChartModel& chart) {
     const double top = g.panelTops[p];
     for (const Tick& tick : chart.swept.ticks) {
       const double x = g.left + chart.swept.Share(tick.value) * plotWidth;
-      svg.Line(x, top, x, top + g.panelHeight, tick.major ? kGridColour : kMinorGridColour, 1);
+      svg.Line("grid", x, top, x, top + g.panelHeight, tick.major ? kGridColour : kMinorGridColour,
+               1);
     }
     ValueTicks(svg, panel.left, g.left - 6, top, g.panelHeight, "end", g.left, g.right);
     if (panel.right) ValueTicks(svg, *panel.right, g.right + 6, top, g.panelHeight, "start", 0, 0);
@@ -241,11 +268,11 @@ std::string RenderSvg(const ChartModel& chart) {
       const double share = panel.left.Share(guide);
       if (share <= 0 || share >= 1) continue;
       const double y = ValueY(panel.left, guide, top, g.panelHeight);
-      svg.Line(g.left, y, g.right, y, "#888", 1, "2 3");
+      svg.Line("guide", g.left, y, g.right, y, "#888", 1, "2 3");
       const std::string label =
           chart.guideText.empty() ? TickLabel(std::round(guide), panel.left.unit) + " (half power)"
                                   : chart.guideText;
-      svg.Text(g.right - 4, y - 4, label, "end", "#666");
+      svg.Text("guide", g.right - 4, y - 4, label, "end", "#666");
     }
   }
 
@@ -253,15 +280,18 @@ std::string RenderSvg(const ChartModel& chart) {
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const double x = centres[k];
     for (const double top : g.panelTops) {
-      svg.Line(x, top, x, top + g.panelHeight, kMarkerColour, 1.2, "4 3");
+      svg.Line("marker", x, top, x, top + g.panelHeight, kMarkerColour, 1.2, "4 3");
     }
     const double y = g.top - 6 - kLineHeight * placed[k].line;
-    svg.Text(placed[k].start + widths[k] / 2, y, shown[k]->name, "middle", kMarkerColour);
+    svg.Text("marker-name", placed[k].start + widths[k] / 2, y, shown[k]->name, "middle",
+             kMarkerColour);
   }
 
   // The curves: through each column's greatest and least values, each
   // where along the axis it is taken.
-  for (const ChartCurve& c : chart.curves) {
+  for (std::size_t index = 0; index < chart.curves.size(); ++index) {
+    const ChartCurve& c = chart.curves[index];
+    const int drawn = static_cast<int>(index);
     const ChartPanel& panel = chart.panels[static_cast<std::size_t>(c.panel)];
     const ChartAxis& axis = c.rightAxis && panel.right ? *panel.right : panel.left;
     const double top = g.panelTops[static_cast<std::size_t>(c.panel)];
@@ -269,7 +299,7 @@ std::string RenderSvg(const ChartModel& chart) {
     std::vector<std::pair<double, double>> points;
     for (const analysis::ColumnRange& range : c.columns) {
       if (!range.HasValue()) {
-        svg.Polyline(points, StrokeOf(c.role));
+        svg.Polyline(points, StrokeOf(c.role), drawn);
         points.clear();
         continue;
       }
@@ -281,15 +311,11 @@ std::string RenderSvg(const ChartModel& chart) {
       points.push_back(first);
       if (second != first) points.push_back(second);
     }
-    svg.Polyline(points, StrokeOf(c.role));
+    svg.Polyline(points, StrokeOf(c.role), drawn);
   }
 
   // Frames on top, then the swept axis's labels under the last panel.
-  for (const double top : g.panelTops) {
-    svg.Raw("<rect x=\"" + Number(g.left) + "\" y=\"" + Number(top) + "\" width=\"" +
-            Number(plotWidth) + "\" height=\"" + Number(g.panelHeight) +
-            "\" fill=\"none\" stroke=\"" + kFrameColour + "\" stroke-width=\"1\"/>\n");
-  }
+  for (const double top : g.panelTops) svg.Frame(g.left, top, plotWidth, g.panelHeight);
   std::vector<std::pair<double, double>> taken;
   for (const bool major : {true, false}) {
     for (const Tick& tick : chart.swept.ticks) {
@@ -301,20 +327,74 @@ std::string RenderSvg(const ChartModel& chart) {
       });
       if (crowded) continue;
       taken.emplace_back(x - half, x + half);
-      svg.Text(x, g.bottom + 16, tick.label, "middle");
+      svg.Text("swept-tick", x, g.bottom + 16, tick.label, "middle");
     }
   }
-  svg.Text(g.left + plotWidth / 2, g.bottom + 36, chart.sweptCaption, "middle", "#555");
+  svg.Text("caption", g.left + plotWidth / 2, g.bottom + 36, chart.sweptCaption, "middle", "#555");
   double x = g.left;
   for (const ChartMarker& marker : chart.markers) {
-    svg.Text(x, markerLegendTop + 4, marker.text, "start", kMarkerColour);
+    svg.Text("marker-text", x, markerLegendTop + 4, marker.text, "start", kMarkerColour);
     x += TextWidth(marker.text) + 24;
   }
   for (std::size_t k = 0; k < offAxis.size(); ++k) {
-    svg.Text(g.left, notesTop + 4 + kLineHeight * static_cast<double>(k), offAxis[k], "start");
+    svg.Text("note", g.left, notesTop + 4 + kLineHeight * static_cast<double>(k), offAxis[k],
+             "start");
   }
-  svg.Raw("</svg>\n");
-  return svg.Text();
+  return drawing;
+}
+
+std::string WriteSvg(const SvgDrawing& drawing) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string width = Number(drawing.width), height = Number(drawing.height);
+  // Whole widths are written without a point, as the document always was.
+  const std::string wide = drawing.width == std::floor(drawing.width)
+                               ? std::to_string(static_cast<long>(drawing.width))
+                               : width;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + wide + "\" height=\"" + height +
+         "\" viewBox=\"0 0 " + wide + " " + height + "\" font-family=\"" + drawing.fontFamily +
+         "\" font-size=\"12\">\n";
+  out += "<title>" + XmlEscaped(drawing.title) + "</title>\n";
+  out += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  for (const SvgElement& e : drawing.elements) {
+    switch (e.kind) {
+      case SvgElement::Kind::Line:
+        out += "<line x1=\"" + Number(e.x1) + "\" y1=\"" + Number(e.y1) + "\" x2=\"" +
+               Number(e.x2) + "\" y2=\"" + Number(e.y2) + "\" stroke=\"" + e.colour +
+               "\" stroke-width=\"" + Number(e.strokeWidth) + "\"" + Dashes(e.dashes) + "/>\n";
+        break;
+      case SvgElement::Kind::Text: {
+        std::string extra;
+        if (e.fontSize > 0) extra += " font-size=\"" + std::to_string(e.fontSize) + "\"";
+        if (e.bold) extra += " font-weight=\"bold\"";
+        out += "<text x=\"" + Number(e.x1) + "\" y=\"" + Number(e.y1) + "\" text-anchor=\"" +
+               e.anchor + "\" fill=\"" + e.colour + "\"" + extra + ">" + XmlEscaped(e.text) +
+               "</text>\n";
+        break;
+      }
+      case SvgElement::Kind::Polyline:
+        out += "<polyline fill=\"none\" stroke=\"" + std::string(e.colour) +
+               "\" stroke-width=\"1.8\" stroke-linejoin=\"round\"" + Dashes(e.dashes) +
+               " points=\"";
+        for (std::size_t k = 0; k < e.points.size(); ++k) {
+          if (k > 0) out += ' ';
+          out += Number(e.points[k].first);
+          out += ',';
+          out += Number(e.points[k].second);
+        }
+        out += "\"/>\n";
+        break;
+      case SvgElement::Kind::Frame:
+        out += "<rect x=\"" + Number(e.x1) + "\" y=\"" + Number(e.y1) + "\" width=\"" +
+               Number(e.x2) + "\" height=\"" + Number(e.y2) + "\" fill=\"none\" stroke=\"" +
+               e.colour + "\" stroke-width=\"1\"/>\n";
+        break;
+    }
+  }
+  return out + "</svg>\n";
+}
+
+std::string RenderSvg(const ChartModel& chart) {
+  return WriteSvg(LayOutSvg(chart));
 }
 
 }  // namespace keldrix::cli

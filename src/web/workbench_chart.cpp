@@ -1,18 +1,16 @@
-// Reading the page's chart request and sampling its curves.
+// Reading the page's chart request, and the chart drawn for the page.
 #include "web/workbench_chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/column_extremes.h"
 #include "analysis/engineering_value.h"
+#include "chart/chart_json.h"
+#include "chart/svg_chart.h"
 
 namespace keldrix::web {
 namespace {
-
-using analysis::Curve;
-using analysis::QuantityId;
 
 // A number as the page writes one (JavaScript's shortest form).
 std::optional<double> NumberOf(std::string_view text) {
@@ -25,46 +23,12 @@ std::optional<double> NumberOf(std::string_view text) {
   return value;
 }
 
-std::optional<Curve> CurveOf(std::string_view text) {
-  Curve curve;
-  const std::size_t colon = text.find(':');
-  if (colon != std::string_view::npos) {
-    const std::string_view of = text.substr(0, colon);
-    if (of != "gain" && of != "phase") return std::nullopt;
-    curve.of = of == "gain" ? Curve::Of::Gain : Curve::Of::Phase;
-    text.remove_prefix(colon + 1);
-  }
-  const std::optional<QuantityId> id = analysis::QuantityOfName(text);
-  if (!id) return std::nullopt;
-  curve.id = *id;
-  return curve;
-}
-
-// The frequencies sampled besides the even ones: f0, f1 and f2, and
-// around f0 steps of its bandwidth from 1/256 of it to 8 times it on each
-// side, where the peaks of the drops and the branch currents lie.
-std::vector<double> LandmarksOf(const ChartRequest& request) {
-  const analysis::CircuitAnalysis circuit = analysis::Analyse(request.kind, request.parts);
-  std::vector<double> landmarks;
-  for (const QuantityId id :
-       {QuantityId::ResonantFrequency, QuantityId::LowerHalfPower, QuantityId::UpperHalfPower}) {
-    if (circuit[id].HasValue()) landmarks.push_back(circuit[id].value);
-  }
-  const analysis::Quantity& f0 = circuit[QuantityId::ResonantFrequency];
-  const analysis::Quantity& bandwidth = circuit[QuantityId::Bandwidth];
-  if (f0.HasValue() && bandwidth.HasValue()) {
-    const std::vector<double> around = analysis::LandmarkSamples({f0.value, bandwidth.value});
-    landmarks.insert(landmarks.end(), around.begin() + 1, around.end());  // f0 is already in
-  }
-  return landmarks;
-}
-
 }  // namespace
 
-std::optional<ChartRequest> ReadChartRequest(std::string_view lines, std::string& refusal) {
+std::optional<cli::ChartRequest> ReadChartRequest(std::string_view lines, std::string& refusal) {
   using analysis::Unit;
-  ChartRequest request;
-  bool haveKind = false;
+  cli::ChartRequest request;
+  bool haveKind = false, markF = false;
   while (!lines.empty()) {
     const std::size_t end = lines.find('\n');
     const std::string_view line = lines.substr(0, end);
@@ -111,28 +75,27 @@ std::optional<ChartRequest> ReadChartRequest(std::string_view lines, std::string
         return std::nullopt;
       }
       (name == "from" ? request.from : request.to) = *value;
-    } else if (name == "points") {
-      const std::optional<double> value = NumberOf(text);
-      constexpr double kMostPoints = 20000;
-      if (!value || *value < 2 || *value > kMostPoints || *value != std::floor(*value)) {
-        refusal = "points must be a whole number from 2 to 20000";
+    } else if (name == "bode") {
+      const std::optional<analysis::QuantityId> id = analysis::QuantityOfName(text);
+      if (!id) {
+        refusal = "unknown quantity " + std::string(text);
         return std::nullopt;
       }
-      request.points = static_cast<int>(*value);
-    } else if (name == "curve") {
-      const std::optional<Curve> curve = CurveOf(text);
-      if (!curve) {
-        refusal = "unknown curve " + std::string(text);
-        return std::nullopt;
-      }
-      request.curves.push_back(*curve);
+      request.bode = id;
+    } else if (name == "mark" && text == "F") {
+      markF = true;
     } else {
       refusal = "unknown request line " + std::string(line);
       return std::nullopt;
     }
   }
-  if (!haveKind || request.points == 0 || request.curves.empty()) {
-    refusal = "a chart needs a kind, points and at least one curve";
+  if (!haveKind) {
+    refusal = "a chart needs a kind";
+    return std::nullopt;
+  }
+  if (request.bode && !analysis::HasTransfer(request.kind, *request.bode)) {
+    refusal = "no transfer ratio of " + std::string(analysis::InfoOf(*request.bode).symbol) +
+              " in a " + std::string(analysis::KindName(request.kind)) + " circuit";
     return std::nullopt;
   }
   if (const auto circuit = analysis::RefusalOf(request.kind, request.parts)) {
@@ -145,31 +108,23 @@ std::optional<ChartRequest> ReadChartRequest(std::string_view lines, std::string
     refusal = *range;
     return std::nullopt;
   }
+  if (markF && request.parts.frequency > 0) {
+    const double f = request.parts.frequency;
+    request.marks.push_back({"F", f, cli::MarkerText("F", f)});
+  }
   return request;
 }
 
-std::vector<double> SampleChart(const ChartRequest& request) {
-  const analysis::SweepRange range{request.from, request.to, request.points,
-                                   analysis::Spacing::Logarithmic};
-  std::vector<double> at;
-  for (int k = 0; k < request.points; ++k) at.push_back(analysis::SweptValueAt(range, k));
-  for (const double landmark : LandmarksOf(request)) {
-    if (landmark > request.from && landmark < request.to) at.push_back(landmark);
-  }
-  std::sort(at.begin(), at.end());
-  at.erase(std::unique(at.begin(), at.end()), at.end());
-
-  const std::size_t curves = request.curves.size();
-  std::vector<double> out(at.size() * (1 + curves));
-  std::copy(at.begin(), at.end(), out.begin());
-  analysis::CurvesOnGrid({request.kind, request.parts, analysis::Swept::Frequency}, request.curves,
-                         at, std::span<double>(out).subspan(at.size()));
-  return out;
+std::string ChartDrawing(const cli::ChartRequest& request, int width, bool& faulted) {
+  const cli::ChartModel chart =
+      cli::ResponseChart(request, cli::SvgPlotColumns(!request.bode, width), faulted);
+  return cli::SvgDrawingJson(cli::LayOutSvg(chart, width), chart);
 }
 
-std::vector<double> CurvesAt(const ChartRequest& request, double frequency) {
-  std::vector<double> values(request.curves.size());
-  analysis::CurvesOnGrid({request.kind, request.parts, analysis::Swept::Frequency}, request.curves,
+std::vector<double> CurvesAt(const cli::ChartRequest& request, double frequency) {
+  const std::vector<analysis::Curve> curves = cli::ResponseCurves(request);
+  std::vector<double> values(curves.size());
+  analysis::CurvesOnGrid({request.kind, request.parts, analysis::Swept::Frequency}, curves,
                          std::span<const double>(&frequency, 1), values);
   return values;
 }

@@ -33,7 +33,7 @@ set(allowed_chart analysis platform)
 set(allowed_cli/front analysis platform)
 set(allowed_cli/engineering cli/front chart analysis platform)
 set(allowed_cli/screen cli/front chart analysis circuits complex help engvalues effects toolkit platform)
-set(allowed_web analysis)
+set(allowed_web chart analysis platform)
 
 # System headers that only one room may include, as regular expressions.
 set(private_headers "n?curses|term\\.h" "SDL" "emscripten")

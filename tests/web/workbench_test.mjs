@@ -310,13 +310,14 @@ describe("the workbench's form", () => {
       width: 390,
       height: 844,
     });
-    const curve = () => page.$eval("#chart path[data-curve=Z]", (path) => path.getAttribute("d"));
+    const curve = () =>
+      page.$eval("#chart polyline[data-curve=Z]", (line) => line.getAttribute("points"));
     const first = await curve();
-    assert.ok(first.split("L").length > 200, "the curve has the sweep's points");
+    assert.ok(first.split(" ").length > 100, "the curve has a point or two a column");
     const markers = await page.$$eval("#chart text.marker-name", (texts) =>
       texts.map((t) => t.textContent),
     );
-    assert.deepEqual(markers, ["f0", "f1", "f2", "F"]);
+    assert.deepEqual(markers, ["f1", "f0", "f2", "F"]);
     await TypeInto(page, "C", "100n");
     assert.notEqual(await curve(), first, "a new capacitance redraws the curve");
     // A tap in the middle of the plot reads the values at that frequency.
@@ -330,6 +331,133 @@ describe("the workbench's form", () => {
     const svg = await page.$eval("#chart", (node) => new XMLSerializer().serializeToString(node));
     assert.match(svg, /^<svg[^>]* xmlns="http:\/\/www.w3.org\/2000\/svg"/);
     await close();
+  });
+
+  // The page draws the chart room's model: every tick label it shows is one
+  // of the model's, at the model's place on its axis, at a phone's width and
+  // a desktop's.
+  test("the chart's ticks are the chart room's, labels and places alike", async () => {
+    for (const viewport of [
+      {width: 390, height: 844},
+      {width: 1200, height: 900},
+    ]) {
+      const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k", viewport);
+      for (const chart of ["impedance", "VC"]) {
+        if (chart !== "impedance") await page.select("#chart-kind", chart);
+        const {drawing, shown} = await page.evaluate(async () => {
+          const bench = await window.workbench;
+          const texts = [...document.querySelectorAll("#chart text")];
+          return {
+            drawing: bench.chart.drawing,
+            shown: texts.map((t) => ({
+              part: t.getAttribute("class"),
+              text: t.textContent,
+              x: Number(t.getAttribute("x")),
+              y: Number(t.getAttribute("y")),
+            })),
+          };
+        });
+        const {model, plot} = drawing;
+        const share = (axis, value) =>
+          axis.scale === "log"
+            ? Math.log10(value / axis.low) / Math.log10(axis.high / axis.low)
+            : (value - axis.low) / (axis.high - axis.low);
+        const swept = shown.filter((t) => t.part === "swept-tick");
+        assert.ok(swept.length >= 3, `${chart}: ${swept.length} swept ticks`);
+        for (const t of swept) {
+          const tick = model.swept.ticks.find((k) => k.label === t.text);
+          assert.ok(tick, `${chart}: "${t.text}" is no tick of the model`);
+          const x = plot.left + share(model.swept, tick.value) * (plot.right - plot.left);
+          assert.ok(Math.abs(t.x - x) < 0.01, `${chart}: ${t.text} at ${t.x}, not ${x}`);
+        }
+        // The value axes' labels, each beside its own tick of its panel.
+        const values = shown.filter((t) => t.part === "tick");
+        assert.ok(values.length >= 4, `${chart}: ${values.length} value ticks`);
+        for (const t of values) {
+          const found = model.panels.some((panel, p) =>
+            [panel.left, panel.right].some((axis) =>
+              axis?.ticks.some((tick) => {
+                const {top, bottom} = plot.panels[p];
+                const y = top + (1 - share(axis, tick.value)) * (bottom - top) + 4;
+                return tick.label === t.text && Math.abs(t.y - y) < 0.01;
+              }),
+            ),
+          );
+          assert.ok(found, `${chart}: "${t.text}" at y ${t.y} is no tick of the model there`);
+        }
+      }
+      await close();
+    }
+  });
+
+  // Charts whose value axis once cut a sharp peak off: on the page the
+  // curve's highest point is its true peak, inside its panel.
+  test("the chart shows a sharp peak at its true height", async () => {
+    const cases = [
+      // |I| of a series circuit of Q 3162 peaks at V/R, 31.6 A.
+      {
+        values: {R: "31.62m", L: "10m", C: "1u", V: "1", F: "1k"},
+        kind: "series-rlc",
+        curve: "I",
+        peak: 1 / 31.62e-3,
+      },
+      // |Z| of a parallel circuit of Q 1e5 peaks at R, 10 MΩ.
+      {
+        values: {R: "10meg", L: "10m", C: "1u", V: "1", F: "1k"},
+        kind: "parallel-rlc",
+        curve: "Z",
+        peak: 10e6,
+      },
+      // IC/I of a parallel circuit of Q 316 peaks near 50 dB.
+      {
+        values: {R: "31.62k", L: "10m", C: "1u", V: "1", F: "1k"},
+        kind: "parallel-rlc",
+        curve: "gain:IC",
+        chart: "IC",
+      },
+    ];
+    for (const c of cases) {
+      const query = new URLSearchParams({
+        kind: c.kind,
+        ...c.values,
+        ...(c.chart ? {chart: c.chart} : {}),
+      });
+      const {page, close} = await Open(`?${query}`);
+      const {drawing, points} = await page.evaluate(async (name) => {
+        const bench = await window.workbench;
+        const lines = [...document.querySelectorAll(`#chart polyline[data-curve="${name}"]`)];
+        return {
+          drawing: bench.chart.drawing,
+          points: lines.flatMap((line) =>
+            line
+              .getAttribute("points")
+              .split(" ")
+              .map((pair) => pair.split(",").map(Number)),
+          ),
+        };
+      }, c.curve);
+      const q = JSON.parse(Native(c.kind, c.values)).resonance.qualityFactor.value;
+      const peak = c.peak ?? 20 * Math.log10(q);
+      assert.ok(points.length > 100, `${c.kind} ${c.curve}: ${points.length} points`);
+      // The curves in the model's order: |Z| and I, or the gain and the phase.
+      const curve = drawing.model.curves[c.curve === "I" ? 1 : 0];
+      const panel = drawing.model.panels[curve.panel];
+      const axis = curve.rightAxis ? panel.right : panel.left;
+      const {top, bottom} = drawing.plot.panels[curve.panel];
+      const highest = Math.min(...points.map(([, y]) => y));
+      assert.ok(highest >= top - 0.01 && Math.max(...points.map(([, y]) => y)) <= bottom + 0.01);
+      const share = (bottom - highest) / (bottom - top);
+      const value =
+        axis.scale === "log"
+          ? axis.low * (axis.high / axis.low) ** share
+          : axis.low + share * (axis.high - axis.low);
+      const near =
+        axis.scale === "log"
+          ? Math.abs(Math.log10(value / peak)) < 0.002
+          : Math.abs(value - peak) < 0.1;
+      assert.ok(near, `${c.kind} ${c.curve}: the curve tops out at ${value}, the peak is ${peak}`);
+      await close();
+    }
   });
 
   test("the chart over time shows keldrix step's figures and curve, step or sine", async () => {
@@ -369,7 +497,7 @@ describe("the workbench's form", () => {
       `?${new URLSearchParams({kind: "series-rlc", ...values, chart: "VC"})}`,
     );
     assert.equal(await page.$eval("#chart-kind", (node) => node.value), "VC");
-    const paths = await page.$$eval("#chart path.curve", (nodes) =>
+    const paths = await page.$$eval("#chart polyline.curve", (nodes) =>
       nodes.map((n) => n.dataset.curve),
     );
     assert.deepEqual(paths, ["gain:VC", "phase:VC"]);
