@@ -134,20 +134,20 @@ py::dict Solve(const std::string& kind, const py::dict& values) {
 
 analysis::Swept SweptOf(const std::string& letter) {
   const auto swept = analysis::SweptOfSymbol(letter);
-  if (!swept) Refuse(letter + ": a sweep varies one of R, L, C, V or F");
+  if (!swept) Refuse(letter + ": a sweep varies one of R, L, C, V, F, DCR, ESR or RS");
   return *swept;
 }
 
 // The circuit of a sweep: every value the kind has but the swept one.
 cli::NamedCircuit SweptCircuit(const std::string& kind, const py::dict& values,
                                analysis::Swept swept) {
-  const char letter = analysis::SweptSymbol(swept)[0];
+  const std::string letter(analysis::SweptSymbol(swept));
   std::vector<std::string> words = Words(kind, values);
   std::string error;
   if (const auto named = analysis::KindOfName(kind); named && !analysis::KindHas(*named, swept)) {
     // The reader names a part the kind lacks, as it would name a given one.
-    words.push_back(std::string(1, letter) + "=1");
-    if (!cli::ReadSweptCircuit(words, '\0', error)) Refuse(error);
+    words.push_back(letter + "=1");
+    if (!cli::ReadSweptCircuit(words, "", error)) Refuse(error);
   }
   const auto circuit = cli::ReadSweptCircuit(words, letter, error);
   if (!circuit) Refuse(error);

@@ -17,12 +17,15 @@ struct SweptInfo {
   std::string_view key, unit, symbol;
 };
 
-constexpr std::array<SweptInfo, 5> kSwept = {{
+constexpr std::array<SweptInfo, 8> kSwept = {{
     {Swept::Frequency, "frequency", "Hz", "F"},
     {Swept::Resistance, "resistance", "Ω", "R"},
     {Swept::Inductance, "inductance", "H", "L"},
     {Swept::Capacitance, "capacitance", "F", "C"},
     {Swept::Voltage, "voltage", "V", "V"},
+    {Swept::CoilResistance, "coilResistance", "Ω", "DCR"},
+    {Swept::CapacitorResistance, "capacitorResistance", "Ω", "ESR"},
+    {Swept::SourceResistance, "sourceResistance", "Ω", "RS"},
 }};
 
 const SweptInfo& InfoOf(Swept swept) {
@@ -56,10 +59,12 @@ std::string_view SweptSymbol(Swept swept) {
 }
 
 std::optional<Swept> SweptOfSymbol(std::string_view symbol) {
-  if (symbol.size() != 1) return std::nullopt;
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
   for (const SweptInfo& info : kSwept) {
-    if (info.symbol[0] == letter) return info.swept;
+    bool same = info.symbol.size() == symbol.size();
+    for (std::size_t k = 0; same && k < symbol.size(); ++k) {
+      same = std::toupper(static_cast<unsigned char>(symbol[k])) == info.symbol[k];
+    }
+    if (same) return info.swept;
   }
   return std::nullopt;
 }
@@ -72,8 +77,13 @@ bool KindHas(Kind kind, Swept swept) {
       return HasInductor(kind);
     case Swept::Capacitance:
       return HasCapacitor(kind);
+    case Swept::CoilResistance:
+      return HasInductor(kind);
+    case Swept::CapacitorResistance:
+      return HasCapacitor(kind);
     case Swept::Frequency:
     case Swept::Voltage:
+    case Swept::SourceResistance:
       break;
   }
   return true;
@@ -96,6 +106,15 @@ Components WithSwept(Components parts, Swept swept, double value) {
     case Swept::Voltage:
       parts.voltage = value;
       break;
+    case Swept::CoilResistance:
+      parts.coilResistance = value;
+      break;
+    case Swept::CapacitorResistance:
+      parts.capacitorResistance = value;
+      break;
+    case Swept::SourceResistance:
+      parts.sourceResistance = value;
+      break;
   }
   return parts;
 }
@@ -110,6 +129,12 @@ double SweptValueOf(const Components& parts, Swept swept) {
       return parts.capacitance;
     case Swept::Voltage:
       return parts.voltage;
+    case Swept::CoilResistance:
+      return parts.coilResistance;
+    case Swept::CapacitorResistance:
+      return parts.capacitorResistance;
+    case Swept::SourceResistance:
+      return parts.sourceResistance;
     case Swept::Frequency:
       break;
   }

@@ -21,16 +21,29 @@ namespace keldrix::analysis {
 enum class Spacing { Logarithmic, Linear };
 
 // What a sweep steps through.
-enum class Swept { Frequency, Resistance, Inductance, Capacitance, Voltage };
+// What a sweep steps: the frequency, a part, the source's voltage, or a
+// real part's resistance (the coil's DCR, the capacitor's ESR, the
+// source's RS).
+enum class Swept {
+  Frequency,
+  Resistance,
+  Inductance,
+  Capacitance,
+  Voltage,
+  CoilResistance,
+  CapacitorResistance,
+  SourceResistance,
+};
 
 std::string_view SweptKey(Swept swept);     // "frequency", "resistance", ...
 std::string_view SweptUnit(Swept swept);    // "Hz", "Ω", "H", "F", "V"
 Unit SweptValueUnit(Swept swept);           // the same, for reading a value of it
-std::string_view SweptSymbol(Swept swept);  // "F", "R", "L", "C", "V"
-// "R", "L", "C", "V" (and "F" for the frequency), as --vary names them,
-// ignoring case.
+std::string_view SweptSymbol(Swept swept);  // "F", "R", "L", "C", "V", "DCR", "ESR", "RS"
+// "R", "L", "C", "V", "DCR", "ESR", "RS" (and "F" for the frequency), as
+// --vary names them, ignoring case.
 std::optional<Swept> SweptOfSymbol(std::string_view symbol);
-// Whether the kind has the part (the frequency and the voltage always).
+// Whether the kind has the part (the frequency, the voltage and RS always;
+// DCR with a coil, ESR with a capacitor).
 bool KindHas(Kind kind, Swept swept);
 
 // The circuit with the swept value replaced, and the value it holds.

@@ -114,11 +114,11 @@ std::optional<Kind> KindOfWord(const std::string& word, std::string& error) {
 
 std::optional<NamedCircuit> ReadCircuit(const std::vector<std::string>& operands,
                                         bool frequencyGiven, std::string& error) {
-  return ReadSweptCircuit(operands, frequencyGiven ? '\0' : 'F', error);
+  return ReadSweptCircuit(operands, frequencyGiven ? "" : "F", error);
 }
 
-std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& operands, char swept,
-                                             std::string& error) {
+std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& operands,
+                                             std::string_view swept, std::string& error) {
   if (operands.empty()) {
     error = "which circuit? name a KIND: " + AllKindNames();
     return std::nullopt;
@@ -152,8 +152,8 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
                                         : "coil");
       return std::nullopt;
     }
-    if (named->symbol.size() == 1 && named->symbol[0] == swept) {
-      error = swept == 'F' ? "F: a sweep sets the frequency itself (give --from and --to)"
+    if (!swept.empty() && named->symbol == swept) {
+      error = swept == "F" ? "F: a sweep sets the frequency itself (give --from and --to)"
                            : letter + ": --vary " + letter + " sets the " + named->name +
                                  " itself (give --from and --to)";
       return std::nullopt;
@@ -167,8 +167,12 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
     words[index] = word;
     const std::string_view text = std::string_view(word).substr(equals + 1);
     if (index == kQl) {
-      if (swept == 'L') {
+      if (swept == "L") {
         error = word + ": --vary L changes the coil, and so its resistance for that Q; give DCR";
+        return std::nullopt;
+      }
+      if (swept == "DCR") {
+        error = word + ": --vary DCR sets the coil's resistance itself (give --from and --to)";
         return std::nullopt;
       }
       if (!ReadCoilQuality(word, text, coilQ, coilQAt, error)) return std::nullopt;
@@ -184,7 +188,7 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
   for (std::size_t index = 0; index < std::size(kValueNames); ++index) {
     const ValueName& named = kValueNames[index];
     if (!named.needed || given[index] || !KindHas(*kind, named.symbol)) continue;
-    if (named.symbol.size() == 1 && named.symbol[0] == swept) continue;
+    if (!swept.empty() && named.symbol == swept) continue;
     error = "a " + kindName + " circuit needs " + std::string(named.symbol) + "= (its " +
             named.name + ")";
     return std::nullopt;
@@ -198,7 +202,7 @@ std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& ope
   }
   analysis::Components checked = circuit.parts;
   for (const ValueName& named : kValueNames) {
-    if (named.symbol.size() == 1 && named.symbol[0] == swept) {
+    if (!swept.empty() && named.symbol == swept) {
       checked.*(named.part) = 1;  // each point is checked by the sweep
     }
   }

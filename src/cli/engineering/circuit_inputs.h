@@ -34,10 +34,11 @@ struct NamedCircuit {
 std::optional<NamedCircuit> ReadCircuit(const std::vector<std::string>& operands,
                                         bool frequencyGiven, std::string& error);
 
-// The same for a sweep of the value named by `swept` (one of R L C V F):
+// The same for a sweep of the value named by `swept` (one of R L C V F DCR
+// ESR RS, or empty for none):
 // that value is set by the sweep and must not be given; every other one
 // the kind has is needed. Its part is left 0.
-std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& operands, char swept,
-                                             std::string& error);
+std::optional<NamedCircuit> ReadSweptCircuit(const std::vector<std::string>& operands,
+                                             std::string_view swept, std::string& error);
 
 }  // namespace keldrix::cli

@@ -45,19 +45,22 @@ bool SweepEnd(const Invocation& words, OptionName option, analysis::Swept swept,
 }
 
 // Whether a quantity can be a sweep's column: every one of the circuit's
-// but the measured resonance, a figure of the circuit in the header.
-bool Column(analysis::Kind kind, const analysis::Components& parts, analysis::QuantityId id) {
-  return analysis::Applies(kind, parts, id) && id < analysis::QuantityId::ZeroPhaseFrequency;
+// but the measured resonance, a figure of the circuit in the header, unless
+// the sweep changes it from point to point (a part's sweep).
+bool Column(analysis::Kind kind, const analysis::Components& parts, analysis::QuantityId id,
+            bool figuresVary) {
+  return analysis::Applies(kind, parts, id) &&
+         (figuresVary || id < analysis::QuantityId::ZeroPhaseFrequency);
 }
 
 // The columns of --output: quantities by symbol or JSON name, separated
 // by commas, each one the kind has, each once.
 bool Columns(const std::string& list, analysis::Kind kind, const analysis::Components& parts,
-             std::vector<analysis::QuantityId>& columns, std::string& error) {
+             bool figuresVary, std::vector<analysis::QuantityId>& columns, std::string& error) {
   columns.clear();
   std::vector<std::string_view> known;
   for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
-    if (Column(kind, parts, info.id)) known.push_back(info.symbol);
+    if (Column(kind, parts, info.id, figuresVary)) known.push_back(info.symbol);
   }
   std::size_t start = 0;
   while (start <= list.size()) {
@@ -65,7 +68,7 @@ bool Columns(const std::string& list, analysis::Kind kind, const analysis::Compo
     const std::string name = list.substr(start, comma - start);
     start = comma + 1;
     const auto id = analysis::QuantityOfName(name);
-    if (!id || !Column(kind, parts, *id)) {
+    if (!id || !Column(kind, parts, *id, figuresVary)) {
       error = "--output: ";
       if (name.empty()) {
         error += "an empty name";
@@ -166,9 +169,12 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
     return Refuse(io, words,
                   "--vary " + words.Value("--vary") + ": a " +
                       std::string(analysis::KindName(*kind)) + " circuit has no " +
-                      std::string(analysis::SweptKey(swept)));
+                      std::string(swept == analysis::Swept::CoilResistance ? "coil"
+                                  : swept == analysis::Swept::CapacitorResistance
+                                      ? "capacitor"
+                                      : analysis::SweptKey(swept)));
   }
-  const auto circuit = ReadSweptCircuit(words.Operands(), analysis::SweptSymbol(swept)[0], error);
+  const auto circuit = ReadSweptCircuit(words.Operands(), analysis::SweptSymbol(swept), error);
   if (!circuit) return Refuse(io, words, error);
   SweepPlan request;
   request.kind = circuit->kind;
@@ -182,8 +188,12 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
   if (const auto refusal = analysis::RangeRefusal(swept, request.Range())) {
     return Refuse(io, words, *refusal);
   }
-  if (words.Has("--output") &&
-      !Columns(words.Value("--output"), request.kind, request.parts, request.columns, error)) {
+  // A swept real part is not zero over the whole sweep: its quantities are
+  // columns too (and at a point where it is zero, they have no value).
+  const bool figuresVary = swept != analysis::Swept::Frequency && swept != analysis::Swept::Voltage;
+  if (words.Has("--output") && !Columns(words.Value("--output"), request.kind,
+                                        analysis::WithSwept(request.parts, swept, request.to),
+                                        figuresVary, request.columns, error)) {
     return Refuse(io, words, error);
   }
   if (words.Has("--db")) {

@@ -451,8 +451,16 @@ bool RunSweep(const SweepPlan& request, SweepWriter& writer) {
   const analysis::SweepRange range = request.Range();
   const analysis::SweptCircuit circuit{request.kind, request.parts, request.swept};
   for (int index = 0; index < request.points; ++index) {
-    const CircuitAnalysis point = circuit.At(analysis::SweptValueAt(range, index));
-    for (QuantityId id : request.columns) faulted = faulted || !point[id].HasValue();
+    CircuitAnalysis point = circuit.At(analysis::SweptValueAt(range, index));
+    for (QuantityId id : request.columns) {
+      // A real part's quantity where the swept resistance is zero: there
+      // is none (no power in a resistance of 0 Ω), a finding, not a fault.
+      if (!point[id].applies) {
+        point[id].fault = analysis::Fault::NoneExists;
+        continue;
+      }
+      faulted = faulted || !point[id].HasValue();
+    }
     if (request.transfer)
       faulted = faulted || !analysis::TransferOf(point, *request.transfer).HasValue();
     writer.Row(request, point);

@@ -133,12 +133,12 @@ inline constexpr OptionDeclaration kOptions[] = {
      "voltage, IR, IL, IC against the total current"},
     {"--linear", "", "sweep", "space the points evenly on a linear scale, not a logarithmic one"},
     {.name = "--vary",
-     .valueName = "R|L|C|V",
+     .valueName = "R|L|C|V|DCR|ESR|RS",
      .commands = "sweep",
-     .help = "sweep that part (or the source voltage) at the circuit's own F instead of the "
-             "frequency",
+     .help = "sweep that part (or the source voltage, or a real part's resistance) at the "
+             "circuit's own F instead of the frequency",
      .kind = ValueKind::Choice,
-     .choices = "R L C V"},
+     .choices = "R L C V DCR ESR RS"},
     {.name = "--series",
      .valueName = "E12",
      .commands = "design",

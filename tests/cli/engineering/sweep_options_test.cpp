@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/quantity.h"
 #include "cli/front/command_line.h"
 #include "support/json_value.h"
 #include "support/temporary_folder.h"
@@ -22,6 +23,11 @@ namespace {
 CommandOutcome Sweep(std::vector<std::string> words) {
   words.insert(words.begin(), "sweep");
   return RunCommandLine(words, Surroundings{});
+}
+
+// The JSON key of a quantity's symbol.
+const char* InfoKey(const char* symbol) {
+  return analysis::InfoOf(*analysis::QuantityOfName(symbol)).key.data();
 }
 
 const std::vector<std::string> kLowPass = {"series-rlc", "R=100", "L=10m", "C=1u", "V=1", "--from",
@@ -137,6 +143,67 @@ TEST(SweepOptions, APartCanBeSweptLinearlyAtTheCircuitsFrequency) {
   EXPECT_EQ(report["inputs"],
             testing::JsonOf(R"({"resistance": 1000, "voltage": 1, "frequency": 1000})"));
   EXPECT_EQ(report["points"].items().back()["capacitance"], testing::JsonOf("1e-6"));
+}
+
+TEST(SweepOptions, ARealPartsResistanceIsSweptAsSolveComputesEachPoint) {
+  // Each point of --vary RS, DCR, ESR is solve with that resistance, to the
+  // bit; the measured resonance can be a column, and at 0 Ω the swept
+  // resistance's own power is none, a finding that leaves the status 0.
+  const struct {
+    const char* vary;
+    std::vector<std::string> circuit;
+    const char* column;
+    const char* swept;
+  } cases[] = {
+      {"RS",
+       {"series-rlc", "R=10", "L=10m", "C=1u", "V=1", "F=1.6k", "DCR=2"},
+       "PRS",
+       "sourceResistance"},
+      {"DCR",
+       {"parallel-lc", "L=10m", "C=1u", "V=1", "F=1.6k", "RS=50", "ESR=0.5"},
+       "PDCR",
+       "coilResistance"},
+      {"esr",
+       {"parallel-rlc", "R=5k", "L=10m", "C=1u", "V=1", "F=1.6k", "DCR=1"},
+       "PESR",
+       "capacitorResistance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vary);
+    const std::string output = std::string("Z,I,QM,") + c.column;
+    const CommandOutcome json =
+        Sweep(With(c.circuit, {"--vary", c.vary, "--from", "0", "--to", "20", "--linear",
+                               "--points", "3", "--output", output, "--json"}));
+    ASSERT_EQ(json.status, kAllComputed) << json.err;
+    const testing::Json report = testing::JsonOf(json.out);
+    const std::vector<testing::Json>& points = report["points"].items();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_TRUE(points[0][InfoKey(c.column)].IsNull());
+    EXPECT_EQ(points[0]["faults"][InfoKey(c.column)], testing::JsonOf(R"("none")"));
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      EXPECT_EQ(report["swept"], testing::JsonOf('"' + std::string(c.swept) + '"'));
+      const double value = points[k][c.swept].number();
+      std::vector<std::string> words = c.circuit;
+      words.insert(words.begin(), "solve");
+      words.push_back(std::string(c.vary) + "=" + std::to_string(value));
+      words.push_back("--json");
+      const testing::Json solved = testing::JsonOf(RunCommandLine(words, Surroundings{}).out);
+      for (const char* key : {"impedance", "totalCurrent", InfoKey(c.column)}) {
+        EXPECT_EQ(points[k][key], solved["quantities"][key]["value"]) << key;
+      }
+      EXPECT_EQ(points[k]["loadedQualityFactor"],
+                solved["resonance"]["loadedQualityFactor"]["value"]);
+    }
+  }
+  // What the swept resistance cannot be given beside.
+  EXPECT_NE(Sweep({"series-rl", "R=10", "L=1m", "V=1", "F=1k", "--vary", "ESR", "--from", "0",
+                   "--to", "1"})
+                .err.find("--vary ESR: a series-rl circuit has no capacitor"),
+            std::string::npos);
+  EXPECT_NE(Sweep({"series-rl", "R=10", "L=1m", "V=1", "F=1k", "QL=5@1k", "--vary", "DCR", "--from",
+                   "0", "--to", "1"})
+                .err.find("QL=5@1k: --vary DCR sets the coil's resistance itself"),
+            std::string::npos);
 }
 
 TEST(SweepOptions, WhatWouldBeIgnoredIsRefused) {

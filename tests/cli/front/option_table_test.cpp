@@ -321,7 +321,7 @@ TEST(TypedOptions, ChoicesAndFilesAreReadAsDeclared) {
   EXPECT_EQ(sweep({"--vary", "l"}).words.Choice("--vary", error), "L");
   EXPECT_EQ(sweep({}).words.Choice("--vary", error), "");
   EXPECT_EQ(sweep({"--vary", "LC"}).words.Choice("--vary", error), std::nullopt);
-  EXPECT_EQ(error, "--vary LC: one of R L C V");
+  EXPECT_EQ(error, "--vary LC: one of R L C V DCR ESR RS");
   Invocation design;
   ASSERT_TRUE(ReadInvocation(*CommandNamed("design"), {"--series=e96"}, design, error));
   EXPECT_EQ(design.Choice("--series", error), "E96");
