@@ -108,6 +108,33 @@ class ValueSolver {
   std::span<double, kQuantityCount> out_;
 };
 
+// The same for the quantities asked for alone: a magnitude or an angle no
+// one asked for is not computed (those are most of a value's cost).
+class WantedValueSolver : public ValueSolver {
+ public:
+  WantedValueSolver(std::span<double, kQuantityCount> out,
+                    const std::array<bool, kQuantityCount>& wanted)
+      : ValueSolver(out), wanted_(wanted) {}
+  void SetPhasor(QuantityId id, Complex phasor) {
+    if (Wanted(id)) ValueSolver::SetPhasor(id, phasor);
+  }
+  void SetAngle(Complex impedance) {
+    if (Wanted(QuantityId::Impedance)) Set(QuantityId::Impedance, Magnitude(impedance));
+    Set(QuantityId::ImpedanceReal, impedance.real());
+    Set(QuantityId::ImpedanceImaginary, impedance.imag());
+    if (Wanted(QuantityId::PhaseAngle)) {
+      Set(QuantityId::PhaseAngle, Angle(impedance) * kDegreesPerRadian);
+    }
+    if (Wanted(QuantityId::PowerFactor)) {
+      Set(QuantityId::PowerFactor, impedance.real() / Magnitude(impedance));
+    }
+  }
+
+ private:
+  bool Wanted(QuantityId id) const { return wanted_[static_cast<std::size_t>(id)]; }
+  const std::array<bool, kQuantityCount>& wanted_;
+};
+
 template <typename Solver>
 void SolveSeries(Kind kind, const Components& p, double xl, double xc, Solver& s) {
   const double r = HasResistor(kind) ? p.resistance : 0;
@@ -549,6 +576,13 @@ void AnalyseValues(Kind kind, const Components& parts, std::span<double, kQuanti
 void AnalyseValuesWithoutSearches(Kind kind, const Components& parts,
                                   std::span<double, kQuantityCount> out) {
   ValueSolver s(out);
+  Solve(kind, parts, s, false);
+}
+
+void AnalyseSomeValuesWithoutSearches(Kind kind, const Components& parts,
+                                      const std::array<bool, kQuantityCount>& wanted,
+                                      std::span<double, kQuantityCount> out) {
+  WantedValueSolver s(out, wanted);
   Solve(kind, parts, s, false);
 }
 

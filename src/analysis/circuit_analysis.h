@@ -133,6 +133,12 @@ void AnalyseValues(Kind kind, const Components& parts, std::span<double, kQuanti
 // a root search, more than the rest of the analysis together.
 void AnalyseValuesWithoutSearches(Kind kind, const Components& parts,
                                   std::span<double, kQuantityCount> out);
+// The same for a few quantities: wanted[q] says which. The phasors'
+// magnitudes and the angle of those not wanted are not computed, and their
+// entries are unspecified; the wanted ones are the same to the bit.
+void AnalyseSomeValuesWithoutSearches(Kind kind, const Components& parts,
+                                      const std::array<bool, kQuantityCount>& wanted,
+                                      std::span<double, kQuantityCount> out);
 
 // 2π, and the resonant frequency 1/(2π√(LC)).
 inline constexpr double kTwoPi = 6.283185307179586476925286766559;

@@ -78,7 +78,8 @@ bool Searched(QuantityId id) {
   return id >= QuantityId::ZeroPhaseFrequency;
 }
 
-std::vector<QuantityId> ColumnsOf(const ToleranceStudy& study) {
+// Every quantity a study of this circuit can give.
+std::vector<QuantityId> AllColumnsOf(const ToleranceStudy& study) {
   std::vector<QuantityId> ids;
   for (const QuantityInfo& info : AllQuantities()) {
     if (Applies(study.kind, study.nominal, info.id) && !Searched(info.id)) ids.push_back(info.id);
@@ -86,17 +87,37 @@ std::vector<QuantityId> ColumnsOf(const ToleranceStudy& study) {
   return ids;
 }
 
+std::vector<QuantityId> ColumnsOf(const ToleranceStudy& study) {
+  return study.outputs.empty() ? AllColumnsOf(study) : study.outputs;
+}
+
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// The quantities of one circuit, value c at out[c * stride].
+using Wanted = std::array<bool, kQuantityCount>;
+
+// Which quantities `columns` holds, where it is fewer than `all` (else
+// nullopt: the whole analysis, which costs no more).
+std::optional<Wanted> WantedOf(const std::vector<QuantityId>& columns, std::size_t all) {
+  if (columns.size() >= all) return std::nullopt;
+  Wanted wanted{};
+  for (const QuantityId id : columns) wanted[static_cast<std::size_t>(id)] = true;
+  return wanted;
+}
+
+// The quantities of one circuit, value c at out[c * stride]; only those
+// `wanted` holds computed, where it is given.
 void Row(Kind kind, const Components& parts, const std::vector<QuantityId>& columns, double* out,
-         std::size_t stride = 1) {
+         std::size_t stride = 1, const Wanted* wanted = nullptr) {
   if (RefusalOf(kind, parts)) {
     for (std::size_t c = 0; c < columns.size(); ++c) out[c * stride] = kNoValue;
     return;
   }
   std::array<double, kQuantityCount> values;
-  AnalyseValuesWithoutSearches(kind, parts, values);
+  if (wanted) {
+    AnalyseSomeValuesWithoutSearches(kind, parts, *wanted, values);
+  } else {
+    AnalyseValuesWithoutSearches(kind, parts, values);
+  }
   for (std::size_t c = 0; c < columns.size(); ++c) {
     out[c * stride] = values[static_cast<std::size_t>(columns[c])];
   }
@@ -105,8 +126,11 @@ void Row(Kind kind, const Components& parts, const std::vector<QuantityId>& colu
 // The runs [first, first + count) of a study, column after column.
 void Runs(const ToleranceStudy& study, const std::vector<QuantityId>& columns, std::uint64_t first,
           std::uint64_t count, std::span<double> out) {
+  const std::optional<Wanted> wanted =
+      study.outputs.empty() ? std::nullopt : WantedOf(columns, AllColumnsOf(study).size());
   for (std::uint64_t r = 0; r < count; ++r) {
-    Row(study.kind, DrawParts(study, first + r), columns, out.data() + r, count);
+    Row(study.kind, DrawParts(study, first + r), columns, out.data() + r, count,
+        wanted ? &*wanted : nullptr);
   }
 }
 
@@ -299,6 +323,18 @@ std::optional<std::string> RefusalOf(const ToleranceStudy& study) {
     }
   }
   if (study.runs == 0) return "the number of runs must be at least 1";
+  const std::vector<QuantityId> all = AllColumnsOf(study);
+  for (std::size_t k = 0; k < study.outputs.size(); ++k) {
+    const QuantityId id = study.outputs[k];
+    const std::string symbol(InfoOf(id).symbol);
+    if (std::find(all.begin(), all.end(), id) == all.end()) {
+      return symbol + " is not a quantity of this " + std::string(KindName(study.kind)) + " study";
+    }
+    if (std::find(study.outputs.begin(), study.outputs.begin() + static_cast<std::ptrdiff_t>(k),
+                  id) != study.outputs.begin() + static_cast<std::ptrdiff_t>(k)) {
+      return symbol + " is asked for twice";
+    }
+  }
   return std::nullopt;
 }
 

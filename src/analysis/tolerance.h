@@ -49,6 +49,9 @@ struct ToleranceStudy {
   std::uint64_t runs = 100000;
   std::uint64_t seed = 1;
   unsigned threads = 1;
+  // The quantities asked for, in the order asked (each a column of the
+  // study, each once); empty: every one. Runs compute only what these need.
+  std::vector<QuantityId> outputs;
   // A quantity whose value in every run the result keeps, so that its
   // histograms need no pass of their own (up to kMostKeptRuns runs).
   std::optional<QuantityId> keep;
@@ -57,8 +60,9 @@ struct ToleranceStudy {
 };
 
 // Why the study cannot run: the nominal circuit's refusal, a tolerance
-// given to a value the kind has no part for, out of its law's range, or
-// no runs.
+// given to a value the kind has no part for, out of its law's range, no
+// runs, or an output that is not one of the study's quantities (or is
+// asked for twice).
 std::optional<std::string> RefusalOf(const ToleranceStudy& study);
 
 // The parts of run `run`.
@@ -68,7 +72,8 @@ Components DrawParts(const ToleranceStudy& study, std::uint64_t run);
 // RunValues, and the order of ToleranceResult's spreads. With real parts
 // in the nominal circuit, the study's columns add the terminal voltage and
 // the powers in each resistance; the measured resonance (a root search
-// per figure) is the business of solve, not of a million runs.
+// per figure) is the business of solve, not of a million runs. A study
+// with outputs has those alone, in their order.
 std::vector<QuantityId> StudyColumns(Kind kind);
 std::vector<QuantityId> StudyColumns(const ToleranceStudy& study);
 

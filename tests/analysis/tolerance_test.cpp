@@ -157,6 +157,13 @@ TEST(Tolerance, RefusesWhatCannotBeDrawn) {
   none.nominal = {100, 0, 1e-6, 1, 1000};
   none.runs = 0;
   EXPECT_EQ(RefusalOf(none).value_or(""), "the number of runs must be at least 1");
+  ToleranceStudy asked = none;
+  asked.runs = 10;
+  asked.ToleranceOf(ToleratedValue::R) = 0.05;
+  asked.outputs = {Q::Impedance, Q::InductorVoltage};  // a series RC has no coil
+  EXPECT_EQ(RefusalOf(asked).value_or(""), "VL is not a quantity of this series-rc study");
+  asked.outputs = {Q::Impedance, Q::TotalCurrent, Q::Impedance};
+  EXPECT_EQ(RefusalOf(asked).value_or(""), "Z is asked for twice");
 }
 
 TEST(Tolerance, HistogramOfAQuantityHoldsEveryRun) {

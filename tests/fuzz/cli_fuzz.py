@@ -254,7 +254,9 @@ class Grammar:
                                                                        ["0", "x"]))
         words += ["--runs", runs]
         quantity = self.pick(["I", "Z", "VC", "VL", "VR", "F0", "PHASE", "PF", "Q", "NOPE"])
-        options = [["--plot", quantity], self.svg(), ["--normal"],
+        outputs = self.pick(["Z,I,PHASE", "F0", "i,z", "PF,Q,S,P", "VR,VR", "Z,", "NOPE",
+                             "VT,PR", "XL,XC"])
+        options = [["--plot", quantity], self.svg(), ["--normal"], ["--output", outputs],
                    ["--seed", self.pick(["1", "0", "18446744073709551615", "-1"])],
                    ["--threads", self.pick(["1", "2", "8", "256", "257", "0"])],
                    self.digits()] + self.form()

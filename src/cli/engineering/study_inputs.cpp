@@ -2,12 +2,14 @@
 // refused with the word that was wrong.
 #include "cli/engineering/study_inputs.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
 #include "analysis/engineering_value.h"
 #include "cli/engineering/circuit_inputs.h"
+#include "cli/front/escaped_text.h"
 #include "cli/front/suggestion.h"
 
 namespace keldrix::cli {
@@ -163,6 +165,49 @@ bool ReadStudyWords(const std::vector<std::string>& operands,
             "5%) or with --tol NAME=PCT";
     return false;
   }
+  return true;
+}
+
+bool ReadStudyOutputs(const std::string& list, analysis::ToleranceStudy& study,
+                      std::string& error) {
+  analysis::ToleranceStudy every = study;
+  every.outputs.clear();
+  const std::vector<analysis::QuantityId> columns = analysis::StudyColumns(every);
+  std::vector<std::string_view> known;
+  for (const analysis::QuantityId id : columns) known.push_back(analysis::InfoOf(id).symbol);
+  std::vector<analysis::QuantityId> outputs;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    start = comma + 1;
+    const auto id = analysis::QuantityOfName(name);
+    if (!id || std::find(columns.begin(), columns.end(), *id) == columns.end()) {
+      error = "--output: ";
+      error += name.empty() ? std::string("an empty name") : '"' + EscapedText(name) + '"';
+      if (id) {
+        error += " is not a quantity of this ";
+        error += analysis::KindName(study.kind);
+        error += " study";
+      } else {
+        error += " is not a quantity";
+        if (const auto near = Nearest(name, known)) error += "; did you mean " + *near + "?";
+      }
+      error += " (one of";
+      for (const std::string_view symbol : known) {
+        error += ' ';
+        error += symbol;
+      }
+      error += ")";
+      return false;
+    }
+    if (std::find(outputs.begin(), outputs.end(), *id) != outputs.end()) {
+      error = "--output: " + name + " is given twice";
+      return false;
+    }
+    outputs.push_back(*id);
+  }
+  study.outputs = std::move(outputs);
   return true;
 }
 

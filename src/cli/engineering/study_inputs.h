@@ -34,4 +34,9 @@ bool ReadStudyWords(const std::vector<std::string>& operands,
                     const std::vector<std::string>& tolerances, bool tolOption,
                     analysis::ToleranceStudy& study, std::string& error);
 
+// --output Q1,Q2,...: the study's quantities to give, by symbol or JSON
+// name, each one the study has (after ReadStudyWords), each once, in the
+// order given, into study.outputs.
+bool ReadStudyOutputs(const std::string& list, analysis::ToleranceStudy& study, std::string& error);
+
 }  // namespace keldrix::cli

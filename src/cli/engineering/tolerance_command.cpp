@@ -2,6 +2,7 @@
 // its tolerances read (inline as R=100±5%, or with --tol), the study run
 // on the threads asked for, the report written, and a histogram drawn
 // for --plot and --svg.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +23,9 @@ namespace {
 
 bool ReadStudy(const Invocation& words, analysis::ToleranceStudy& study, std::string& error) {
   if (!ReadStudyWords(words.Operands(), words.Values("--tol"), words.Has("--tol"), study, error)) {
+    return false;
+  }
+  if (words.Has("--output") && !ReadStudyOutputs(words.Value("--output"), study, error)) {
     return false;
   }
   study.law =
@@ -72,6 +76,11 @@ int ToleranceCommand(const Invocation& words, CommandIo& io) {
   // replaced only once the new one is complete.
   std::optional<ReplacingFileSink> svg;
   if (svgFile->Given() && !svgToOutput) svg.emplace(svgFile->path);
+  // The quantity drawn is computed whatever --output names.
+  if (plotted && !study.outputs.empty() &&
+      std::find(study.outputs.begin(), study.outputs.end(), *plotted) == study.outputs.end()) {
+    study.outputs.push_back(*plotted);
+  }
   study.keep = plotted;  // its histograms then take no pass of their own
   const analysis::ToleranceResult result = analysis::RunTolerance(study);
   const analysis::QuantitySpread* spread = nullptr;

@@ -169,6 +169,9 @@ inline constexpr OptionDeclaration kOptions[] = {
      .help = "the threads to run on, {range}; the result is the same on any number",
      .kind = ValueKind::Whole,
      .whole = {1, 256, 0, "the machine's cores"}},
+    {"--output", "Q1,Q2,...", "tolerance",
+     "the quantities to give, by symbol or JSON name (every one the study has when not "
+     "given); each run computes only what they need"},
     {"--plot", "QTY", "tolerance",
      "draw a histogram of the quantity QTY (its symbol, such as F0, or its JSON key) instead of "
      "the table",

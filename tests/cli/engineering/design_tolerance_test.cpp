@@ -180,6 +180,33 @@ TEST(ToleranceCommand, ReportsEveryQuantityOfTheKind) {
       << text.out;
 }
 
+// --output: the quantities named, in the order named, each line the same
+// as in the report of every quantity (the percentiles and the worst case
+// of a quantity do not depend on which others are computed).
+TEST(ToleranceCommand, OutputGivesTheQuantitiesNamedWithTheSameFigures) {
+  const CommandOutcome all = Command(With(kStudy, {"--csv"}));
+  ASSERT_EQ(all.status, 0) << all.err;
+  const CommandOutcome some = Command(With(kStudy, {"--csv", "--output", "i,Z,resonantFrequency"}));
+  ASSERT_EQ(some.status, 0) << some.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < some.out.size();) {
+    const std::size_t end = some.out.find('\n', at);
+    lines.push_back(some.out.substr(at, end + 1 - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u) << some.out;
+  EXPECT_EQ(lines[0], all.out.substr(0, all.out.find('\n') + 1));
+  const char* keys[] = {"totalCurrent,", "impedance,", "resonantFrequency,"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(lines[k + 1].rfind(keys[k], 0), 0u) << lines[k + 1];
+    EXPECT_NE(all.out.find("\n" + lines[k + 1]), std::string::npos) << lines[k + 1];
+  }
+  // A histogram of a quantity --output leaves out is drawn all the same.
+  const CommandOutcome plot = Command(With(kStudy, {"--output", "I", "--plot", "Z"}));
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  EXPECT_NE(plot.out.find("impedance over 60000 runs"), std::string::npos) << plot.out;
+}
+
 // The table at each width: no line wider than the terminal where the
 // columns allow it, and the same figures under the same heads whatever
 // blocks the width splits them into.
@@ -263,6 +290,10 @@ TEST(ToleranceCommand, RefusesInOneLineWithStatusTwo) {
       With(kStudy, {"--plot", "IR"}),    // not a quantity of a series circuit
       With(kStudy, {"--svg", "x.svg"}),  // without --plot
       With(kStudy, {"--plot", "F0", "--json"}),
+      With(kStudy, {"--output", "NOPE"}),
+      With(kStudy, {"--output", "Z,I,z"}),  // twice
+      With(kStudy, {"--output", "Z,IR"}),   // not a quantity of a series circuit
+      With(kStudy, {"--output", "Z,"}),
       {"tolerance", "series-rc", "R=100", "C=1u±5%", "V=1", "F=1k", "--tol", "L=5"},
       {"tolerance", "series-rc", "R=100", "C=1u", "V=1", "F=1k"},  // no tolerance at all
   };
