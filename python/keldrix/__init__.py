@@ -100,9 +100,11 @@ for _row in _keldrix.quantity_table():
     QUANTITIES[_q.name] = _q
 _BY_KEY = {q.key: q for q in QUANTITIES.values()}
 _INPUT_UNITS = {"resistance": "Ω", "inductance": "H", "capacitance": "F", "voltage": "V",
-                "frequency": "Hz"}
+                "frequency": "Hz", "coilResistance": "Ω", "capacitorResistance": "Ω",
+                "sourceResistance": "Ω"}
 _INPUT_SYMBOLS = {"resistance": "R", "inductance": "L", "capacitance": "C", "voltage": "V",
-                  "frequency": "F"}
+                  "frequency": "F", "coilResistance": "DCR", "capacitorResistance": "ESR",
+                  "sourceResistance": "RS"}
 
 
 def _quantity(name: str) -> Quantity:
@@ -544,8 +546,11 @@ def sweep(kind: str, *, transfer: Optional[str] = None,
     threads : int, optional
         Threads to compute on; all the machine's cores by default.
     **values : float, str, array_like or Range
-        ``R``, ``L``, ``C``, ``V``, ``F``; exactly one of them an array of
-        values (any numpy array or sequence of numbers) or a Range.
+        ``R``, ``L``, ``C``, ``V``, ``F``, and the real parts ``DCR`` (or
+        ``QL="Q@F"``), ``ESR``, ``RS``; exactly one of R, L, C, V, F, DCR,
+        ESR and RS an array of values (any numpy array or sequence of
+        numbers) or a Range. Where a swept real part is 0, its own
+        quantities (the power in it, the coil's Q) are NaN, fault "none".
 
     Returns
     -------
@@ -567,7 +572,8 @@ def sweep(kind: str, *, transfer: Optional[str] = None,
     """
     fixed, swept = _split(values)
     if len(swept) != 1:
-        raise ValueError("a sweep varies one value: give exactly one of R, L, C, V or F "
+        raise ValueError("a sweep varies one value: give exactly one of R, L, C, V, F, DCR, "
+                         "ESR or RS "
                          "as an array or a keldrix.Range"
                          + (f" (given: {', '.join(n for n, _ in swept)})" if swept else ""))
     letter, over = swept[0]
@@ -891,6 +897,10 @@ def design(kind: str, *, series: Optional[str] = None, **given: Any) -> Union[De
         Targets ``F0`` (Hz), ``Q``, ``BW`` (Hz), ``FC`` (Hz), ``Z`` (Ω) and
         ``PHASE`` (degrees) at ``F`` (Hz), and the parts already chosen
         ``R``, ``L``, ``C``: a combination that fixes the missing parts once.
+        The real parts ``DCR`` (or ``QL="Q@F"``), ``ESR`` and ``RS`` are
+        known parts, kept: the targets are then those measured (F0 the peak
+        frequency, Q the loaded Q, BW the -3 dB bandwidth), as for
+        ``keldrix design``, and :attr:`Design.parts` has their resistances.
         Any of them may be an array: the designs over the grid they span
         (numpy broadcasting) come back as a :class:`DesignGrid`.
 

@@ -205,7 +205,10 @@ void SweepPointsOf(const SweepTable& plan, const double* in, double* out, double
     double* row = out + i * width;
     bool anyFault = false;
     for (std::size_t c = 0; c < width; ++c) {
-      row[c] = values[static_cast<std::size_t>(plan.columns[c])];
+      // A real part's quantity where the swept resistance is 0 has no number.
+      row[c] = analysis::Applies(plan.kind, parts, plan.columns[c])
+                   ? values[static_cast<std::size_t>(plan.columns[c])]
+                   : std::nan("");
       anyFault |= std::isnan(row[c]);
     }
     if (!anyFault && !plan.transfer) continue;
@@ -214,7 +217,11 @@ void SweepPointsOf(const SweepTable& plan, const double* in, double* out, double
       std::vector<std::pair<QuantityId, analysis::Fault>> faults;
       for (QuantityId id : plan.columns) {
         const analysis::Quantity& q = a[id];
-        if (q.applies && q.fault != analysis::Fault::None) faults.push_back({id, q.fault});
+        if (!q.applies) {
+          faults.push_back({id, analysis::Fault::NoneExists});  // as the command line names it
+        } else if (q.fault != analysis::Fault::None) {
+          faults.push_back({id, q.fault});
+        }
       }
       share.faulted.push_back({i, std::move(faults)});
     }
@@ -380,10 +387,17 @@ SweepTable PlanOf(const std::string& kind, const py::dict& values, analysis::Swe
                   std::optional<unsigned> threads) {
   const cli::NamedCircuit circuit = SweptCircuit(kind, values, swept);
   SweepTable plan{circuit.kind, circuit.parts, swept, TransferOf(circuit.kind, transfer), {}, 1};
+  // A swept real part's resistance is not zero over the sweep: its
+  // quantities are columns (none at a point where it is 0).
+  const bool realPartSwept = swept == analysis::Swept::CoilResistance ||
+                             swept == analysis::Swept::CapacitorResistance ||
+                             swept == analysis::Swept::SourceResistance;
+  const analysis::Components seen =
+      realPartSwept ? analysis::WithSwept(plan.parts, swept, 1) : plan.parts;
   if (quantities) {
     for (const std::string& name : *quantities) {
       const auto id = analysis::QuantityOfName(name);
-      if (!id || !analysis::Applies(plan.kind, plan.parts, *id)) {
+      if (!id || !analysis::Applies(plan.kind, seen, *id)) {
         Refuse("quantities: \"" + name + "\" is not a quantity of this " +
                std::string(analysis::KindName(plan.kind)) + " circuit");
       }
@@ -394,7 +408,7 @@ SweepTable PlanOf(const std::string& kind, const py::dict& values, analysis::Swe
     }
   } else {
     for (const analysis::QuantityInfo& info : analysis::AllQuantities()) {
-      if (analysis::Applies(plan.kind, plan.parts, info.id)) plan.columns.push_back(info.id);
+      if (analysis::Applies(plan.kind, seen, info.id)) plan.columns.push_back(info.id);
     }
   }
   if (threads && *threads == 0) Refuse("threads 0: a whole number from 1 up");
@@ -588,8 +602,23 @@ py::dict Design(const std::string& kind, const py::dict& given,
     if (const auto value = read->given[info.input])
       givenValues[py::str(std::string(info.key))] = *value;
   }
+  if (read->given[analysis::DesignInput::QL]) {
+    givenValues["coilQualityFrequency"] = read->given.coilQualityAt;
+  }
   result["given"] = givenValues;
-  result["parts"] = PartsOf(read->kind, outcome.design->parts);
+  // The real parts given are among the parts, as the command line's JSON
+  // has them (a coil given by QL with the DCR of its designed L).
+  auto withRealParts = [&](const analysis::Components& parts) {
+    py::dict d = PartsOf(read->kind, parts);
+    using analysis::DesignInput;
+    if (read->given[DesignInput::DCR] || read->given[DesignInput::QL]) {
+      d["coilResistance"] = parts.coilResistance;
+    }
+    if (read->given[DesignInput::ESR]) d["capacitorResistance"] = parts.capacitorResistance;
+    if (read->given[DesignInput::RS]) d["sourceResistance"] = parts.sourceResistance;
+    return d;
+  };
+  result["parts"] = withRealParts(outcome.design->parts);
   py::list designed;
   for (const analysis::DesignInputInfo& info : analysis::AllDesignInputs()) {
     if (outcome.design->found & analysis::Bit(info.input)) designed.append(std::string(info.key));
@@ -603,7 +632,7 @@ py::dict Design(const std::string& kind, const py::dict& given,
         analysis::ChooseStandardValues(read->kind, read->given, *outcome.design, *standard);
     py::dict d;
     d["series"] = *series;
-    d["parts"] = PartsOf(read->kind, rounded.parts);
+    d["parts"] = withRealParts(rounded.parts);
     d["achieved"] = Achieved(rounded.achieved);
     result["standard"] = d;
   }

@@ -14,6 +14,10 @@ DESIGNS = [
     ("series-rc", {"FC": 3183.0988618379067, "C": "100n"}, "E24"),
     ("parallel-rl", {"Z": 30, "PHASE": 40, "F": 60}, "E96"),
     ("series-lc", {"F0": "50k", "L": "1m"}, None),
+    # Real parts, kept as given: the targets as measured.
+    ("parallel-lc", {"F0": "455k", "Q": 80, "DCR": 2, "ESR": 0.05}, "E24"),
+    ("parallel-rlc", {"F0": "1k", "Q": 20, "R": "10k", "QL": "50@1k"}, "E12"),
+    ("series-rlc", {"F0": "1k", "Q": 5, "R": 50, "DCR": 5, "RS": 50}, None),
 ]
 
 
@@ -41,6 +45,15 @@ def test_the_parts_are_the_command_lines(kind, given, series):
     # each target is what was asked (to rounding).
     for target, reached in made.achieved.items():
         assert math.isclose(reached["achieved"], reached["wanted"], rel_tol=1e-9, abs_tol=1e-9)
+
+
+def test_a_design_with_real_parts_solves_back_to_its_measured_targets():
+    made = keldrix.design("parallel-lc", F0="455k", Q=80, DCR=2, RS=50)
+    assert made.parts["coilResistance"] == 2 and made.parts["sourceResistance"] == 50
+    solved = made.solve(V=1)
+    assert math.isclose(solved.peak_frequency, 455e3, rel_tol=1e-10)
+    assert math.isclose(solved.loaded_quality_factor, 80, rel_tol=1e-10)
+    assert solved.source_power > 0  # RS is in the circuit solved
 
 
 def test_a_design_solves_as_a_circuit():

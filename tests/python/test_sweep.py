@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import keldrix
-from command_line import refusal, run, word
+from command_line import json_of, refusal, run, word
 
 
 def cli_sweep(kind, values, swept, start, stop, points, linear=False, transfer=None):
@@ -169,3 +169,74 @@ def test_one_value_must_be_swept_and_the_kind_must_have_it():
         keldrix.sweep("series-rl", R=10, L="1m", V=1, F=50)
     with pytest.raises(ValueError, match=r"given: R, F"):
         keldrix.sweep("series-rl", R=[1, 2], L="1m", V=1, F=[1, 2])
+
+
+# The resonance as measured: figures of the circuit, which a sweep of the
+# frequency gives once (JSON's "resonance") and the module at every point.
+MEASURED = {"zeroPhaseFrequency", "peakFrequency", "coilQualityFactor",
+            "measuredLowerHalfPowerFrequency", "measuredUpperHalfPowerFrequency",
+            "measuredBandwidth", "loadedQualityFactor"}
+
+REAL_PART_SWEEPS = [
+    ("parallel-lc", {"L": "10m", "C": "1u", "V": 1, "DCR": 5, "RS": 50}, "F", 100, "10k", 41,
+     False, "IL"),
+    ("series-rlc", {"R": 10, "L": "10m", "C": "1u", "V": 1, "DCR": 2, "ESR": 0.5, "RS": 50}, "F",
+     100, "10k", 33, False, "VC"),
+    ("series-lc", {"L": "1m", "V": 1, "F": "4k", "QL": "50@1k", "RS": 2}, "C", "100n", "10u", 9,
+     False, None),
+    ("parallel-rlc", {"R": "5k", "L": "10m", "C": "1u", "V": 1, "F": "1.6k", "ESR": 0.5}, "DCR", 0,
+     20, 21, True, None),
+    ("series-rl", {"R": 10, "L": "1m", "V": 1, "F": "1k", "DCR": 1}, "RS", 0, 100, 11, True, "VL"),
+    ("parallel-rc", {"R": 470, "C": "100n", "V": 1, "F": "10k", "RS": 10}, "ESR", "1m", 10, 9,
+     False, "IC"),
+]
+
+
+def same_numbers(actual, numbers):
+    """The arrays agree to the bit with JSON's numbers (null: NaN)."""
+    same_bits(actual, ["" if n is None else repr(float(n)) for n in numbers])
+
+
+@pytest.mark.parametrize("kind,values,swept,start,stop,points,linear,transfer", REAL_PART_SWEEPS)
+def test_real_parts_columns_are_the_command_lines_json(kind, values, swept, start, stop, points,
+                                                      linear, transfer):
+    spacing = "linear" if linear else "log"
+    module = keldrix.sweep(kind, transfer=transfer,
+                           **values, **{swept: keldrix.Range(start, stop, points, spacing)})
+    keys = [keldrix.QUANTITIES[name].key for name in module.columns]
+    # Every real part's quantity the circuit has is a column.
+    real = {"coilPower", "capacitorPower", "sourcePower", "terminalVoltage", "generatedPower"}
+    given = {"DCR": {"coilPower"}, "QL": {"coilPower"}, "ESR": {"capacitorPower"},
+             "RS": {"sourcePower", "terminalVoltage", "generatedPower"}}
+    wanted = set().union(*(given[n] for n in list(values) + [swept] if n in given))
+    assert real & set(keys) == wanted
+    # A sweep of the frequency has the measured figures once, in its header.
+    columns = [k for k in keys if swept != "F" or k not in MEASURED]
+    symbols = [next(q.symbol for q in keldrix.QUANTITIES.values() if q.key == k) for k in columns]
+    words = ["sweep", kind, *(f"{k}={word(v)}" for k, v in values.items()),
+             "--from", word(start), "--to", word(stop), "--points", str(points),
+             "--output", ",".join(symbols)]
+    if swept != "F":
+        words += ["--vary", swept]
+    if linear:
+        words.append("--linear")
+    if transfer:
+        words += ["--db", transfer]
+    report = json_of(*words)
+    rows = report["points"]
+    same_numbers(module.values, [row[module.swept] for row in rows])
+    by_key = {q.key: q.name for q in keldrix.QUANTITIES.values()}
+    for key in columns:
+        same_numbers(getattr(module, by_key[key]), [row[key] for row in rows])
+    if swept == "F":
+        for key in MEASURED & set(keys):
+            same_numbers(getattr(module, by_key[key]), [report["resonance"][key]] * points)
+    if transfer:
+        same_numbers(module.transfer_gain, [row["transferGain"] for row in rows])
+        same_numbers(module.transfer_phase, [row["transferPhase"] for row in rows])
+    # The faults of each point, as the command line names them.
+    expected = {i: {by_key[k]: f for k, f in row["faults"].items() if k in columns}
+                for i, row in enumerate(rows)}
+    got = {i: {n: f for n, f in named.items() if keldrix.QUANTITIES[n].key in columns}
+           for i, named in module.faults.items()}
+    assert {i: f for i, f in got.items() if f} == {i: f for i, f in expected.items() if f}
