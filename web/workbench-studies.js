@@ -43,6 +43,8 @@ const workbenchStudies = (() => {
     F: {label: "At the frequency F"},
   };
   const TARGET_DEFAULTS = {F0: "1k", Q: "5", FC: "1k"};
+  // How long typing in a study's fields pauses before its outcome is read out.
+  const SPOKEN_PAUSE_MS = 900;
   const TOLERANCE_DEFAULTS = {R: "5", C: "10"};
   // Names of the design's members that are not quantities of the table.
   const MEMBER_NAMES = {
@@ -205,8 +207,14 @@ const workbenchStudies = (() => {
       // A mended field's sentence goes as it is typed; the study runs on Run.
       $("tolerance").addEventListener("input", () => this.JudgeTolerance());
       $("tolerance").addEventListener("change", () => this.JudgeTolerance());
-      $("design").addEventListener("input", () => this.Design());
-      $("design").addEventListener("change", () => this.Design());
+      // The design follows its own fields at once; what it came to is read
+      // out once they pause, and not as the circuit above is typed in.
+      for (const event of ["input", "change"]) {
+        $("design").addEventListener(event, () => {
+          this.Design();
+          this.Speak(() => this.designSaid);
+        });
+      }
       $("tolerance-run").addEventListener("click", () => this.Tolerance());
       const tabs = [$("tab-design"), $("tab-tolerance")];
       for (const tab of tabs) {
@@ -290,6 +298,17 @@ const workbenchStudies = (() => {
       }
     }
 
+    // One sentence for a screen reader, once the typing that led to it
+    // pauses: `said` gives it then, as things stand.
+    Speak(said, pause = SPOKEN_PAUSE_MS) {
+      clearTimeout(this.spokenTimer);
+      this.spokenTimer = setTimeout(() => {
+        const sentence = said() ?? "";
+        if ($("studies-spoken").textContent !== sentence)
+          $("studies-spoken").textContent = sentence;
+      }, pause);
+    }
+
     Named(key) {
       const info = this.bench.table.find((each) => each.key === key);
       if (info) return [info.name, info.symbol, info.unit];
@@ -313,9 +332,10 @@ const workbenchStudies = (() => {
       const results = $("design-results");
       // Each target judged alone, then what they fix together, in the
       // page's words; the design runs only when they can be tried.
-      if (
-        !MarkStudyFields(targets, DesignRefusals(kind, words.slice(2)), false, "design-refusal")
-      ) {
+      const refusals = DesignRefusals(kind, words.slice(2));
+      if (!MarkStudyFields(targets, refusals, false, "design-refusal")) {
+        const sentences = refusals.map((refusal) => StudyRefusalSentence(refusal, false));
+        this.designSaid = `No design. ${sentences.join(" ")}`;
         results.replaceChildren();
         return;
       }
@@ -328,6 +348,7 @@ const workbenchStudies = (() => {
         $("design-refusal").textContent = data?.reason
           ? `No parts meet these targets: ${RefusalText(data.reason).replace(/^./, (c) => c.toLowerCase())}`
           : StudyRefusalText(answer);
+        this.designSaid = $("design-refusal").textContent;
         results.replaceChildren();
         return;
       }
@@ -378,6 +399,13 @@ const workbenchStudies = (() => {
       }
       blocks.push(actions);
       results.replaceChildren(...blocks);
+      const found = Object.entries(report.parts)
+        .filter(([key]) => designed.has(key))
+        .map(([key, value]) => {
+          const [name, symbol, unit] = this.Named(key);
+          return `${name} ${symbol} ${Shown(value, unit, digits)}`;
+        });
+      this.designSaid = `Designed: ${found.join(", ")}.`;
     }
 
     // Puts parts into the circuit's fields, as the shortest text of each value.
@@ -417,6 +445,7 @@ const workbenchStudies = (() => {
     Tolerance() {
       if (this.suspended || !this.kind) {
         $("tolerance-refusal").textContent = "The circuit above has no results to vary yet.";
+        this.Speak(() => $("tolerance-refusal").textContent, 0);
         return;
       }
       const kind = this.kind;
@@ -424,6 +453,8 @@ const workbenchStudies = (() => {
       this.tolerated = true;
       if (!this.JudgeTolerance()) {
         results.replaceChildren();
+        const said = [...$("tolerance").querySelectorAll(".why")].map((why) => why.textContent);
+        this.Speak(() => `No study. ${said.filter(Boolean).join(" ")}`, 0);
         return;
       }
       const texts = this.bench.Texts();
@@ -452,6 +483,7 @@ const workbenchStudies = (() => {
       const answer = RunForChart(words, frame.right - frame.left);
       if (answer.status === 2 || answer.status > 3 || !answer.out) {
         $("tolerance-refusal").textContent = StudyRefusalText(answer);
+        this.Speak(() => $("tolerance-refusal").textContent, 0);
         results.replaceChildren();
         return;
       }
@@ -520,6 +552,19 @@ const workbenchStudies = (() => {
         Element("p", {}, `${report.runs} runs, ${report.law} law, seed ${report.seed}.`),
         wide,
         ...DrawHistogram(histogram, frame),
+      );
+      // What the run came to in one sentence: the drawn quantity's spread.
+      const drawn = this.bench.table.find((info) => info.symbol === $("tolerance-plot").value);
+      const figures = drawn && report.quantities[drawn.key];
+      const spread =
+        figures && Number.isFinite(figures.min) && Number.isFinite(figures.max)
+          ? `: ${drawn.name} ${drawn.symbol} from ${Shown(figures.min, drawn.unit, digits)} ` +
+            `to ${Shown(figures.max, drawn.unit, digits)}`
+          : "";
+      this.Speak(
+        () =>
+          `Tolerance study of ${report.runs} runs done${spread}. Its table and histogram follow.`,
+        0,
       );
     }
   }

@@ -166,6 +166,52 @@ describe("the workbench's tolerance study", () => {
   });
 });
 
+describe("the studies for a screen reader", () => {
+  test("a study says one sentence once its own fields pause, none as the circuit is typed", async () => {
+    const {page, close} = await Open(CIRCUIT);
+    await page.waitForFunction(
+      () => document.getElementById("design-results").childElementCount > 0,
+    );
+    await page.evaluate(() => {
+      window.spoken = [];
+      const region = document.getElementById("studies-spoken");
+      new MutationObserver(() => window.spoken.push(region.textContent)).observe(region, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    });
+    const spoken = () => page.evaluate(() => window.spoken);
+    // The design follows the circuit, silently.
+    await TypeInto(page, "field-C", "470n");
+    await page.waitForFunction(() =>
+      document.getElementById("design-results").textContent.includes("designed"),
+    );
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    assert.deepEqual(await spoken(), []);
+    // Its own target: once, after the pause, with the parts found.
+    await TypeInto(page, "target-F0", "2.5k");
+    await page.waitForFunction(() => window.spoken.length > 0);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const [designed, ...more] = await spoken();
+    assert.deepEqual(more, []);
+    assert.match(designed, /^Designed: inductance L [0-9.]+ [mµ]H, capacitance C [0-9.]+ [nµ]F\.$/);
+    // A run: its outcome in one sentence, at once.
+    await page.click("#tab-tolerance");
+    await page.waitForFunction(() => window.spoken.length > 1);
+    assert.match(
+      (await spoken())[1],
+      /^Tolerance study of 10000 runs done: impedance Z from [0-9.]+ Ω to [0-9.]+ Ω\./,
+    );
+    assert.equal(
+      await page.$$eval("#studies [aria-live], #studies [role=alert]", (all) => all.length),
+      1,
+      "one live region for the studies",
+    );
+    await close();
+  });
+});
+
 describe("the studies' refusals", () => {
   test("a tolerance study's fields are refused in the page's words, each gone once mended", async () => {
     const {page, close} = await Open(CIRCUIT);
