@@ -17,6 +17,9 @@ namespace keldrix::analysis {
 namespace {
 
 constexpr std::uint64_t kChunkRows = 4096;
+// The pilot's rows are shared out in smaller chunks: it is only a few
+// chunks long, and on one thread the others would wait for it.
+constexpr std::uint64_t kPilotChunkRows = 512;
 // The pilot: a thirty-second of the rows, from 1024 to 4096 of them. Its
 // rows are computed twice and sorted, so it is kept small beside the pass;
 // the pass cuts its brackets down as it goes, so that a wider first
@@ -723,7 +726,7 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
   const std::uint64_t pilotRows = PilotRowsOf(study.rows);
   std::vector<double> pilot(pilotRows * study.columns);
   ForEachChunk(
-      pilotRows, kChunkRows, threads, [&](unsigned, std::uint64_t first, std::uint64_t count) {
+      pilotRows, kPilotChunkRows, threads, [&](unsigned, std::uint64_t first, std::uint64_t count) {
         source(first, count,
                std::span<double>(pilot).subspan(first * study.columns, count * study.columns));
       });
@@ -731,8 +734,8 @@ PercentileResult StreamedPercentiles(const PercentileStudy& study, const RowSour
   ForEachChunk(study.columns, 1, threads, [&](unsigned, std::uint64_t c, std::uint64_t) {
     std::vector<double>& column = sorted[c];
     // Chunk by chunk, each chunk column after column.
-    for (std::uint64_t first = 0; first < pilotRows; first += kChunkRows) {
-      const std::uint64_t count = std::min(kChunkRows, pilotRows - first);
+    for (std::uint64_t first = 0; first < pilotRows; first += kPilotChunkRows) {
+      const std::uint64_t count = std::min(kPilotChunkRows, pilotRows - first);
       const double* values = pilot.data() + first * study.columns + c * count;
       for (std::uint64_t r = 0; r < count; ++r) {
         if (!std::isnan(values[r])) column.push_back(values[r]);

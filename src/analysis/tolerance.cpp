@@ -464,27 +464,37 @@ ToleranceResult RunTolerance(const ToleranceStudy& study, WorstCaseSearch search
   // The worst case: at least the corners' and the runs' range, and then
   // each end searched for inside the box from whichever of its corner and
   // its run is the more extreme.
-  BoxSearch box(study, columns);
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    QuantitySpread& s = result.quantities[c];
+  // The searches, two for each quantity, side by side on the study's
+  // threads (each with a box of its own).
+  for (QuantitySpread& s : result.quantities) {
     s.worstLowest = s.cornerLowest;
     s.worstHighest = s.cornerHighest;
-    if (search == WorstCaseSearch::CornersOnly) continue;
-    for (const int sense : {-1, 1}) {
-      std::optional<double>& worst = sense < 0 ? s.worstLowest : s.worstHighest;
-      bool& unbounded = sense < 0 ? s.worstLowestUnbounded : s.worstHighestUnbounded;
-      const RunExtremes::Extreme& run = extremes.Of(c, sense);
-      Components start = cornerParts(sense < 0 ? lowCorner[c] : highCorner[c]);
-      if (run.found && (!worst || sense * run.value > sense * *worst)) {
-        worst = run.value;
-        start = DrawParts(study, run.run);
-      }
-      if (!worst || box.Dimensions() == 0) continue;
-      const BoxSearch::Found found = box.Extreme(c, sense, box.CoordinatesOf(start));
-      if (!std::isnan(found.value) && sense * found.value > sense * *worst) worst = found.value;
-      unbounded = found.unbounded;
-    }
   }
+  if (search == WorstCaseSearch::CornersOnly) return result;
+  const unsigned threads = std::max(1u, study.threads);
+  std::vector<BoxSearch> boxes;
+  boxes.reserve(threads);
+  for (unsigned t = 0; t < threads; ++t) boxes.emplace_back(study, columns);
+  ForEachChunk(2 * columns.size(), 1, threads,
+               [&](unsigned thread, std::uint64_t k, std::uint64_t) {
+                 const std::size_t c = k / 2;
+                 const int sense = k % 2 == 0 ? -1 : 1;
+                 BoxSearch& box = boxes[thread];
+                 QuantitySpread& s = result.quantities[c];
+                 std::optional<double>& worst = sense < 0 ? s.worstLowest : s.worstHighest;
+                 bool& unbounded = sense < 0 ? s.worstLowestUnbounded : s.worstHighestUnbounded;
+                 const RunExtremes::Extreme& run = extremes.Of(c, sense);
+                 Components start = cornerParts(sense < 0 ? lowCorner[c] : highCorner[c]);
+                 if (run.found && (!worst || sense * run.value > sense * *worst)) {
+                   worst = run.value;
+                   start = DrawParts(study, run.run);
+                 }
+                 if (!worst || box.Dimensions() == 0) return;
+                 const BoxSearch::Found found = box.Extreme(c, sense, box.CoordinatesOf(start));
+                 if (!std::isnan(found.value) && sense * found.value > sense * *worst)
+                   worst = found.value;
+                 unbounded = found.unbounded;
+               });
   return result;
 }
 
