@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -134,12 +135,41 @@ void Runs(const ToleranceStudy& study, const std::vector<QuantityId>& columns, s
   }
 }
 
+// The lowest and highest of `count` values, NaN left out (it fails every
+// comparison and changes nothing). Two at a time where the compiler has
+// vector types.
+void LowestAndHighest(const double* values, std::uint64_t count, double& lowest, double& highest) {
+  std::uint64_t r = 0;
+#if defined(__GNUC__)
+  using Pair = double __attribute__((vector_size(16)));
+  Pair low = {lowest, lowest}, high = {highest, highest};
+  for (; r + 2 <= count; r += 2) {
+    Pair v;
+    std::memcpy(&v, values + r, sizeof v);
+    low = v < low ? v : low;
+    high = high < v ? v : high;
+  }
+  lowest = std::min(low[0], low[1]);
+  highest = std::max(high[0], high[1]);
+#endif
+  for (; r < count; ++r) {
+    lowest = values[r] < lowest ? values[r] : lowest;
+    highest = highest < values[r] ? values[r] : highest;
+  }
+}
+
 // The run that gave each column its lowest and its highest value, kept as
 // the runs stream past (from any number of threads, in any order: ties go
 // to the lower run, so the result does not depend on them).
 class RunExtremes {
  public:
-  explicit RunExtremes(std::size_t columns) : low_(columns), high_(columns) {}
+  explicit RunExtremes(std::size_t columns)
+      : low_(columns), high_(columns), lowest_(columns), highest_(columns) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      lowest_[c] = INFINITY;
+      highest_[c] = -INFINITY;
+    }
+  }
 
   // Once every run has been seen, later passes add nothing: the pilot's
   // runs and then the whole first pass (runs seen twice change nothing).
@@ -150,22 +180,33 @@ class RunExtremes {
     std::vector<Extreme> low(low_.size()), high(high_.size());
     for (std::size_t c = 0; c < low.size(); ++c) {
       const double* column = out.data() + c * count;
+      // The chunk's extremes without a branch; only where one can beat
+      // (or tie) what is kept is its first run looked for. That run's
+      // value is the extreme as the first of its equals (−0 or +0).
       double lo = INFINITY, hi = -INFINITY;
-      std::uint64_t atLo = 0, atHi = 0;
-      for (std::uint64_t r = 0; r < count; ++r) {  // NaN compares false: skipped
-        const double v = column[r];
-        if (v < lo) lo = v, atLo = r;
-        if (v > hi) hi = v, atHi = r;
+      LowestAndHighest(column, count, lo, hi);
+      if (!(lo <= hi)) continue;  // no value in the chunk
+      if (lo <= lowest_[c].load(std::memory_order_relaxed)) {
+        const std::uint64_t at =
+            static_cast<std::uint64_t>(std::find(column, column + count, lo) - column);
+        low[c].Keep(column[at], first + at, -1);
       }
-      if (lo <= hi) {
-        low[c].Keep(lo, first + atLo, -1);
-        high[c].Keep(hi, first + atHi, 1);
+      if (hi >= highest_[c].load(std::memory_order_relaxed)) {
+        const std::uint64_t at =
+            static_cast<std::uint64_t>(std::find(column, column + count, hi) - column);
+        high[c].Keep(column[at], first + at, 1);
       }
     }
     const std::lock_guard<std::mutex> hold(mutex_);
     for (std::size_t c = 0; c < low.size(); ++c) {
-      if (low[c].found) low_[c].Keep(low[c].value, low[c].run, -1);
-      if (high[c].found) high_[c].Keep(high[c].value, high[c].run, 1);
+      if (low[c].found) {
+        low_[c].Keep(low[c].value, low[c].run, -1);
+        lowest_[c].store(low_[c].value, std::memory_order_relaxed);
+      }
+      if (high[c].found) {
+        high_[c].Keep(high[c].value, high[c].run, 1);
+        highest_[c].store(high_[c].value, std::memory_order_relaxed);
+      }
     }
     taken_.fetch_add(count, std::memory_order_relaxed);
   }
@@ -190,6 +231,8 @@ class RunExtremes {
   std::mutex mutex_;
   std::atomic<std::uint64_t> taken_{0};
   std::vector<Extreme> low_, high_;
+  // The kept extremes' values, for a look without the lock.
+  std::vector<std::atomic<double>> lowest_, highest_;
 };
 
 // The box's coordinates: each toleranced value as a factor 1 + x of its
