@@ -181,7 +181,10 @@ const workbenchCalls = (() => {
         }
         if (/sense/i.test(name) && typeof member === "string") words.sense = member;
         if (/regime/i.test(name) && typeof member === "string") words.regime = member;
-        if (member && typeof member === "object" && name !== "inputs") visit(member);
+        // The worked solution's steps name quantities too, by value, not as members.
+        if (member && typeof member === "object" && name !== "inputs" && name !== "steps") {
+          visit(member);
+        }
       }
     };
     visit(report);

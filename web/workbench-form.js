@@ -4,7 +4,7 @@
 // address in step with the form so that a link gives the same circuit.
 "use strict";
 /* global workbenchBase, workbenchCalls, workbenchSchematic, workbenchChart, workbenchStudies,
-   workbenchTime, workbenchPhasor */
+   workbenchTime, workbenchPhasor, workbenchSteps */
 /* exported workbenchForm */
 
 const workbenchForm = (() => {
@@ -42,6 +42,7 @@ const workbenchForm = (() => {
   const {TimeChart} = workbenchTime;
   const {PhasorDiagram} = workbenchPhasor;
   const {Studies} = workbenchStudies;
+  const {WorkedSolution} = workbenchSteps;
 
   // What a quantity's row says: its value to `digits` digits, with the
   // sign's meaning on the phase and the sense on the power factor.
@@ -158,6 +159,7 @@ const workbenchForm = (() => {
         $("phasor-words"),
         $("phasor-download"),
       );
+      this.steps = new WorkedSolution($("worked-steps"), $("worked-note"));
       this.timings = [];
       this.solved = null;
       this.ReadAddress();
@@ -262,7 +264,8 @@ const workbenchForm = (() => {
       let refusal = "";
       this.solved = null;
       if (Object.keys(reasons).length === 0) {
-        const answer = RunCommand([...words, "--json"]);
+        // The worked solution comes with the report, at the digits shown.
+        const answer = RunCommand([...words, "--json", "--steps", "--digits", String(digits)]);
         if (answer.status === 0 || answer.status === 1) {
           this.solved = {kind, words, report: JSON.parse(answer.out)};
         } else {
@@ -287,6 +290,7 @@ const workbenchForm = (() => {
 
       if (!this.solved) {
         this.results.Clear();
+        this.steps.Show(null);
         this.chart.Draw(null, "impedance", 1, 10, digits);
         this.timeChart.Draw(null);
         this.phasors.Draw(null);
@@ -296,6 +300,7 @@ const workbenchForm = (() => {
       }
       const {found, words: extra} = QuantitiesOf(this.solved.report, this.table);
       this.results.Show(found, extra, digits);
+      this.steps.Show(this.solved.report.steps);
       this.Summarise(found, digits);
       this.studies.Follow(kind);
       this.DrawChart(kind, letters, texts, found, digits);

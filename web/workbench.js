@@ -12,6 +12,7 @@
 //   workbench-time.js       the chart over time (keldrix step)
 //   workbench-phasor.js     the phasor diagram
 //   workbench-studies.js    the design and tolerance tabs
+//   workbench-steps.js      the worked solution (keldrix solve --steps)
 //   workbench-form.js       the form, the results table and the address
 //   workbench.js            this start-up
 "use strict";

@@ -243,6 +243,52 @@ describe("the workbench's numbers", () => {
     await close();
   });
 
+  test("the worked solution shows solve --steps --json's steps, and follows the digits", async () => {
+    // Working values of a parallel circuit with real parts, a series one's drops.
+    for (const words of [
+      ["parallel-rlc", "R=470", "L=22m", "C=330n", "V=12", "F=2.5k", "DCR=3.3", "RS=50"],
+      ["series-rc", "R=1k5", "C=47n", "V=10", "F=3.3k"],
+    ]) {
+      const {page, close} = await Open(`?kind=${words[0]}&${words.slice(1).join("&")}`);
+      for (const digits of ["4", "8"]) {
+        if (digits !== "4") {
+          await page.select("#digits", digits);
+        }
+        const native = JSON.parse(
+          execFileSync(PROGRAM, ["solve", ...words, "--json", "--steps", "--digits", digits], {
+            encoding: "utf8",
+          }),
+        );
+        await page.waitForFunction(
+          (count, last) => {
+            const items = document.querySelectorAll("#worked-steps > li");
+            return items.length === count && items[count - 1].textContent.includes(last);
+          },
+          {},
+          native.steps.length,
+          native.steps.at(-1).shown,
+        );
+        const shown = await page.$$eval("#worked-steps > li", (items) =>
+          items.map((item) => [...item.children].map((line) => line.textContent)),
+        );
+        const expected = native.steps.map((step) => [
+          step.name,
+          `${step.symbol} = ${step.formula}`,
+          ...(step.substituted !== null && step.substituted !== step.shown
+            ? [`= ${step.substituted}`]
+            : []),
+          `= ${step.shown}${step.remark ? ` ${step.remark}` : ""}`,
+        ]);
+        assert.deepEqual(shown, expected, `${words[0]} at ${digits} digits`);
+      }
+      // No results, no steps: a refused value empties the list.
+      await TypeInto(page, "R", "abc");
+      await page.waitForFunction(() => document.getElementById("worked-steps").hidden);
+      assert.match(await page.$eval("#worked-note", (note) => note.textContent), /No steps/);
+      await close();
+    }
+  });
+
   test("Copy CSV copies the command line's CSV", async () => {
     const context = browser.defaultBrowserContext();
     await context.overridePermissions(server.url, [
