@@ -5,14 +5,22 @@
 #include "analysis/worked_solution.h"
 
 #include <cmath>
-#include <map>
 #include <string_view>
+#include <utility>
 
 #include "analysis/engineering_text.h"
 #include "analysis/phasor_math.h"
 
 namespace keldrix::analysis {
 namespace {
+
+// "(zero impedance)": a fault named where the result would be.
+std::string Bracketed(std::string_view text) {
+  std::string out(1, '(');
+  out += text;
+  out += ')';
+  return out;
+}
 
 // "√(1 + ζ²)": a template names an input or an earlier step in braces,
 // {R} or {Re Z}; the step's formula shows the names, its substitution the
@@ -21,34 +29,34 @@ class Writer {
  public:
   Writer(const CircuitAnalysis& a, int digits) : a_(a), digits_(digits) {}
 
-  void Input(const std::string& symbol, double value, std::string_view unit) {
-    known_[symbol] = Shown(value, unit);
+  void Input(std::string_view symbol, double value, std::string_view unit) {
+    Know(symbol, Shown(value, unit));
   }
 
   // A step of the report's quantity `id`, when the circuit has it.
-  void Step(QuantityId id, const std::string& symbol, std::string_view formula) {
+  void Step(QuantityId id, std::string_view symbol, std::string_view formula) {
     const Quantity& q = a_[id];
     if (!q.applies) return;
-    WorkedStep step = Started(symbol, std::string(InfoOf(id).name), InfoOf(id).unit, formula);
+    WorkedStep step = Started(symbol, InfoOf(id).name, InfoOf(id).unit, formula);
     step.quantity = id;
     Finish(step, q.HasValue() ? std::optional<double>(q.value) : std::nullopt, q.fault);
   }
 
   // A step whose value the circuit's shape or a search gives: words, and
   // nothing to put in.
-  void Found(QuantityId id, const std::string& symbol, std::string_view words) {
+  void Found(QuantityId id, std::string_view symbol, std::string_view words) {
     const Quantity& q = a_[id];
     if (!q.applies) return;
-    WorkedStep step = Started(symbol, std::string(InfoOf(id).name), InfoOf(id).unit, "");
+    WorkedStep step = Started(symbol, InfoOf(id).name, InfoOf(id).unit, "");
     step.formula = words;
     step.quantity = id;
     Finish(step, q.HasValue() ? std::optional<double>(q.value) : std::nullopt, q.fault);
   }
 
   // A working value the analysis kept on its way (none where it kept none).
-  void Working(const std::string& symbol, std::string name, std::string_view unit,
-               std::optional<double> value, std::string_view formula) {
-    WorkedStep step = Started(symbol, std::move(name), unit, formula);
+  void Working(std::string_view symbol, std::string_view name, std::optional<double> value,
+               std::string_view formula) {
+    WorkedStep step = Started(symbol, name, "S", formula);
     const bool finite = value && std::isfinite(*value);
     Finish(step, finite ? value : std::nullopt, finite ? Fault::None : Fault::Unbounded);
   }
@@ -60,11 +68,12 @@ class Writer {
     return FormatEngineering(value, digits_, unit);
   }
 
-  WorkedStep Started(const std::string& symbol, std::string name, std::string_view unit,
-                     std::string_view formula) const {
+  // Kept out of line: called from every step, it is the bulk of the code.
+  [[gnu::noinline]] WorkedStep Started(std::string_view symbol, std::string_view name,
+                                       std::string_view unit, std::string_view formula) const {
     WorkedStep step;
     step.symbol = symbol;
-    step.name = std::move(name);
+    step.name = name;
     step.unit = unit;
     step.formula = Filled(formula, false).value_or("");
     step.substituted = Filled(formula, true).value_or("");
@@ -76,15 +85,15 @@ class Writer {
       step.value = *value;
       step.fault = Fault::None;
       step.shown = Shown(*value, step.unit);
-      known_[step.symbol] = step.shown;
+      Know(step.symbol, step.shown);
       if (step.quantity == QuantityId::PowerFactor) step.remark = SenseName(a_.sense);
       if (step.quantity == QuantityId::DampingRatio && a_.regime) {
         step.remark = RegimeName(*a_.regime);
       }
     } else {
       step.fault = fault == Fault::None ? Fault::Unbounded : fault;
-      step.shown = "(" + std::string(FaultName(step.fault)) + ")";
-      known_.erase(step.symbol);
+      step.shown = Bracketed(FaultName(step.fault));
+      Know(step.symbol, std::nullopt);
     }
     steps.push_back(std::move(step));
   }
@@ -109,9 +118,9 @@ class Writer {
       std::string text = name;
       bool bracket = squared && name.find(' ') != std::string::npos;
       if (numbers) {
-        const auto found = known_.find(name);
-        if (found == known_.end()) return std::nullopt;
-        text = found->second;
+        const std::optional<std::string> found = Known(name);
+        if (!found) return std::nullopt;
+        text = *found;
         const bool afterOperator = !out.empty() && out.back() != '(';
         bracket = squared || (text.starts_with('-') && afterOperator);
       }
@@ -120,9 +129,26 @@ class Writer {
     return out;
   }
 
+  // What each name shows, or nothing where it has no number.
+  void Know(std::string_view name, std::optional<std::string> shown) {
+    for (auto& [known, text] : known_) {
+      if (known == name) {
+        text = std::move(shown);
+        return;
+      }
+    }
+    known_.emplace_back(std::string(name), std::move(shown));
+  }
+  std::optional<std::string> Known(std::string_view name) const {
+    for (const auto& [known, text] : known_) {
+      if (known == name) return text;
+    }
+    return std::nullopt;
+  }
+
   const CircuitAnalysis& a_;
   int digits_;
-  std::map<std::string, std::string> known_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> known_;
 };
 
 // A part of a kept working value, or none where the analysis kept none.
@@ -244,20 +270,19 @@ void ParallelShorted(Writer& w, const CircuitAnalysis& a, const WorkingValues& w
   const auto& yl = working[Working::CoilAdmittance];
   const auto& yc = working[Working::CapacitorAdmittance];
   if (HasInductor(kind)) {
-    w.Working("BL", "coil's susceptance", "S", Part(yl, NegatedImaginaryPart),
+    w.Working("BL", "coil's susceptance", Part(yl, NegatedImaginaryPart),
               p.coilResistance != 0 ? "{XL} / ({DCR}² + {XL}²)" : "1 / {XL}");
     if (p.coilResistance != 0) {
-      w.Working("GL", "coil's conductance", "S", Part(yl, RealPart), "{DCR} / ({DCR}² + {XL}²)");
+      w.Working("GL", "coil's conductance", Part(yl, RealPart), "{DCR} / ({DCR}² + {XL}²)");
     }
     w.Step(QuantityId::InductorCurrent, "IL",
            p.coilResistance != 0 ? "{V} × √({GL}² + {BL}²)" : "{V} × {BL}");
   }
   if (HasCapacitor(kind)) {
-    w.Working("BC", "capacitor's susceptance", "S", Part(yc, ImaginaryPart),
+    w.Working("BC", "capacitor's susceptance", Part(yc, ImaginaryPart),
               p.capacitorResistance != 0 ? "{XC} / ({ESR}² + {XC}²)" : "1 / {XC}");
     if (p.capacitorResistance != 0) {
-      w.Working("GC", "capacitor's conductance", "S", Part(yc, RealPart),
-                "{ESR} / ({ESR}² + {XC}²)");
+      w.Working("GC", "capacitor's conductance", Part(yc, RealPart), "{ESR} / ({ESR}² + {XC}²)");
     }
     w.Step(QuantityId::CapacitorCurrent, "IC",
            p.capacitorResistance != 0 ? "{V} × √({GC}² + {BC}²)" : "{V} × {BC}");
@@ -286,7 +311,7 @@ void Parallel(Writer& w, const CircuitAnalysis& a, const WorkingValues& working)
   const bool rs = real && p.sourceResistance != 0;
   // The admittance of each branch, then of all together.
   if (HasResistor(kind)) {
-    w.Working("G", "resistor's conductance", "S", Part(working[Working::Conductance], RealPart),
+    w.Working("G", "resistor's conductance", Part(working[Working::Conductance], RealPart),
               "1 / {R}");
   }
   std::vector<std::string> conductances, susceptances;
@@ -296,27 +321,26 @@ void Parallel(Writer& w, const CircuitAnalysis& a, const WorkingValues& working)
   const auto& y = working[Working::Admittance];
   if (HasInductor(kind)) {
     if (dcr) {
-      w.Working("GL", "coil's conductance", "S", Part(yl, RealPart), "{DCR} / ({DCR}² + {XL}²)");
+      w.Working("GL", "coil's conductance", Part(yl, RealPart), "{DCR} / ({DCR}² + {XL}²)");
       conductances.push_back("{GL}");
     }
-    w.Working("BL", "coil's susceptance", "S", Part(yl, NegatedImaginaryPart),
+    w.Working("BL", "coil's susceptance", Part(yl, NegatedImaginaryPart),
               dcr ? "{XL} / ({DCR}² + {XL}²)" : "1 / {XL}");
   }
   if (HasCapacitor(kind)) {
     if (esr) {
-      w.Working("GC", "capacitor's conductance", "S", Part(yc, RealPart),
-                "{ESR} / ({ESR}² + {XC}²)");
+      w.Working("GC", "capacitor's conductance", Part(yc, RealPart), "{ESR} / ({ESR}² + {XC}²)");
       conductances.push_back("{GC}");
     }
-    w.Working("BC", "capacitor's susceptance", "S", Part(yc, ImaginaryPart),
+    w.Working("BC", "capacitor's susceptance", Part(yc, ImaginaryPart),
               esr ? "{XC} / ({ESR}² + {XC}²)" : "1 / {XC}");
   }
-  w.Working("Re Y", "admittance, real part", "S", Part(y, RealPart), Sum(conductances));
+  w.Working("Re Y", "admittance, real part", Part(y, RealPart), Sum(conductances));
   const std::string net = HasInductor(kind) && HasCapacitor(kind) ? "{BC} − {BL}"
                           : HasInductor(kind)                     ? "−{BL}"
                                                                   : "{BC}";
-  w.Working("Im Y", "admittance, imaginary part", "S", Part(y, ImaginaryPart), net);
-  w.Working("|Y|", "admittance", "S", Part(y, Magnitude), "√({Re Y}² + {Im Y}²)");
+  w.Working("Im Y", "admittance, imaginary part", Part(y, ImaginaryPart), net);
+  w.Working("|Y|", "admittance", Part(y, Magnitude), "√({Re Y}² + {Im Y}²)");
 
   // The impedance is the admittance's reciprocal.
   w.Step(QuantityId::Impedance, "|Z|", "1 / {|Y|}");
