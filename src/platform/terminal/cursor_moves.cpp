@@ -69,7 +69,10 @@ CursorMoves::CursorMoves(const OutputCapabilities& caps)
   }
   for (int from = 0; from < kScreenColumnCount; ++from) {
     for (int to = 0; to < kScreenColumnCount; ++to) {
-      horizontalCost_[from * kScreenColumnCount + to] = CostOfPlan(Horizontal(from, to));
+      const Plan plan = Horizontal(from, to);
+      horizontalCost_[from * kScreenColumnCount + to] = CostOfPlan(plan);
+      horizontalKind_[from * kScreenColumnCount + to] =
+          KindOf(plan, columnAddress_.empty() ? nullptr : &columnAddress_[to]);
     }
   }
   if (!carriageReturn_.empty())
@@ -121,8 +124,27 @@ std::uint32_t CursorMoves::CostOfPlan(const Plan& plan) {
 void CursorMoves::TabulateVertical() {
   for (int from = 0; from < kScreenRowCount; ++from) {
     for (int to = 0; to < kScreenRowCount; ++to) {
-      verticalCost_[from * kScreenRowCount + to] = CostOfPlan(Vertical(from, to));
+      const Plan plan = Vertical(from, to);
+      verticalCost_[from * kScreenRowCount + to] = CostOfPlan(plan);
+      verticalKind_[from * kScreenRowCount + to] =
+          KindOf(plan, rowAddress_.empty() ? nullptr : &rowAddress_[to]);
     }
+  }
+  for (int from = 0; from < kScreenRowCount; ++from) {
+    for (int known = 0; known < 2; ++known) {
+      for (int to = 0; to < kScreenRowCount; ++to) {
+        rowFloors_[(from * 2 + known) * kScreenRowCount + to] =
+            static_cast<std::uint32_t>(FloorOfRow({from, known == 1 ? 0 : -1}, to));
+      }
+    }
+  }
+  for (int key = 0; key <= 2 * kScreenRowCount; ++key) {
+    const std::uint32_t* floors = key == 2 * kScreenRowCount ? cheapestAddressOfRow_.data()
+                                                             : &rowFloors_[key * kScreenRowCount];
+    std::uint8_t* rows = &rowsByFloor_[key * kScreenRowCount];
+    for (int row = 0; row < kScreenRowCount; ++row) rows[row] = static_cast<std::uint8_t>(row);
+    std::stable_sort(rows, rows + kScreenRowCount,
+                     [floors](std::uint8_t a, std::uint8_t b) { return floors[a] < floors[b]; });
   }
 }
 
@@ -133,6 +155,106 @@ std::string CursorMoves::Bytes(CursorPosition from, int row, int column) const {
     for (int r = 0; r < plan.pieces[k].repeat; ++r) out += *plan.pieces[k].text;
   }
   return out;
+}
+
+CursorMoves::MoveKind CursorMoves::KindOf(const Plan& plan, const std::string* address) const {
+  if (plan.cost == kNoMove) return kLacking;
+  if (plan.count == 0) return kStay;
+  if (plan.pieces[0].text == address) return kAddressed;
+  const std::string* text = plan.pieces[0].text;
+  if (text == &rightOne_ || text == &leftOne_ || text == &upOne_ || text == &kLineFeed ||
+      text == &kNothing) {
+    return kRepeated;
+  }
+  return kCounted;
+}
+
+void CursorMoves::AppendHorizontal(std::string& out, int from, int to) const {
+  const int steps = to > from ? to - from : from - to;
+  switch (horizontalKind_[from * kScreenColumnCount + to]) {
+    case kCounted:
+      out += to > from ? right_[steps] : left_[steps];
+      break;
+    case kRepeated:
+      for (int k = 0; k < steps; ++k) out += to > from ? rightOne_ : leftOne_;
+      break;
+    case kAddressed:
+      out += columnAddress_[to];
+      break;
+    case kStay:
+    case kLacking:
+      break;
+  }
+}
+
+void CursorMoves::AppendVertical(std::string& out, int from, int to) const {
+  const int steps = to > from ? to - from : from - to;
+  switch (verticalKind_[from * kScreenRowCount + to]) {
+    case kCounted:
+      out += to > from ? down_[steps] : up_[steps];
+      break;
+    case kRepeated:
+      for (int k = 0; k < steps; ++k) {
+        out += to > from ? (lineFeedReturns_ ? kNothing : kLineFeed) : upOne_;
+      }
+      break;
+    case kAddressed:
+      out += rowAddress_[to];
+      break;
+    case kStay:
+    case kLacking:
+      break;
+  }
+}
+
+void CursorMoves::AppendBytes(std::string& out, CursorPosition from, int row, int column) const {
+  if (from.row == row && from.column == column) return;
+  // The ways Best weighs, in its order, the first of the cheapest taken.
+  enum class Way { None, Address, Straight, Return, NewLine } way = Way::None;
+  std::size_t best = kNoMove;
+  const auto consider = [&](std::size_t cost, Way candidate) {
+    if (cost < best) {
+      best = cost;
+      way = candidate;
+    }
+  };
+  if (!address_.empty()) consider(address_[row * kScreenColumnCount + column].size(), Way::Address);
+  if (from.row >= 0) {
+    const std::uint32_t vertical = verticalCost_[from.row * kScreenRowCount + row];
+    const std::uint32_t fromStart = horizontalCost_[column];
+    if (from.column >= 0) {
+      const std::uint32_t horizontal = horizontalCost_[from.column * kScreenColumnCount + column];
+      if (vertical < kUnreachable && horizontal < kUnreachable) {
+        consider(vertical + horizontal, Way::Straight);
+      }
+    }
+    if (!carriageReturn_.empty() && vertical < kUnreachable && fromStart < kUnreachable) {
+      consider(carriageReturn_.size() + vertical + fromStart, Way::Return);
+    }
+    if (lineFeedReturns_ && row == from.row + 1 && fromStart < kUnreachable) {
+      consider(1 + fromStart, Way::NewLine);
+    }
+  }
+  switch (way) {
+    case Way::Address:
+      out += address_[row * kScreenColumnCount + column];
+      break;
+    case Way::Straight:
+      AppendVertical(out, from.row, row);
+      AppendHorizontal(out, from.column, column);
+      break;
+    case Way::Return:
+      out += carriageReturn_;
+      AppendVertical(out, from.row, row);
+      AppendHorizontal(out, 0, column);
+      break;
+    case Way::NewLine:
+      out += kLineFeed;
+      AppendHorizontal(out, 0, column);
+      break;
+    case Way::None:
+      break;
+  }
 }
 
 CursorMoves::Plan CursorMoves::Best(CursorPosition from, int row, int column) const {

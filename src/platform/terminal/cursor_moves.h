@@ -60,6 +60,18 @@ class CursorMoves {
     }
     return best >= kUnreachable ? kNoMove : best;
   }
+  // For each row, no move from `from` to any cell of it costs less: a
+  // table kept for every place of the cursor, so that weighing the rows
+  // after each cell written is a look-up each.
+  const std::uint32_t* FloorsOfRows(CursorPosition from) const {
+    if (from.row < 0) return cheapestAddressOfRow_.data();
+    return &rowFloors_[(from.row * 2 + (from.column >= 0 ? 1 : 0)) * kScreenRowCount];
+  }
+  // The rows by their floor from `from`, the upper row of equal ones first.
+  const std::uint8_t* RowsByFloor(CursorPosition from) const {
+    const int key = from.row < 0 ? 2 * kScreenRowCount : from.row * 2 + (from.column >= 0 ? 1 : 0);
+    return &rowsByFloor_[key * kScreenRowCount];
+  }
   // No move from `from` to any cell of `row` costs less than this.
   std::size_t FloorOfRow(CursorPosition from, int row) const {
     std::uint32_t best = cheapestAddressOfRow_[row];
@@ -72,6 +84,9 @@ class CursorMoves {
     return best;
   }
   std::string Bytes(CursorPosition from, int row, int column) const;
+  // Appends the bytes of that move to `out`, found from the tables kept
+  // (nothing searched, nothing allocated).
+  void AppendBytes(std::string& out, CursorPosition from, int row, int column) const;
   // Calls `visit(column)` for every column of `row` that a move from
   // `from` reaches for at most `bound` bytes (and perhaps for some others,
   // or twice), cheapest first along each way of moving; `visit` returns
@@ -115,6 +130,14 @@ class CursorMoves {
   // a few of them stay far from overflowing.
   static constexpr std::uint32_t kUnreachable = 1u << 24;
 
+  // How each column move and each row move is made, as Horizontal and
+  // Vertical choose: not at all, by the counted move, by the one-step move
+  // repeated, by the column or row address, or not possible.
+  enum MoveKind : std::uint8_t { kStay, kCounted, kRepeated, kAddressed, kLacking };
+  MoveKind KindOf(const Plan& plan, const std::string* address) const;
+  void AppendHorizontal(std::string& out, int from, int to) const;
+  void AppendVertical(std::string& out, int from, int to) const;
+
   static std::uint32_t CostOfPlan(const Plan& plan);
   void TabulateVertical();
 
@@ -138,10 +161,17 @@ class CursorMoves {
   std::array<std::uint32_t, kScreenColumnCount * kScreenColumnCount> horizontalCost_{};
   std::array<std::uint32_t, kScreenRowCount * kScreenRowCount> verticalCost_{};
   std::uint32_t carriageReturnCost_ = kUnreachable;
+  // FloorOfRow from each row, with the column not known (0) or known (1),
+  // to each row: (from * 2 + known) * 25 + to.
+  std::array<std::uint32_t, kScreenRowCount * 2 * kScreenRowCount> rowFloors_{};
+  // Those rows in the order of their floors, and last from an unknown row.
+  std::array<std::uint8_t, (kScreenRowCount * 2 + 1) * kScreenRowCount> rowsByFloor_{};
   // The columns of each row by the cost of addressing them, and those of
   // each column move from a column by its cost, cheapest first.
   std::array<std::uint8_t, kScreenCellCount> byAddressCost_{};
   std::array<std::uint8_t, kScreenColumnCount * kScreenColumnCount> byHorizontalCost_{};
+  std::array<MoveKind, kScreenColumnCount * kScreenColumnCount> horizontalKind_{};
+  std::array<MoveKind, kScreenRowCount * kScreenRowCount> verticalKind_{};
 };
 
 }  // namespace keldrix

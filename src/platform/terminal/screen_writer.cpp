@@ -286,28 +286,24 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
   if (renditions_.size() > 255) renditions_.resize(255);  // the rest are costed as they come
   renditionCosts_.assign(renditions_.size(), kUnknownCost);
   std::size_t left = pending_.size();
-  std::array<std::size_t, kScreenRowCount> floors{};
+  // The rows that still have cells to write.
+  std::uint32_t rowsLeft = 0;
+  for (int row = 0; row < kScreenRowCount; ++row) {
+    if (!pendingOfRow_[row].empty()) rowsLeft |= 1u << row;
+  }
   while (left > 0 && out.size() <= limit) {
     // The rows by the cheapest move into them: a row whose cheapest move
     // costs more than the best cell so far holds no better one. Few rows
-    // are looked at before that, so each is picked when it is next.
-    std::uint32_t waiting = 0;  // rows with cells to write, not looked at yet
-    for (int row = 0; row < kScreenRowCount; ++row) {
-      if (pendingOfRow_[row].empty()) continue;
-      floors[row] = moves_.FloorOfRow(cursor_, row);
-      waiting |= 1u << row;
-    }
+    // are looked at before that, so each is taken in the order of its
+    // floor (kept for every place of the cursor) until one cannot win.
+    const std::uint32_t* floors = moves_.FloorsOfRows(cursor_);
+    const std::uint8_t* byFloor = moves_.RowsByFloor(cursor_);
     // The first of the cheapest in row order, so that runs stay in order.
     int chosen = -1;
     std::size_t chosenCost = std::numeric_limits<std::size_t>::max();
-    while (waiting != 0 && chosenCost > 0) {
-      // The lowest floor, the upper row of equal ones.
-      int row = -1;
-      for (std::uint32_t rest = waiting; rest != 0; rest &= rest - 1) {
-        const int r = std::countr_zero(rest);
-        if (row < 0 || floors[r] < floors[row]) row = r;
-      }
-      waiting &= ~(1u << row);
+    for (int k = 0; k < kScreenRowCount && chosenCost > 0; ++k) {
+      const int row = byFloor[k];
+      if ((rowsLeft & (1u << row)) == 0) continue;
       const std::size_t floor = floors[row];
       if (floor > chosenCost) break;
       const int first = row * kScreenColumnCount;
@@ -353,6 +349,7 @@ void ScreenWriter::WriteInCheapestOrder(std::string& out, const TerminalCells& c
     const auto last = std::lower_bound(first, columns.end(), column + drawn);
     left -= static_cast<std::size_t>(last - first);
     columns.erase(first, last);
+    if (columns.empty()) rowsLeft &= ~(1u << (chosen / kScreenColumnCount));
   }
 }
 
@@ -499,7 +496,7 @@ void ScreenWriter::MoveTo(std::string& out, int row, int column, const TerminalC
       SetShown(index, {cells[index].glyph, rendition_});
     }
   } else {
-    out += moves_.Bytes(cursor_, row, column);
+    moves_.AppendBytes(out, cursor_, row, column);
   }
   cursor_ = {row, column};
 }

@@ -305,9 +305,13 @@ TEST(CursorMoves, TheTabulatedCostIsTheLengthOfTheMoveMade) {
             CursorPosition{12, -1}, CursorPosition{-1, -1}, CursorPosition{3, 7}}) {
         for (int row = 0; row < kScreenRowCount; ++row) {
           const std::size_t floor = moves.FloorOfRow(from, row);
+          ASSERT_EQ(moves.FloorsOfRows(from)[row], floor) << name << " row " << row;
           for (int column = 0; column < kScreenColumnCount; ++column) {
             const std::size_t cost = moves.Cost(from, row, column);
             const std::string bytes = moves.Bytes(from, row, column);
+            std::string appended = "kept";
+            moves.AppendBytes(appended, from, row, column);
+            ASSERT_EQ(appended, "kept" + bytes) << name << " to " << row << "," << column;
             if (cost == CursorMoves::kNoMove) {
               ASSERT_EQ(bytes, "") << name << " to " << row << "," << column;
               continue;
