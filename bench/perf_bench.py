@@ -372,16 +372,17 @@ def command_wipes(args):
     print("that of the repaint (milliseconds). Floor: the run time of perf_step_floor")
     print("writing the same chunks at the same times and doing nothing else (the median")
     print("of %d replays), against the same repaint: no transition shown in that many" % FLOOR_REPLAYS)
-    print("writes can cost less.")
+    print("writes can cost less. cpu/flr: the program's CPU over the floor's (target 1.5).")
     print()
-    print("%-56s %8s %7s %8s %6s %7s %7s %6s %6s %7s %7s   %s" % (
+    print("%-56s %8s %7s %8s %6s %7s %7s %6s %6s %7s %7s %7s   %s" % (
         "transition", "bytes", "seconds", "repaint", "ratio", "cpu ms", "rep. ms", "cpu x",
-        "chunks", "floor", "floor x", "cursor/colour/other/characters"))
+        "chunks", "floor", "floor x", "cpu/flr", "cursor/colour/other/characters"))
     for label, size, seconds, full, parts, cpu, full_cpu, writes, floor_seconds in rows:
-        print("%-56s %8d %7.2f %8d %6.2f %7.2f %7.2f %6.2f %6d %7.2f %7.2f   %s" % (
+        print("%-56s %8d %7.2f %8d %6.2f %7.2f %7.2f %6.2f %6d %7.2f %7.2f %7.2f   %s" % (
             label, size, seconds, full, size / full, cpu * 1000, full_cpu * 1000,
             cpu / full_cpu if full_cpu else float("nan"), writes, floor_seconds * 1000,
             floor_seconds / full_cpu if full_cpu else float("nan"),
+            cpu / floor_seconds if floor_seconds else float("nan"),
             "/".join(str(part) for part in parts)))
     if args.presses:
         first_bytes(args)

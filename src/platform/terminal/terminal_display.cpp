@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/terminal/curses_wide.h"
@@ -101,11 +103,21 @@ void TerminalDisplay::Present(const ScreenState& screen) {
     Send(writer_.Update(cells_, cursor));
   } else {
     // A step of a wipe changes a few cells: only those are looked at again.
+    // Four cells at a time are compared as one word: most of the screen
+    // is as it was.
     changed_.clear();
-    for (int index = 0; index < kScreenCellCount; ++index) {
-      if (screen.cells[index] == presented_[index]) continue;
-      changed_.push_back(index);
-      cells_[index] = looks_.Of(screen.cells[index]);
+    constexpr int kCellsAWord = sizeof(std::uint64_t) / sizeof(CellWord);
+    static_assert(kScreenCellCount % kCellsAWord == 0);
+    for (int block = 0; block < kScreenCellCount; block += kCellsAWord) {
+      std::uint64_t now = 0, before = 0;
+      std::memcpy(&now, &screen.cells[block], sizeof now);
+      std::memcpy(&before, &presented_[block], sizeof before);
+      if (now == before) continue;
+      for (int index = block; index < block + kCellsAWord; ++index) {
+        if (screen.cells[index] == presented_[index]) continue;
+        changed_.push_back(index);
+        cells_[index] = looks_.Of(screen.cells[index]);
+      }
     }
     Send(writer_.Update(cells_, cursor, changed_));
   }
