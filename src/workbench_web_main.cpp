@@ -113,6 +113,16 @@ int workbench_chart_model(const char* lines, int columns) {
   return RunForPage(lines, surroundings);
 }
 
+// As workbench_run, for a page that makes a chart's elements itself:
+// `sweep ... --plot` and `step ... --plot` then write the chart laid out
+// `width` pixels wide (chart/chart_json.h, ChartLayoutJson), the places of
+// every line, text and curve of the SVG document at that width.
+int workbench_chart_layout(const char* lines, int width) {
+  keldrix::cli::Surroundings surroundings;
+  surroundings.chartLayoutWidth = width > 0 ? width : 1;
+  return RunForPage(lines, surroundings);
+}
+
 // The last refused run's refusal as data, "" when it ran:
 // {"command": "sweep", "field": "--points", "reason": "--points 1: a whole
 // number from 2 to 100000"}. The field is an option ("--from"), a value's

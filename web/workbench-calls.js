@@ -102,6 +102,26 @@ const workbenchCalls = (() => {
     };
   }
 
+  // Runs `sweep ... --plot` or `step ... --plot` for a page that makes the
+  // chart's elements itself: `drawing` is the chart laid out `width` pixels
+  // wide (chart/chart_json.h, ChartLayoutJson; workbenchChart.DrawLayout
+  // makes it), null when the command refused, with its line in `err`.
+  function RunForLayout(words, width) {
+    const lines = words.map((word) => word.replace(/[\r\n]/g, " ")).join("\n");
+    const status = engine.ccall(
+      "workbench_chart_layout",
+      "number",
+      ["string", "number"],
+      [lines, width],
+    );
+    const out = engine.UTF8ToString(engine._workbench_out());
+    return {
+      status,
+      drawing: out.startsWith("{") ? JSON.parse(out) : null,
+      err: engine.UTF8ToString(engine._workbench_err()),
+    };
+  }
+
   // The engine's numbers at `pointer`, as a copy; null for none.
   function Numbers(pointer) {
     if (pointer === 0) return null;
@@ -265,6 +285,7 @@ const workbenchCalls = (() => {
     ToleranceRefusals,
     StudyWork,
     RunForChart,
+    RunForLayout,
     ChartDrawing,
     CurvesAt,
     Phasors,

@@ -121,6 +121,10 @@ std::string ChartModelJson(const ChartModel& chart) {
   return out + "]}";
 }
 
+std::string ChartLayoutJson(const ChartModel& chart, int width) {
+  return SvgDrawingJson(LayOutSvg(chart, width), chart);
+}
+
 std::string SvgDrawingJson(const SvgDrawing& drawing, const ChartModel& chart) {
   std::string out = "{\"width\":" + Pixel(drawing.width) + ",\"height\":" + Pixel(drawing.height) +
                     ",\"title\":" + Text(drawing.title) +

@@ -45,4 +45,7 @@ std::string ChartModelJson(const ChartModel& chart);
 // "width", "height", "stroke"}, in drawing order.
 std::string SvgDrawingJson(const SvgDrawing& drawing, const ChartModel& chart);
 
+// The chart laid out `width` pixels wide, as SvgDrawingJson writes it.
+std::string ChartLayoutJson(const ChartModel& chart, int width);
+
 }  // namespace keldrix::cli

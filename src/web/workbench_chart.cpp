@@ -118,7 +118,7 @@ std::optional<cli::ChartRequest> ReadChartRequest(std::string_view lines, std::s
 std::string ChartDrawing(const cli::ChartRequest& request, int width, bool& faulted) {
   const cli::ChartModel chart =
       cli::ResponseChart(request, cli::SvgPlotColumns(!request.bode, width), faulted);
-  return cli::SvgDrawingJson(cli::LayOutSvg(chart, width), chart);
+  return cli::ChartLayoutJson(chart, width);
 }
 
 std::vector<double> CurvesAt(const cli::ChartRequest& request, double frequency) {

@@ -120,7 +120,8 @@ ChartRequest RequestOf(const Case& c, double q) {
           100,
           10e3,
           analysis::Spacing::Logarithmic,
-          c.bode};
+          c.bode,
+          {}};
 }
 
 // The true extreme: at f0 for the response charts; the capacitor's gain

@@ -41,6 +41,7 @@ TEST(SweepPlot, TheParallelRlcPeaksAtItsResistanceAtF0) {
                        1e3,
                        1e6,
                        analysis::Spacing::Logarithmic,
+                       {},
                        {}};
   bool faulted = true;
   const int columns = TextPlotColumns(80, true);
@@ -65,8 +66,8 @@ TEST(SweepPlot, TheParallelRlcPeaksAtItsResistanceAtF0) {
 TEST(SweepPlot, TheSeriesRlcCapacitorVoltageIsASecondOrderLowPass) {
   // R = 100 Ω, L = 10 mH, C = 1 µF: Q = 1, f0 = 1.592 kHz.
   ChartRequest request{
-      Kind::SeriesRLC, {100, 10e-3, 1e-6, 1, 0},       analysis::Swept::Frequency,  10,
-      100e3,           analysis::Spacing::Logarithmic, QuantityId::CapacitorVoltage};
+      Kind::SeriesRLC, {100, 10e-3, 1e-6, 1, 0},       analysis::Swept::Frequency,   10,
+      100e3,           analysis::Spacing::Logarithmic, QuantityId::CapacitorVoltage, {}};
   bool faulted = true;
   const ChartModel chart = ResponseChart(request, 200, faulted);
   const auto& gain = chart.curves[0].columns;

@@ -255,6 +255,12 @@ int SweepCommand(const Invocation& words, CommandIo& io) {
     }
     ReplaceFileWith(svgFile->path, document);
   }
+  if (plot && io.where.chartLayoutWidth > 0) {
+    const int width = io.where.chartLayoutWidth;
+    io.out.Write(
+        ChartLayoutJson(ResponseChart(chart, SvgPlotColumns(!chart.bode, width), faulted), width));
+    return Status(faulted);
+  }
   if (plot && io.where.chartModelColumns > 0) {
     io.out.Write(ChartModelJson(ResponseChart(chart, io.where.chartModelColumns, faulted)));
     return Status(faulted);

@@ -15,6 +15,7 @@
 #include "analysis/engineering_value.h"
 #include "analysis/ignoring_case.h"
 #include "analysis/time_response.h"
+#include "chart/chart_json.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
 #include "chart/step_chart.h"
@@ -330,6 +331,11 @@ int StepCommand(const Invocation& words, CommandIo& io) {
       return kAllComputed;
     }
     ReplaceFileWith(svgFile->path, document);
+  }
+  if (plot && io.where.chartLayoutWidth > 0) {
+    const int width = io.where.chartLayoutWidth;
+    io.out.Write(ChartLayoutJson(StepChart(chartRequest, SvgPlotColumns(true, width)), width));
+    return kAllComputed;
   }
   if (plot) {
     const int width = io.where.terminalWidth;

@@ -14,6 +14,11 @@ struct Surroundings {
   // writes {"report": its --json report, "histogram": the histogram's
   // model for a plot this many pixels wide}, both from one study.
   int chartModelColumns = 0;
+  // For a page that makes the chart's elements itself: when above 0,
+  // `sweep --plot` and `step --plot` write the chart laid out this many
+  // pixels wide (ChartLayoutJson, chart/chart_json.h) in place of the
+  // terminal's chart.
+  int chartLayoutWidth = 0;
 };
 
 }  // namespace keldrix::cli

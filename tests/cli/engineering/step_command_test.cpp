@@ -173,5 +173,47 @@ TEST(StepCommand, ASineReportsItsInrushOverTheSpan) {
   EXPECT_LT(figures["peakInrushCurrent"].number(), 2 * steady);
 }
 
+// For a page that makes a chart's elements itself, --plot writes the chart
+// laid out at the page's width: a step's response and a sweep's alike,
+// the same layout as the SVG document's.
+TEST(ChartLayoutForAPage, StepAndSweepChartsAreLaidOutAtThePagesWidth) {
+  Surroundings page;
+  page.chartLayoutWidth = 480;
+  const struct {
+    std::vector<std::string> words;
+    const char* unit;
+    std::vector<std::string> marks;
+  } cases[] = {
+      {{"step", "series-rlc", "R=10", "L=10m", "C=1u", "V=1", "--plot"}, "s", {"tp", "ts"}},
+      {{"sweep", "series-rlc", "R=10", "L=10m", "C=1u", "V=1", "--from", "100", "--to", "10k",
+        "--plot"},
+       "Hz",
+       {"f1", "f0", "f2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    const CommandOutcome ran = RunCommandLine(c.words, page);
+    ASSERT_EQ(ran.status, kAllComputed) << ran.err;
+    const testing::Json drawing = testing::JsonOf(ran.out);
+    EXPECT_EQ(drawing["width"].number(), 480);
+    EXPECT_EQ(drawing["swept"]["unit"], testing::Json{std::string(c.unit)});
+    std::vector<std::string> marks;
+    int curves = 0, sweptTicks = 0;
+    for (const testing::Json& e : drawing["elements"].items()) {
+      const auto& part = std::get<std::string>(e["part"].value);
+      if (part == "marker-name") marks.push_back(std::get<std::string>(e["text"].value));
+      if (part == "curve") ++curves;
+      if (part == "swept-tick") ++sweptTicks;
+      if (e.Has("x")) {
+        EXPECT_GE(e["x"].number(), 0);
+        EXPECT_LE(e["x"].number(), 480);
+      }
+    }
+    EXPECT_EQ(marks, c.marks);
+    EXPECT_GE(curves, 2);
+    EXPECT_GE(sweptTicks, 2);
+  }
+}
+
 }  // namespace
 }  // namespace keldrix::cli

@@ -253,7 +253,9 @@ TEST(Measures, OneRuleForEveryValueWithAUnit) {
     std::string error;
     const auto read = ReadMeasure("--x", c.text, c.range, std::nullopt, error);
     EXPECT_EQ(read, c.read) << c.text;
-    if (!c.read) EXPECT_TRUE(error.starts_with(c.refusal)) << c.text << ": " << error;
+    if (!c.read) {
+      EXPECT_TRUE(error.starts_with(c.refusal)) << c.text << ": " << error;
+    }
   }
   std::string error;
   EXPECT_EQ(ReadMeasure("--x", "2mH", hertz, analysis::Unit::Henry, error), 2e-3) << error;
