@@ -54,6 +54,9 @@ const workbenchStudies = (() => {
     voltage: ["voltage", "V", "V"],
     frequency: ["frequency", "F", "Hz"],
     cornerFrequency: ["corner frequency", "FC", "Hz"],
+    coilResistance: ["coil's resistance", "DCR", "Ω"],
+    capacitorResistance: ["capacitor's ESR", "ESR", "Ω"],
+    sourceResistance: ["source's resistance", "RS", "Ω"],
   };
   const LETTER_OF_PART = {resistance: "R", inductance: "L", capacitance: "C"};
 
@@ -329,6 +332,8 @@ const workbenchStudies = (() => {
       for (const letter of PartsOf(kind)) {
         if ($(`known-${letter}`).checked) words.push(`${letter}=${texts[letter].trim()}`);
       }
+      // The real parts of the circuit's fields are known parts too.
+      words.push(...RealPartWords(kind, texts));
       const results = $("design-results");
       // Each target judged alone, then what they fix together, in the
       // page's words; the design runs only when they can be tried.

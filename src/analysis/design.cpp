@@ -23,7 +23,10 @@ DesignValueFault FaultOf(DesignInput input, double value) {
                                      : DesignValueFault::None;
   }
   if (value < 0) return DesignValueFault::Negative;
-  if (value == 0 && input != DesignInput::R) return DesignValueFault::Zero;
+  // A resistance may be 0 (a real part's is then an ideal part's).
+  const bool resistance = input == DesignInput::R || input == DesignInput::DCR ||
+                          input == DesignInput::ESR || input == DesignInput::RS;
+  if (value == 0 && !resistance) return DesignValueFault::Zero;
   return DesignValueFault::None;
 }
 

@@ -86,6 +86,9 @@ struct WellPosedDesign {
 };
 // Every well-posed combination of the eight kinds, kind by kind.
 std::span<const WellPosedDesign> WellPosedDesigns();
+// The combinations only real parts' resistances make well-posed: an LC
+// circuit from F0 and Q (its losses give it a Q).
+std::span<const WellPosedDesign> RealPartDesigns();
 
 // The values given, by input.
 struct DesignGiven {

@@ -41,6 +41,14 @@ constexpr WellPosedDesign kLcWithLosses[] = {
     {Kind::ParallelLC, F0 | Q, L | C},
 };
 
+}  // namespace
+
+std::span<const WellPosedDesign> RealPartDesigns() {
+  return kLcWithLosses;
+}
+
+namespace {
+
 std::optional<WellPosedDesign> RowOf(Kind kind, DesignInputSet core) {
   for (const WellPosedDesign& row : WellPosedDesigns()) {
     if (row.kind == kind && row.given == core) return row;

@@ -84,10 +84,19 @@ std::string Choices(const std::vector<analysis::DesignInputSet>& sets) {
 
 // What the kind needs besides `given`, or what to leave out of it: the
 // well-posed combinations nearest to it.
-void JudgeCombination(analysis::Kind kind, analysis::DesignInputSet given, Refusals& refusals) {
+// Real parts' resistances (`realParts`: some not zero) are known parts
+// beside any combination, and make an LC circuit's F0 and Q one.
+void JudgeCombination(analysis::Kind kind, analysis::DesignInputSet given, bool realParts,
+                      Refusals& refusals) {
   std::vector<analysis::DesignInputSet> additions, removals;
   int fewestAdded = 99, fewestRemoved = 99;
-  for (const analysis::WellPosedDesign& row : analysis::WellPosedDesigns()) {
+  given &= static_cast<analysis::DesignInputSet>(~analysis::design_set::RealParts);
+  std::vector<analysis::WellPosedDesign> rows(analysis::WellPosedDesigns().begin(),
+                                              analysis::WellPosedDesigns().end());
+  if (realParts) {
+    rows.insert(rows.end(), analysis::RealPartDesigns().begin(), analysis::RealPartDesigns().end());
+  }
+  for (const analysis::WellPosedDesign& row : rows) {
     if (row.kind != kind) continue;
     if (row.given == given) return;
     const auto keep = [](std::vector<analysis::DesignInputSet>& sets, int& fewest,
@@ -118,6 +127,7 @@ std::string DesignFieldRefusals(std::string_view kindName, std::string_view line
   const std::optional<analysis::Kind> kind = analysis::KindOfName(kindName);
   if (!kind) return refusals.Json();
   analysis::DesignInputSet given = 0;
+  bool realParts = false;
   for (const Line& line : LinesOf(lines)) {
     const std::optional<analysis::DesignInput> input = analysis::DesignInputOfName(line.name);
     if (!input || line.text.empty()) continue;
@@ -131,6 +141,7 @@ std::string DesignFieldRefusals(std::string_view kindName, std::string_view line
     switch (analysis::FaultOf(*input, value.value)) {
       case analysis::DesignValueFault::None:
         given |= analysis::Bit(*input);
+        realParts |= (analysis::Bit(*input) & analysis::design_set::RealParts) && value.value > 0;
         break;
       case analysis::DesignValueFault::NotFinite:
         refusals.Add(line.name, "not-finite");
@@ -146,7 +157,7 @@ std::string DesignFieldRefusals(std::string_view kindName, std::string_view line
         break;
     }
   }
-  if (refusals.Empty()) JudgeCombination(*kind, given, refusals);
+  if (refusals.Empty()) JudgeCombination(*kind, given, realParts, refusals);
   return refusals.Json();
 }
 

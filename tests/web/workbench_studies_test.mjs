@@ -245,6 +245,50 @@ describe("the studies' refusals", () => {
     await close();
   });
 
+  test("the design keeps the circuit's real parts as known parts, as the command line does", async () => {
+    const {page, close} = await Open(`${CIRCUIT}&DCR=5&RS=50`);
+    const rows = () =>
+      page.$$eval("#design-results table:first-of-type tr", (trs) =>
+        trs.slice(1).map((tr) => [...tr.cells].map((cell) => cell.textContent)),
+      );
+    await page.waitForFunction(
+      () => document.getElementById("design-results").childElementCount > 0,
+    );
+    const real = await rows();
+    // The page's words (F0=1k Q=5 R=100 by default) with the real parts.
+    const cli = JSON.parse(
+      execFileSync(PROGRAM, [
+        "design",
+        "series-rlc",
+        "F0=1k",
+        "Q=5",
+        "R=100",
+        "DCR=5",
+        "RS=50",
+        "--json",
+      ]).toString(),
+    );
+    assert.equal(real.length, Object.keys(cli.parts).length, JSON.stringify(real));
+    for (const symbol of ["DCR", "RS"]) {
+      assert.ok(
+        real.some((row) => row[0].endsWith(` ${symbol}`) && row[2] === "given"),
+        `${symbol} given: ${JSON.stringify(real)}`,
+      );
+    }
+    // Without them the designed coil is another: they entered the design.
+    const coil = (table) => table.find((row) => row[0].endsWith(" L"))[1];
+    await TypeInto(page, "field-DCR", "");
+    await TypeInto(page, "field-RS", "");
+    await page.waitForFunction(
+      () =>
+        ![...document.querySelectorAll("#design-results td")].some((td) =>
+          td.textContent.endsWith(" RS"),
+        ),
+    );
+    assert.notEqual(coil(await rows()), coil(real));
+    await close();
+  });
+
   test("a design's targets are refused in the page's words, and what they fix together", async () => {
     const {page, close} = await Open(CIRCUIT);
     const design = () => page.$eval("#design-refusal", (node) => node.textContent);
