@@ -1,26 +1,56 @@
 // The workbench's chart over time: what the circuit does when its source
-// is switched on, as `keldrix step ... --json` computes it in the engine
-// (a DC step of V, or the sine of V at F), the quantity its figures are
-// read from drawn against time, with its final value as a dotted line and
-// the peak and settling times marked; the figures below it are the
-// command's own numbers.
+// is switched on (a DC step of V, or the sine of V at F), one quantity of
+// the circuit's at a time, drawn from the chart model `keldrix step
+// --plot` writes for a page: its axes and ticks, its curve as each
+// column's least and greatest value, the final value as a dotted line and
+// the peak and settling times marked. On it the figures: the peak with its
+// overshoot, the 10-90% rise, the settling band and the final value, at
+// the command's own numbers. A pointer, a tap or the arrow keys read the
+// quantity's value at one time, as `keldrix step --at` gives it.
 "use strict";
 /* global workbenchBase, workbenchCalls */
 /* exported workbenchTime */
 
 const workbenchTime = (() => {
-  const {Svg, SvgText} = workbenchBase;
-  const {RunCommand, Shown} = workbenchCalls;
+  const {SVG_NS, Svg, SvgText, RealPartWords} = workbenchBase;
+  const {RunCommand, RunChartModel, Shown} = workbenchCalls;
 
-  const POINTS = 241;
-  const FRAME = {left: 66, right: 624, top: 16, bottom: 280, width: 640, height: 320};
+  const COLOURS = {
+    ink: "#1b1f24",
+    grid: "#d5dbe0",
+    axis: "#5a6570",
+    curve: "#0b4f8a",
+    mark: "#8a3b00",
+    band: "#e6eef5",
+    marker: "#4a5560",
+    paper: "#ffffff",
+  };
 
-  // The words of `keldrix step` for the circuit: the step leaves F out.
-  function StepWords(kind, letters, texts, drive) {
+  // The plot's frame in the chart's own units, the pixels it is shown at.
+  function PlotFrame(width) {
+    const height = Math.round(Math.min(300, Math.max(200, width * 0.45)));
+    return {left: 66, right: width - 16, top: 34, bottom: 34 + height, width, height: height + 78};
+  }
+
+  // The words of `keldrix step` for the circuit: the step leaves F out;
+  // `symbol` (a quantity of the circuit's, or null for the command's
+  // choice) is the curve drawn and the one the figures are read from.
+  function StepWords(kind, letters, texts, drive, symbol) {
     const given = letters.filter((letter) => drive === "sine" || letter !== "F");
-    const words = ["step", kind, ...given.map((letter) => `${letter}=${texts[letter].trim()}`)];
+    const words = [
+      "step",
+      kind,
+      ...given.map((letter) => `${letter}=${texts[letter].trim()}`),
+      ...RealPartWords(kind, texts),
+    ];
     if (drive === "sine") words.push("--sine");
-    return [...words, "--json", "--points", String(POINTS)];
+    if (symbol) words.push("--output", symbol, "--figures-of", symbol);
+    return words;
+  }
+
+  // The band as a percentage, as the command writes it: "2%".
+  function BandText(band, digits) {
+    return `${Number((band * 100).toPrecision(digits))}%`;
   }
 
   // The figures as one line each, in the command's words and numbers.
@@ -38,10 +68,33 @@ const workbenchTime = (() => {
     add("final value", figures.finalValue, unit);
     add("overshoot", figures.overshootPercent, "%");
     add("peak time", figures.peakTime, "s");
-    add("rise time (10-90%)", figures.riseTime, "s");
-    add("settling time", figures.settlingTime, "s");
+    // A rise and a settling where the step changes the quantity, as the
+    // command's text has them.
+    const changes =
+      figures.band !== undefined &&
+      figures.finalValue !== null &&
+      figures.initialValue !== null &&
+      figures.finalValue !== figures.initialValue;
+    if (changes) {
+      const time = (t) => (t === null ? "none" : Shown(t, "s", digits));
+      lines.push(`rise time (10-90%) ${time(figures.riseTime)}`);
+      const settling = figures.settlingTime === null ? "never" : time(figures.settlingTime);
+      lines.push(`settling time (${BandText(figures.band, digits)}) ${settling}`);
+    }
     add("peak inrush current", figures.peakInrushCurrent, "A");
     return lines;
+  }
+
+  // A text with a pale outline, readable over the curve and the grid.
+  function Label(parent, x, y, text, attributes = {}) {
+    return SvgText(parent, x, y, text, {
+      "font-size": 12,
+      fill: COLOURS.ink,
+      stroke: COLOURS.paper,
+      "stroke-width": 3,
+      "paint-order": "stroke",
+      ...attributes,
+    });
   }
 
   class TimeChart {
@@ -49,95 +102,365 @@ const workbenchTime = (() => {
       this.svg = svg;
       this.figures = figures;
       this.drive = drive;
+      this.reading = document.getElementById("time-reading");
+      this.quantity = document.getElementById("time-quantity");
       this.last = null;
-      drive.addEventListener("change", () => this.last && this.Draw(...this.last));
+      this.chart = null;
+      this.time = null;
+      const again = () => this.last && this.Draw(...this.last);
+      drive.addEventListener("change", again);
+      this.quantity.addEventListener("change", again);
+      svg.addEventListener("pointermove", (event) => this.Point(event));
+      svg.addEventListener("pointerdown", (event) => this.Point(event));
+      svg.addEventListener("keydown", (event) => this.Key(event));
+      // Drawn again at a new width, so that its text keeps its size.
+      new ResizeObserver(([entry]) => {
+        const width = Math.round(entry.contentRect.width);
+        if (width > 0 && width !== this.width) {
+          this.width = width;
+          again();
+        }
+      }).observe(svg);
     }
 
     // Draws the response of the circuit, or clears the chart when there is
     // none (`kind` null).
     Draw(kind, letters, texts, digits) {
-      this.svg.replaceChildren();
+      const svg = this.svg;
+      if (!this.width) this.width = Math.round(svg.clientWidth || 640);
+      const frame = PlotFrame(Math.max(300, this.width));
+      this.frame = frame;
+      svg.replaceChildren();
+      svg.setAttribute("xmlns", SVG_NS);
+      svg.setAttribute("viewBox", `0 0 ${frame.width} ${frame.height}`);
+      svg.setAttribute("width", frame.width);
+      svg.setAttribute("height", frame.height);
+      svg.setAttribute("font-family", "system-ui, sans-serif");
+      Svg("rect", {x: 0, y: 0, width: frame.width, height: frame.height, fill: COLOURS.paper}, svg);
+      this.chart = null;
+      this.reading.textContent = "";
       if (kind === null) {
         this.last = null;
         this.figures.textContent = "";
         return;
       }
+      if (this.last && this.last[0] !== kind) this.time = null;
       this.last = [kind, letters, texts, digits];
-      const ran = RunCommand(StepWords(kind, letters, texts, this.drive.value));
+      this.digits = digits;
+      const drive = this.drive.value;
+      const columns = Math.max(2, Math.round(frame.right - frame.left));
+      svg.dataset.columns = columns; // one a pixel, as the model was sampled
+      let symbol = this.quantity.value || null;
+      let words = StepWords(kind, letters, texts, drive, symbol);
+      let ran = RunChartModel([...words, "--plot"], columns);
+      if (ran.status !== 0 && symbol) {
+        // A quantity the circuit has no longer (RS taken away): the
+        // command's own choice instead.
+        symbol = null;
+        words = StepWords(kind, letters, texts, drive, null);
+        ran = RunChartModel([...words, "--plot"], columns);
+      }
       if (ran.status !== 0) {
         this.figures.textContent = ran.err.trim();
+        this.quantity.replaceChildren();
         return;
       }
-      const report = JSON.parse(ran.out);
-      const figures = report.figures;
-      const key = figures.of;
-      const unit = report.units[key];
-      const times = report.points.map((point) => point.t);
-      const values = report.points.map((point) => point[key]);
-      const guide = report.source.drive === "step" ? figures.finalValue : null;
-      let low = Math.min(...values, guide ?? Infinity);
-      let high = Math.max(...values, guide ?? -Infinity);
-      if (!(high > low)) [low, high] = [low - 1, high + 1];
-      const end = times[times.length - 1];
-      const x = (t) => FRAME.left + ((FRAME.right - FRAME.left) * t) / end;
-      const y = (v) => FRAME.bottom - ((FRAME.bottom - FRAME.top) * (v - low)) / (high - low);
+      const {model, figures, levels, quantities} = JSON.parse(ran.out);
+      const shown = quantities.find((q) => q.key === figures.of);
+      this.Choices(quantities, shown.symbol);
+      this.chart = {model, figures, levels, shown, words};
+      this.Plot(model, figures, levels, shown, digits);
+      this.figures.textContent = FigureLines(figures, shown.unit, digits).join("; ");
+      if (this.time !== null) {
+        const {low, high} = model.swept;
+        this.Select(Math.min(Math.max(this.time, low), high));
+      }
+    }
 
+    // The circuit's quantities as the choice of curve, `chosen` selected.
+    Choices(quantities, chosen) {
+      const have = [...this.quantity.options].map((option) => option.value).join(" ");
+      if (have !== quantities.map((q) => q.symbol).join(" ")) {
+        this.quantity.replaceChildren();
+        for (const q of quantities) {
+          const option = document.createElement("option");
+          option.value = q.symbol;
+          option.textContent = `${q.symbol}, ${q.name}`;
+          this.quantity.append(option);
+        }
+      }
+      this.quantity.value = chosen;
+    }
+
+    Plot(model, figures, levels, shown, digits) {
+      const svg = this.svg;
+      const frame = this.frame;
+      const swept = model.swept;
+      const axis = model.panels[0].left;
+      const x = (t) =>
+        frame.left + ((t - swept.low) / (swept.high - swept.low)) * (frame.right - frame.left);
+      const span = axis.high - axis.low || 1;
+      const y = (v) => frame.bottom - ((v - axis.low) / span) * (frame.bottom - frame.top);
+      this.x = x;
+      this.y = y;
+      const inTime = (t) => t !== null && t !== undefined && t >= swept.low && t <= swept.high;
+
+      // The settling band under everything else.
+      if (levels.band) {
+        const [a, b] = levels.band;
+        Svg(
+          "rect",
+          {
+            x: frame.left,
+            y: y(Math.max(a, b)),
+            width: frame.right - frame.left,
+            height: Math.abs(y(a) - y(b)),
+            fill: COLOURS.band,
+            class: "mark-band",
+            "data-low": Math.min(a, b),
+            "data-high": Math.max(a, b),
+          },
+          svg,
+        );
+      }
+      const grid = Svg("g", {stroke: COLOURS.grid, "stroke-width": 1}, svg);
+      const labels = Svg("g", {fill: COLOURS.ink, "font-size": 12}, svg);
+      for (const tick of swept.ticks) {
+        const at = x(tick.value);
+        Svg("line", {x1: at, x2: at, y1: frame.top, y2: frame.bottom}, grid);
+        SvgText(labels, at, frame.bottom + 16, tick.label, {
+          "text-anchor": "middle",
+          class: "tick-time",
+          "data-value": tick.value,
+        });
+      }
+      SvgText(labels, (frame.left + frame.right) / 2, frame.bottom + 36, "time", {
+        "text-anchor": "middle",
+      });
+      for (const tick of axis.ticks) {
+        const at = y(tick.value);
+        Svg("line", {x1: frame.left, x2: frame.right, y1: at, y2: at}, grid);
+        SvgText(labels, frame.left - 6, at + 4, tick.label, {
+          "text-anchor": "end",
+          class: "tick-value",
+          "data-value": tick.value,
+        });
+      }
+      SvgText(labels, frame.left, frame.top - 20, `${shown.symbol} ${shown.name}`, {
+        fill: COLOURS.curve,
+        "font-weight": 600,
+      });
+
+      // The final value, dotted, as the model's guide.
+      for (const guide of model.panels[0].guides) {
+        Svg(
+          "line",
+          {
+            x1: frame.left,
+            x2: frame.right,
+            y1: y(guide),
+            y2: y(guide),
+            stroke: COLOURS.axis,
+            "stroke-dasharray": "2 3",
+            class: "mark-final",
+            "data-value": guide,
+          },
+          svg,
+        );
+        // Under the line where it runs along the top, clear of the times' names.
+        const under = y(guide) - frame.top < 20;
+        Label(
+          svg,
+          frame.right - 4,
+          y(guide) + (under ? 15 : -5),
+          `final ${Shown(guide, shown.unit, digits)}`,
+          {"text-anchor": "end"},
+        );
+      }
+      // The marked times (tp, ts) as the model has them.
+      for (const marker of model.markers) {
+        const at = x(marker.at);
+        Svg(
+          "line",
+          {
+            x1: at,
+            x2: at,
+            y1: frame.top,
+            y2: frame.bottom,
+            stroke: COLOURS.marker,
+            "stroke-dasharray": "4 3",
+            class: `marker mark-${marker.name}`,
+            "data-t": marker.at,
+          },
+          svg,
+        );
+        SvgText(svg, at, frame.top - 4, marker.name, {"text-anchor": "middle", "font-size": 12});
+      }
+
+      // The curve: each column's least and greatest value in time order.
+      let path = "";
+      let pen = "M";
+      for (const column of model.curves[0].columns) {
+        if (column === null) {
+          pen = "M";
+          continue;
+        }
+        const [least, greatest, leastAt, greatestAt] = column;
+        const pair =
+          leastAt <= greatestAt
+            ? [
+                [leastAt, least],
+                [greatestAt, greatest],
+              ]
+            : [
+                [greatestAt, greatest],
+                [leastAt, least],
+              ];
+        for (const [t, v] of pair) {
+          path += `${pen}${x(t).toFixed(1)} ${y(v).toFixed(1)}`;
+          pen = "L";
+        }
+      }
+      Svg(
+        "path",
+        {d: path, fill: "none", stroke: COLOURS.curve, "stroke-width": 2, class: "curve"},
+        svg,
+      );
+
+      // The figures on the curve: the rise from 10% to 90%, and the peak.
+      const dot = (t, v, name) =>
+        Svg(
+          "circle",
+          {
+            cx: x(t),
+            cy: y(v),
+            r: 4,
+            fill: COLOURS.mark,
+            class: `mark-${name}`,
+            "data-t": t,
+            "data-value": v,
+          },
+          svg,
+        );
+      if (levels.rise && inTime(figures.riseStart) && inTime(figures.riseEnd)) {
+        // The two crossings on the curve, and the span between them drawn
+        // at the 10% level with a cap at either end.
+        const [low, high] = levels.rise;
+        const [from, to] = [x(figures.riseStart), x(figures.riseEnd)];
+        const level = y(low);
+        const span = Svg("g", {stroke: COLOURS.mark, "stroke-width": 1.5}, svg);
+        Svg("line", {x1: from, x2: to, y1: level, y2: level}, span);
+        for (const end of [from, to]) {
+          Svg("line", {x1: end, x2: end, y1: level - 5, y2: level + 5}, span);
+        }
+        Svg("line", {x1: to, x2: to, y1: level, y2: y(high), "stroke-dasharray": "2 2"}, span);
+        dot(figures.riseStart, low, "rise-start");
+        dot(figures.riseEnd, high, "rise-end");
+        Label(svg, to + 6, level - 6, `rise ${Shown(figures.riseTime, "s", digits)}`, {
+          class: "mark-label",
+        });
+      }
+      if (
+        figures.peakValue !== null &&
+        figures.peakValue !== undefined &&
+        inTime(figures.peakTime)
+      ) {
+        dot(figures.peakTime, figures.peakValue, "peak");
+        const above = figures.peakValue >= (figures.finalValue ?? 0);
+        Label(
+          svg,
+          x(figures.peakTime) + 8,
+          y(figures.peakValue) + (above ? 12 : -6),
+          `peak ${Shown(figures.peakValue, shown.unit, digits)}, ` +
+            `overshoot ${Shown(figures.overshootPercent, "%", digits)}`,
+          {class: "mark-label"},
+        );
+      }
+      if (levels.band && inTime(figures.settlingTime)) {
+        // On the side of the settling time with room for it.
+        const left = x(figures.settlingTime) > (frame.left + frame.right) / 2;
+        Label(
+          svg,
+          x(figures.settlingTime) + (left ? -4 : 4),
+          frame.bottom - 6,
+          `settled within ±${BandText(figures.band, digits)}`,
+          {class: "mark-label", "text-anchor": left ? "end" : "start"},
+        );
+      }
       Svg(
         "rect",
         {
-          x: FRAME.left,
-          y: FRAME.top,
-          width: FRAME.right - FRAME.left,
-          height: FRAME.bottom - FRAME.top,
+          x: frame.left,
+          y: frame.top,
+          width: frame.right - frame.left,
+          height: frame.bottom - frame.top,
           fill: "none",
-          stroke: "#5a6570",
+          stroke: COLOURS.axis,
         },
-        this.svg,
+        svg,
       );
-      for (const [value, anchorY] of [
-        [high, y(high) + 4],
-        [low, y(low)],
-      ]) {
-        SvgText(this.svg, FRAME.left - 6, anchorY, Shown(value, unit, 3), {"text-anchor": "end"});
+      this.cursor = Svg(
+        "line",
+        {y1: frame.top, y2: frame.bottom, stroke: COLOURS.ink, visibility: "hidden"},
+        svg,
+      );
+      this.spot = Svg(
+        "circle",
+        {r: 4, fill: "none", stroke: COLOURS.ink, "stroke-width": 2, visibility: "hidden"},
+        svg,
+      );
+    }
+
+    // Shows the cursor and the quantity's value at `t`, as `keldrix step
+    // --at` computes it.
+    Select(t) {
+      if (!this.chart) return;
+      const {shown, words, model} = this.chart;
+      this.time = t;
+      const ran = RunCommand([...words, "--at", String(t), "--json"]);
+      if (ran.status !== 0 && ran.status !== 1) return;
+      const value = JSON.parse(ran.out).points[0][shown.key];
+      const at = this.x(t);
+      this.cursor.setAttribute("x1", at);
+      this.cursor.setAttribute("x2", at);
+      this.cursor.setAttribute("visibility", "visible");
+      const {low, high} = model.panels[0].left;
+      if (value !== null && value >= low && value <= high) {
+        this.spot.setAttribute("cx", at);
+        this.spot.setAttribute("cy", this.y(value));
+        this.spot.setAttribute("visibility", "visible");
+      } else {
+        this.spot.setAttribute("visibility", "hidden");
       }
-      SvgText(this.svg, FRAME.left, FRAME.bottom + 18, "0 s", {"text-anchor": "start"});
-      SvgText(this.svg, FRAME.right, FRAME.bottom + 18, Shown(end, "s", 3), {"text-anchor": "end"});
-      if (guide !== null) {
-        Svg(
-          "line",
-          {
-            x1: FRAME.left,
-            x2: FRAME.right,
-            y1: y(guide),
-            y2: y(guide),
-            stroke: "#5a6570",
-            "stroke-dasharray": "2 3",
-          },
-          this.svg,
-        );
-      }
-      for (const [name, at] of [
-        ["tp", figures.peakTime],
-        ["ts", figures.settlingTime],
-      ]) {
-        if (at === null || at === undefined || !(at <= end)) continue;
-        Svg(
-          "line",
-          {
-            x1: x(at),
-            x2: x(at),
-            y1: FRAME.top,
-            y2: FRAME.bottom,
-            stroke: "#4a5560",
-            "stroke-dasharray": "4 3",
-          },
-          this.svg,
-        );
-        SvgText(this.svg, x(at), FRAME.top - 4, name, {"text-anchor": "middle"});
-      }
-      const path = times.map((t, k) => `${x(t).toFixed(2)},${y(values[k]).toFixed(2)}`).join(" ");
-      Svg("polyline", {points: path, fill: "none", stroke: "#0b4f8a", "stroke-width": 2}, this.svg);
-      this.figures.textContent = FigureLines(figures, unit, digits).join("; ");
+      const text = value === null ? "no value" : Shown(value, shown.unit, this.digits);
+      this.reading.textContent = `At ${Shown(t, "s", this.digits)}: ${shown.symbol} ${text}`;
+      this.reading.dataset.t = t;
+      this.reading.dataset.value = value;
+    }
+
+    Point(event) {
+      if (!this.chart) return;
+      const box = this.svg.getBoundingClientRect();
+      const place = ((event.clientX - box.left) / box.width) * this.frame.width;
+      const {low, high} = this.chart.model.swept;
+      const share = (place - this.frame.left) / (this.frame.right - this.frame.left);
+      this.Select(low + Math.min(Math.max(share, 0), 1) * (high - low));
+    }
+
+    Key(event) {
+      if (!this.chart) return;
+      const {low, high} = this.chart.model.swept;
+      // A step of one hundredth of the span, a tenth with Shift.
+      const share = (event.shiftKey ? 0.1 : 0.01) * (high - low);
+      const now = this.time ?? low;
+      const moves = {ArrowLeft: -share, ArrowDown: -share, ArrowRight: share, ArrowUp: share};
+      let next;
+      if (event.key in moves) next = now + moves[event.key];
+      else if (event.key === "Home") next = low;
+      else if (event.key === "End") next = high;
+      else return;
+      event.preventDefault();
+      this.Select(Math.min(Math.max(next, low), high));
     }
   }
 

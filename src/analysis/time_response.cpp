@@ -855,12 +855,17 @@ TimeFigures TimeResponse::FiguresOf(TimeQuantity of, double band) const {
       if (top > 1) {
         f.overshootPercent = (top - 1) * 100;
         f.peakTime = topAt;
+        f.peakValue = y.Value(*topAt);
       } else {
         f.overshootPercent = 0.0;
       }
       std::optional<double> t10 = r.FirstCrossing(0.1, 1);
       std::optional<double> t90 = r.FirstCrossing(0.9, 1);
-      if (t10 && t90) f.riseTime = *t90 - *t10;
+      if (t10 && t90) {
+        f.riseTime = *t90 - *t10;
+        f.riseStart = t10;
+        f.riseEnd = t90;
+      }
       f.settlingTime = r.Settling(band);
     }
     const Transient current =

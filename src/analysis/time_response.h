@@ -105,7 +105,11 @@ struct TimeFigures {
   std::optional<double> finalValue;
   std::optional<double> overshootPercent;
   std::optional<double> peakTime;
+  std::optional<double> peakValue;  // the curve's value at peakTime
   std::optional<double> riseTime;
+  // When the curve first reaches 10% and 90% of the change: riseTime is
+  // their difference.
+  std::optional<double> riseStart, riseEnd;
   std::optional<double> settlingTime;
   double band = 0.02;
   // The largest |current drawn from the source| (step: over all t ≥ 0;

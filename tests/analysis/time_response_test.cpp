@@ -246,6 +246,13 @@ TEST(TimeResponse, StepFiguresFollowTheirDefinitions) {
   EXPECT_DOUBLE_EQ(*f.finalValue, 1);
   // Rise: the curve is at 10% and 90% at the crossings the rise time spans.
   auto vc = [&](double t) { return rlc.Value(TimeQuantity::CapacitorVoltage, t); };
+  EXPECT_NEAR(vc(*f.riseStart), 0.1, 1e-12);
+  EXPECT_NEAR(vc(*f.riseEnd), 0.9, 1e-12);
+  EXPECT_EQ(*f.riseEnd - *f.riseStart, *f.riseTime);
+  EXPECT_LT(vc(*f.riseEnd * (1 - 1e-9)), 0.9);  // the first time it gets there
+  // The peak is on the curve, the overshoot above the final value.
+  EXPECT_NEAR(*f.peakValue, vc(*f.peakTime), 1e-14);
+  EXPECT_NEAR(*f.peakValue, 1 + *f.overshootPercent / 100, 1e-14);
   // Settling: on the band's edge then, and inside it for the next periods.
   EXPECT_NEAR(std::abs(vc(*f.settlingTime) - 1), 0.02, 1e-12);
   for (double k = 0.01; k < 40; k += 0.37)
@@ -269,6 +276,9 @@ TEST(TimeResponse, StepFiguresFollowTheirDefinitions) {
   TimeFigures crit = TimeResponse(Circuit(Kind::SeriesRLC, 2, 1, 1, 1)).Figures(0.02);
   EXPECT_EQ(*crit.regime, DampingRegime::CriticallyDamped);
   EXPECT_NEAR(*crit.riseTime, 3.8897201698674286 - 0.5318116083896118, 1e-12);
+  EXPECT_NEAR(*crit.riseStart, 0.5318116083896118, 1e-12);
+  EXPECT_NEAR(*crit.riseEnd, 3.8897201698674286, 1e-12);
+  EXPECT_FALSE(crit.peakValue.has_value());
   EXPECT_NEAR(*crit.settlingTime, 5.83392170191739, 1e-12);
   EXPECT_EQ(*crit.overshootPercent, 0);
   EXPECT_NEAR(*crit.peakInrushCurrent, std::exp(-1.0), 1e-15);

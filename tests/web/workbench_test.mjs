@@ -506,30 +506,94 @@ describe("the workbench's form", () => {
     }
   });
 
-  test("the chart over time shows keldrix step's figures and curve, step or sine", async () => {
+  test("the chart over time marks keldrix step's figures on its curve, of the quantity chosen", async () => {
     const {page, close} = await Open("?kind=series-rlc&R=10&L=10m&C=1u&V=1&F=1k");
+    const circuit = ["series-rlc", "R=10", "L=10m", "C=1u", "V=1"];
+    const step = (...more) =>
+      JSON.parse(execFileSync(PROGRAM, ["step", ...circuit, ...more], {encoding: "utf8"}));
     const figures = () => page.$eval("#time-figures", (node) => node.textContent);
-    const native = JSON.parse(
-      execFileSync(
-        PROGRAM,
-        ["step", "series-rlc", "R=10", "L=10m", "C=1u", "V=1", "--json", "--points", "241"],
-        {encoding: "utf8"},
-      ),
-    );
+    // Each mark's time and value, as the page drew it.
+    const marks = () =>
+      page.$$eval("#time-chart [class^=mark-], #time-chart .marker", (nodes) =>
+        Object.fromEntries(
+          nodes.map((node) => [
+            node.getAttribute("class").split(" ").pop(),
+            {t: node.dataset.t, value: node.dataset.value, low: node.dataset.low},
+          ]),
+        ),
+      );
     const shown = await figures();
     assert.match(shown, /overshoot 85\.45 %/);
     assert.match(shown, /damping ratio ζ 0\.05000 \(underdamped\)/);
-    // The curve is the command's points, one vertex each.
-    const vertices = await page.$eval("#time-chart polyline", (line) =>
-      line.getAttribute("points").split(" "),
+    assert.match(shown, /settling time \(2%\) 7\.601 ms/);
+    // The marks stand at the command's figures, to the bit.
+    const native = step("--json", "--points", "2").figures;
+    let drawn = await marks();
+    assert.equal(Number(drawn["mark-peak"].t), native.peakTime);
+    assert.equal(Number(drawn["mark-peak"].value), native.peakValue);
+    assert.equal(Number(drawn["mark-rise-start"].t), native.riseStart);
+    assert.equal(Number(drawn["mark-rise-end"].t), native.riseEnd);
+    assert.equal(Number(drawn["mark-ts"].t), native.settlingTime);
+    assert.equal(Number(drawn["mark-tp"].t), native.peakTime);
+    assert.equal(Number(drawn["mark-final"].value), native.finalValue);
+    const change = native.finalValue - native.initialValue;
+    assert.equal(Number(drawn["mark-band"].low), native.initialValue + (1 - native.band) * change);
+    assert.equal(Number(drawn["mark-rise-end"].value), native.initialValue + 0.9 * change);
+    // The ticks are the chart room's, as its model gives them for the same chart.
+    const ticks = await page.evaluate(() => {
+      const read = (name) =>
+        [...document.querySelectorAll(`#time-chart .${name}`)].map((node) => [
+          Number(node.dataset.value),
+          node.textContent,
+        ]);
+      return {time: read("tick-time"), value: read("tick-value")};
+    });
+    const columns = Number(await page.$eval("#time-chart", (svg) => svg.dataset.columns));
+    const model = await page.evaluate(
+      (words, width) => JSON.parse(workbenchCalls.RunChartModel(words, width).out).model, // eslint-disable-line no-undef
+      ["step", ...circuit, "--output", "VC", "--figures-of", "VC", "--plot"],
+      columns,
     );
-    assert.equal(vertices.length, native.points.length);
-    const marks = await page.$$eval("#time-chart text", (texts) => texts.map((t) => t.textContent));
-    assert.ok(marks.includes("tp") && marks.includes("ts"), marks.join(" "));
+    const pairs = (axis) => axis.ticks.map((tick) => [tick.value, tick.label]);
+    assert.deepEqual(ticks.time, pairs(model.swept));
+    assert.deepEqual(ticks.value, pairs(model.panels[0].left));
+    assert.ok(ticks.time.length >= 3 && ticks.value.length >= 3);
+
+    // Another quantity: the current starts and ends at 0, so it has no
+    // rise nor settling band, and the figures say so.
+    await page.select("#time-quantity", "I");
+    drawn = await marks();
+    assert.equal(drawn["mark-rise-start"], undefined);
+    assert.equal(drawn["mark-band"], undefined);
+    assert.doesNotMatch(await figures(), /rise time|settling/);
+    assert.match(await page.$eval("#time-chart", (svg) => svg.textContent), /I current from/);
+    // The keyboard moves a cursor along the curve; its reading is `step --at`'s.
+    await page.evaluate(() => document.getElementById("time-chart").focus());
+    await page.keyboard.press("Home");
+    const reading = () =>
+      page.$eval("#time-reading", (node) => ({
+        text: node.textContent,
+        t: node.dataset.t,
+        value: node.dataset.value,
+      }));
+    assert.match((await reading()).text, /^At 0 s: I 0 A$/);
+    for (let k = 0; k < 3; ++k) await page.keyboard.press("ArrowRight");
+    const read = await reading();
+    assert.ok(Number(read.t) > 0, read.text);
+    const at = step("--at", read.t, "--json", "--output", "I").points[0];
+    assert.equal(Number(read.value), at.current);
+    assert.match(read.text, /^At [\d.]+ µs: I -?[\d.]+ [µm]?A$/);
+    // A pointer over the chart reads where it is.
+    const box = await (await page.$("#time-chart")).boundingBox();
+    await page.mouse.move(box.x + box.width * 0.6, box.y + box.height / 2);
+    assert.notEqual((await reading()).t, read.t);
+
     // A sine has no overshoot of a final value; a capacitor straight across
     // an ideal source is refused in the command's words.
     await page.select("#time-drive", "sine");
     assert.doesNotMatch(await figures(), /overshoot/);
+    assert.equal((await marks())["mark-peak"], undefined);
+    await page.select("#time-quantity", "I");
     assert.match(await figures(), /peak inrush current/);
     await page.select("#time-drive", "step");
     await ChooseKind(page, "parallel-rlc");

@@ -158,7 +158,10 @@ std::string FiguresJson(const TimeFigures& f, bool step) {
     member("finalValue", f.finalValue);
     member("overshootPercent", f.overshootPercent);
     member("peakTime", f.peakTime);
+    member("peakValue", f.peakValue);
     member("riseTime", f.riseTime);
+    member("riseStart", f.riseStart);
+    member("riseEnd", f.riseEnd);
     member("settlingTime", f.settlingTime);
     member("band", f.band);
   }
@@ -167,6 +170,32 @@ std::string FiguresJson(const TimeFigures& f, bool step) {
   if (!step) member("inrushSpan", f.inrushSpan);
   if (step) member("finalStoredEnergy", f.finalStoredEnergy);
   return j + "}";
+}
+
+// For a page that draws the chart itself: the chart's model (as
+// chart/chart_json.h writes it), the figures as --json has them, the
+// levels the figures are read at (the 10% and 90% of the change, the edges
+// of the settling band), and the circuit's quantities, which the page
+// offers as the choice of curve.
+std::string PageChartJson(const ChartModel& model, const TimeFigures& f, bool step,
+                          const TimeResponse& response) {
+  std::string j = "{\"model\": " + ChartModelJson(model) +
+                  ",\n \"figures\": " + FiguresJson(f, step) + ",\n \"levels\": {";
+  if (step && f.initialValue && f.finalValue && *f.finalValue != *f.initialValue) {
+    const double y0 = *f.initialValue, change = *f.finalValue - *f.initialValue;
+    j += "\"rise\": [" + Number(y0 + 0.1 * change) + ", " + Number(y0 + 0.9 * change) +
+         "], \"band\": [" + Number(y0 + (1 - f.band) * change) + ", " +
+         Number(y0 + (1 + f.band) * change) + "]";
+  }
+  j += "},\n \"quantities\": [";
+  const auto& have = response.Quantities();
+  for (std::size_t k = 0; k < have.size(); ++k) {
+    const analysis::TimeQuantityInfo& info = analysis::InfoOf(have[k]);
+    if (k > 0) j += ", ";
+    j += "{\"key\": " + JsonString(info.key) + ", \"symbol\": " + JsonString(info.symbol) +
+         ", \"name\": " + JsonString(info.name) + ", \"unit\": " + JsonString(info.unit) + "}";
+  }
+  return j + "]}\n";
 }
 
 }  // namespace
@@ -335,6 +364,11 @@ int StepCommand(const Invocation& words, CommandIo& io) {
   if (plot && io.where.chartLayoutWidth > 0) {
     const int width = io.where.chartLayoutWidth;
     io.out.Write(ChartLayoutJson(StepChart(chartRequest, SvgPlotColumns(true, width)), width));
+    return kAllComputed;
+  }
+  if (plot && io.where.chartModelColumns > 0) {
+    io.out.Write(PageChartJson(StepChart(chartRequest, io.where.chartModelColumns), figures, !sine,
+                               response));
     return kAllComputed;
   }
   if (plot) {

@@ -158,6 +158,41 @@ TEST(StepCommand, TheChartMarksTheFinalValueAndTheFiguresTimes) {
   EXPECT_NE(plot.out.find("# overshoot 85.45 %"), std::string::npos);
 }
 
+// For the page: --plot writes the chart's model with the figures as
+// --json has them, the levels they are read at and the circuit's
+// quantities; --output picks the one curve the page shows.
+TEST(StepCommand, APageGetsTheModelTheFiguresAndTheirLevels) {
+  Surroundings page;
+  page.chartModelColumns = 200;
+  std::vector<std::string> words = With(kRinging, {"--plot", "--output", "VC"});
+  words.insert(words.begin(), "step");
+  const CommandOutcome ran = RunCommandLine(words, page);
+  ASSERT_EQ(ran.status, kAllComputed) << ran.err;
+  const testing::Json chart = JsonOf(ran.out);
+  const testing::Json& model = chart["model"];
+  EXPECT_EQ(model["columns"].number(), 200);
+  ASSERT_EQ(model["curves"].items().size(), 1u);
+  EXPECT_EQ(model["curves"].items()[0]["symbol"].Text(), "\"VC\"");
+  EXPECT_EQ(model["panels"].items()[0]["guides"].items()[0].number(), 1);  // the final value
+  // The figures to the bit of --json's.
+  const testing::Json report = JsonOf(Command(With(kRinging, {"--json", "--points", "2"})).out);
+  for (const char* key : {"peakTime", "peakValue", "riseStart", "riseEnd", "settlingTime"}) {
+    EXPECT_EQ(chart["figures"][key].number(), report["figures"][key].number()) << key;
+  }
+  EXPECT_EQ(chart["levels"]["rise"].items()[0].number(), 0.1);
+  EXPECT_EQ(chart["levels"]["rise"].items()[1].number(), 0.9);
+  EXPECT_EQ(chart["levels"]["band"].items()[0].number(), 0.98);
+  EXPECT_EQ(chart["levels"]["band"].items()[1].number(), 1.02);
+  std::vector<std::string> keys;
+  for (const testing::Json& q : chart["quantities"].items()) keys.push_back(q["key"].Text());
+  EXPECT_EQ(keys, (std::vector<std::string>{"\"current\"", "\"resistorVoltage\"",
+                                            "\"inductorVoltage\"", "\"capacitorVoltage\""}));
+  // A sine has no step figures, so no levels.
+  words.insert(words.end(), {"F=1k", "--sine"});
+  const testing::Json sine = JsonOf(RunCommandLine(words, page).out);
+  EXPECT_FALSE(sine["levels"].Has("rise"));
+}
+
 TEST(StepCommand, ASineReportsItsInrushOverTheSpan) {
   const CommandOutcome ran = Command(
       {"series-rl", "R=10", "L=100m", "V=230", "F=50", "--sine", "--json", "--points", "2"});
