@@ -955,7 +955,9 @@ class Step:
         ``time_constant`` (s), ``natural_frequency`` and
         ``damped_frequency`` (rad/s), ``damping_ratio``, ``damping_regime``,
         ``initial_value``, ``final_value``, ``overshoot_percent``,
-        ``peak_time``, ``rise_time`` (10-90 %), ``settling_time`` (s, into
+        ``peak_time`` and ``peak_value`` (the curve's value then),
+        ``rise_time`` (10-90 %) with ``rise_start`` and ``rise_end`` (when
+        the curve first reaches 10 % and 90 %), ``settling_time`` (s, into
         ``band``), ``peak_inrush_current`` (A) and ``peak_inrush_time``,
         ``final_stored_energy`` (J); None where the curve has no such figure.
     """

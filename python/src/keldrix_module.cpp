@@ -763,7 +763,10 @@ py::dict SwitchOnResponse(
   f["final_value"] = figures.finalValue;
   f["overshoot_percent"] = figures.overshootPercent;
   f["peak_time"] = figures.peakTime;
+  f["peak_value"] = figures.peakValue;
   f["rise_time"] = figures.riseTime;
+  f["rise_start"] = figures.riseStart;
+  f["rise_end"] = figures.riseEnd;
   f["settling_time"] = figures.settlingTime;
   f["band"] = figures.band;
   f["peak_inrush_current"] = figures.peakInrushCurrent;
