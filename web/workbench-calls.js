@@ -24,23 +24,6 @@ const workbenchCalls = (() => {
     };
   }
 
-  // As RunCommand, for a command whose --plot the page draws itself: it
-  // writes the chart's model as JSON, sampled for `columns` columns.
-  function RunChartModel(words, columns) {
-    const lines = words.map((word) => word.replace(/[\r\n]/g, " ")).join("\n");
-    const status = engine.ccall(
-      "workbench_chart_model",
-      "number",
-      ["string", "number"],
-      [lines, columns],
-    );
-    return {
-      status,
-      out: engine.UTF8ToString(engine._workbench_out()),
-      err: engine.UTF8ToString(engine._workbench_err()),
-    };
-  }
-
   // The quantities the command line reports, in its order:
   // [{key, name, symbol, unit}].
   function QuantityTable() {
@@ -292,7 +275,6 @@ const workbenchCalls = (() => {
   return {
     Attach,
     RunCommand,
-    RunChartModel,
     QuantityTable,
     ValueRefusal,
     FieldRefusals,

@@ -1,36 +1,22 @@
 // The workbench's chart over time: what the circuit does when its source
 // is switched on (a DC step of V, or the sine of V at F), one quantity of
-// the circuit's at a time, drawn from the chart model `keldrix step
-// --plot` writes for a page: its axes and ticks, its curve as each
-// column's least and greatest value, the final value as a dotted line and
-// the peak and settling times marked. On it the figures: the peak with its
-// overshoot, the 10-90% rise, the settling band and the final value, at
-// the command's own numbers. A pointer, a tap or the arrow keys read the
+// the circuit's at a time. The chart room lays it out for the width it is
+// shown at (`keldrix step --plot` for a page: the axes, ticks, curve, final
+// value and the peak and settling times of `keldrix step --svg`), made by
+// the frequency chart's DrawLayout; on it this file marks the figures: the
+// peak with its overshoot, the 10-90% rise, the settling band, at the
+// command's own numbers. A pointer, a tap or the arrow keys read the
 // quantity's value at one time, as `keldrix step --at` gives it.
 "use strict";
-/* global workbenchBase, workbenchCalls */
+/* global workbenchBase, workbenchCalls, workbenchChart */
 /* exported workbenchTime */
 
 const workbenchTime = (() => {
-  const {SVG_NS, Svg, SvgText, RealPartWords} = workbenchBase;
-  const {RunCommand, RunChartModel, Shown} = workbenchCalls;
+  const {Svg, SvgText, RealPartWords} = workbenchBase;
+  const {RunCommand, RunForChart, Shown} = workbenchCalls;
+  const {DrawLayout, SweptScale} = workbenchChart;
 
-  const COLOURS = {
-    ink: "#1b1f24",
-    grid: "#d5dbe0",
-    axis: "#5a6570",
-    curve: "#0b4f8a",
-    mark: "#8a3b00",
-    band: "#e6eef5",
-    marker: "#4a5560",
-    paper: "#ffffff",
-  };
-
-  // The plot's frame in the chart's own units, the pixels it is shown at.
-  function PlotFrame(width) {
-    const height = Math.round(Math.min(300, Math.max(200, width * 0.45)));
-    return {left: 66, right: width - 16, top: 34, bottom: 34 + height, width, height: height + 78};
-  }
+  const COLOURS = {ink: "#1b1f24", mark: "#8a3b00", band: "#e6eef5", paper: "#ffffff"};
 
   // The words of `keldrix step` for the circuit: the step leaves F out;
   // `symbol` (a quantity of the circuit's, or null for the command's
@@ -128,15 +114,9 @@ const workbenchTime = (() => {
     Draw(kind, letters, texts, digits) {
       const svg = this.svg;
       if (!this.width) this.width = Math.round(svg.clientWidth || 640);
-      const frame = PlotFrame(Math.max(300, this.width));
-      this.frame = frame;
+      const width = Math.max(300, this.width);
       svg.replaceChildren();
-      svg.setAttribute("xmlns", SVG_NS);
-      svg.setAttribute("viewBox", `0 0 ${frame.width} ${frame.height}`);
-      svg.setAttribute("width", frame.width);
-      svg.setAttribute("height", frame.height);
-      svg.setAttribute("font-family", "system-ui, sans-serif");
-      Svg("rect", {x: 0, y: 0, width: frame.width, height: frame.height, fill: COLOURS.paper}, svg);
+      svg.dataset.width = width;
       this.chart = null;
       this.reading.textContent = "";
       if (kind === null) {
@@ -148,31 +128,39 @@ const workbenchTime = (() => {
       this.last = [kind, letters, texts, digits];
       this.digits = digits;
       const drive = this.drive.value;
-      const columns = Math.max(2, Math.round(frame.right - frame.left));
-      svg.dataset.columns = columns; // one a pixel, as the model was sampled
       let symbol = this.quantity.value || null;
       let words = StepWords(kind, letters, texts, drive, symbol);
-      let ran = RunChartModel([...words, "--plot"], columns);
+      let ran = RunForChart([...words, "--plot"], width);
       if (ran.status !== 0 && symbol) {
         // A quantity the circuit has no longer (RS taken away): the
         // command's own choice instead.
         symbol = null;
         words = StepWords(kind, letters, texts, drive, null);
-        ran = RunChartModel([...words, "--plot"], columns);
+        ran = RunForChart([...words, "--plot"], width);
       }
       if (ran.status !== 0) {
         this.figures.textContent = ran.err.trim();
         this.quantity.replaceChildren();
         return;
       }
-      const {model, figures, levels, quantities} = JSON.parse(ran.out);
-      const shown = quantities.find((q) => q.key === figures.of);
+      let answer = JSON.parse(ran.out);
+      const shown = answer.quantities.find((q) => q.key === answer.figures.of);
+      if (!symbol) {
+        // The command's own choice draws the current beside the figures'
+        // quantity; the page draws that quantity alone.
+        words = StepWords(kind, letters, texts, drive, shown.symbol);
+        if (answer.drawing.curves.length > 1) {
+          answer = JSON.parse(RunForChart([...words, "--plot"], width).out);
+        }
+      }
+      const {drawing, figures, levels, quantities} = answer;
       this.Choices(quantities, shown.symbol);
-      this.chart = {model, figures, levels, shown, words};
-      this.Plot(model, figures, levels, shown, digits);
+      this.chart = {drawing, figures, levels, shown, words};
+      DrawLayout(svg, drawing, [shown.symbol]);
+      this.Mark(drawing, figures, levels, shown, digits);
       this.figures.textContent = FigureLines(figures, shown.unit, digits).join("; ");
       if (this.time !== null) {
-        const {low, high} = model.swept;
+        const {low, high} = drawing.swept;
         this.Select(Math.min(Math.max(this.time, low), high));
       }
     }
@@ -192,141 +180,39 @@ const workbenchTime = (() => {
       this.quantity.value = chosen;
     }
 
-    Plot(model, figures, levels, shown, digits) {
+    // The figures on the laid-out chart: the settling band under the curve,
+    // the rise from 10% to 90% and the peak on it.
+    Mark(drawing, figures, levels, shown, digits) {
       const svg = this.svg;
-      const frame = this.frame;
-      const swept = model.swept;
-      const axis = model.panels[0].left;
-      const x = (t) =>
-        frame.left + ((t - swept.low) / (swept.high - swept.low)) * (frame.right - frame.left);
-      const span = axis.high - axis.low || 1;
-      const y = (v) => frame.bottom - ((v - axis.low) / span) * (frame.bottom - frame.top);
+      const swept = SweptScale(drawing);
+      const {left, right} = drawing.plot;
+      const {top, bottom} = drawing.plot.panels[0];
+      const axis = drawing.model.panels[0].left;
+      const x = (t) => swept.at(t);
+      const y = (v) => bottom - ((v - axis.low) / (axis.high - axis.low || 1)) * (bottom - top);
       this.x = x;
       this.y = y;
-      const inTime = (t) => t !== null && t !== undefined && t >= swept.low && t <= swept.high;
+      const {low: first, high: last} = drawing.swept;
+      const inTime = (t) => t !== null && t !== undefined && t >= first && t <= last;
 
-      // The settling band under everything else.
       if (levels.band) {
         const [a, b] = levels.band;
-        Svg(
-          "rect",
-          {
-            x: frame.left,
-            y: y(Math.max(a, b)),
-            width: frame.right - frame.left,
-            height: Math.abs(y(a) - y(b)),
-            fill: COLOURS.band,
-            class: "mark-band",
-            "data-low": Math.min(a, b),
-            "data-high": Math.max(a, b),
-          },
-          svg,
-        );
-      }
-      const grid = Svg("g", {stroke: COLOURS.grid, "stroke-width": 1}, svg);
-      const labels = Svg("g", {fill: COLOURS.ink, "font-size": 12}, svg);
-      for (const tick of swept.ticks) {
-        const at = x(tick.value);
-        Svg("line", {x1: at, x2: at, y1: frame.top, y2: frame.bottom}, grid);
-        SvgText(labels, at, frame.bottom + 16, tick.label, {
-          "text-anchor": "middle",
-          class: "tick-time",
-          "data-value": tick.value,
+        const band = Svg("rect", {
+          x: left,
+          y: Math.max(top, y(Math.max(a, b))),
+          width: right - left,
+          height: Math.max(
+            1,
+            Math.min(bottom, y(Math.min(a, b))) - Math.max(top, y(Math.max(a, b))),
+          ),
+          fill: COLOURS.band,
+          class: "mark-band",
+          "data-low": Math.min(a, b),
+          "data-high": Math.max(a, b),
         });
+        // Over the white paper, under the grid and the curve.
+        svg.querySelector("rect").after(band);
       }
-      SvgText(labels, (frame.left + frame.right) / 2, frame.bottom + 36, "time", {
-        "text-anchor": "middle",
-      });
-      for (const tick of axis.ticks) {
-        const at = y(tick.value);
-        Svg("line", {x1: frame.left, x2: frame.right, y1: at, y2: at}, grid);
-        SvgText(labels, frame.left - 6, at + 4, tick.label, {
-          "text-anchor": "end",
-          class: "tick-value",
-          "data-value": tick.value,
-        });
-      }
-      SvgText(labels, frame.left, frame.top - 20, `${shown.symbol} ${shown.name}`, {
-        fill: COLOURS.curve,
-        "font-weight": 600,
-      });
-
-      // The final value, dotted, as the model's guide.
-      for (const guide of model.panels[0].guides) {
-        Svg(
-          "line",
-          {
-            x1: frame.left,
-            x2: frame.right,
-            y1: y(guide),
-            y2: y(guide),
-            stroke: COLOURS.axis,
-            "stroke-dasharray": "2 3",
-            class: "mark-final",
-            "data-value": guide,
-          },
-          svg,
-        );
-        // Under the line where it runs along the top, clear of the times' names.
-        const under = y(guide) - frame.top < 20;
-        Label(
-          svg,
-          frame.right - 4,
-          y(guide) + (under ? 15 : -5),
-          `final ${Shown(guide, shown.unit, digits)}`,
-          {"text-anchor": "end"},
-        );
-      }
-      // The marked times (tp, ts) as the model has them.
-      for (const marker of model.markers) {
-        const at = x(marker.at);
-        Svg(
-          "line",
-          {
-            x1: at,
-            x2: at,
-            y1: frame.top,
-            y2: frame.bottom,
-            stroke: COLOURS.marker,
-            "stroke-dasharray": "4 3",
-            class: `marker mark-${marker.name}`,
-            "data-t": marker.at,
-          },
-          svg,
-        );
-        SvgText(svg, at, frame.top - 4, marker.name, {"text-anchor": "middle", "font-size": 12});
-      }
-
-      // The curve: each column's least and greatest value in time order.
-      let path = "";
-      let pen = "M";
-      for (const column of model.curves[0].columns) {
-        if (column === null) {
-          pen = "M";
-          continue;
-        }
-        const [least, greatest, leastAt, greatestAt] = column;
-        const pair =
-          leastAt <= greatestAt
-            ? [
-                [leastAt, least],
-                [greatestAt, greatest],
-              ]
-            : [
-                [greatestAt, greatest],
-                [leastAt, least],
-              ];
-        for (const [t, v] of pair) {
-          path += `${pen}${x(t).toFixed(1)} ${y(v).toFixed(1)}`;
-          pen = "L";
-        }
-      }
-      Svg(
-        "path",
-        {d: path, fill: "none", stroke: COLOURS.curve, "stroke-width": 2, class: "curve"},
-        svg,
-      );
-
       // The figures on the curve: the rise from 10% to 90%, and the peak.
       const dot = (t, v, name) =>
         Svg(
@@ -378,30 +264,22 @@ const workbenchTime = (() => {
       }
       if (levels.band && inTime(figures.settlingTime)) {
         // On the side of the settling time with room for it.
-        const left = x(figures.settlingTime) > (frame.left + frame.right) / 2;
+        const before = x(figures.settlingTime) > (left + right) / 2;
         Label(
           svg,
-          x(figures.settlingTime) + (left ? -4 : 4),
-          frame.bottom - 6,
+          x(figures.settlingTime) + (before ? -4 : 4),
+          bottom - 6,
           `settled within ±${BandText(figures.band, digits)}`,
-          {class: "mark-label", "text-anchor": left ? "end" : "start"},
+          {
+            class: "mark-settled",
+            "text-anchor": before ? "end" : "start",
+            "data-t": figures.settlingTime,
+          },
         );
       }
-      Svg(
-        "rect",
-        {
-          x: frame.left,
-          y: frame.top,
-          width: frame.right - frame.left,
-          height: frame.bottom - frame.top,
-          fill: "none",
-          stroke: COLOURS.axis,
-        },
-        svg,
-      );
       this.cursor = Svg(
         "line",
-        {y1: frame.top, y2: frame.bottom, stroke: COLOURS.ink, visibility: "hidden"},
+        {y1: top, y2: bottom, stroke: COLOURS.ink, visibility: "hidden"},
         svg,
       );
       this.spot = Svg(
@@ -415,7 +293,7 @@ const workbenchTime = (() => {
     // --at` computes it.
     Select(t) {
       if (!this.chart) return;
-      const {shown, words, model} = this.chart;
+      const {shown, words, drawing} = this.chart;
       this.time = t;
       const ran = RunCommand([...words, "--at", String(t), "--json"]);
       if (ran.status !== 0 && ran.status !== 1) return;
@@ -424,7 +302,7 @@ const workbenchTime = (() => {
       this.cursor.setAttribute("x1", at);
       this.cursor.setAttribute("x2", at);
       this.cursor.setAttribute("visibility", "visible");
-      const {low, high} = model.panels[0].left;
+      const {low, high} = drawing.model.panels[0].left;
       if (value !== null && value >= low && value <= high) {
         this.spot.setAttribute("cx", at);
         this.spot.setAttribute("cy", this.y(value));
@@ -440,16 +318,16 @@ const workbenchTime = (() => {
 
     Point(event) {
       if (!this.chart) return;
+      const {drawing} = this.chart;
       const box = this.svg.getBoundingClientRect();
-      const place = ((event.clientX - box.left) / box.width) * this.frame.width;
-      const {low, high} = this.chart.model.swept;
-      const share = (place - this.frame.left) / (this.frame.right - this.frame.left);
-      this.Select(low + Math.min(Math.max(share, 0), 1) * (high - low));
+      const place = ((event.clientX - box.left) / box.width) * drawing.width;
+      const {left, right} = drawing.plot;
+      this.Select(SweptScale(drawing).back(Math.min(Math.max(place, left), right)));
     }
 
     Key(event) {
       if (!this.chart) return;
-      const {low, high} = this.chart.model.swept;
+      const {low, high} = this.chart.drawing.swept;
       // A step of one hundredth of the span, a tenth with Shift.
       const share = (event.shiftKey ? 0.1 : 0.01) * (high - low);
       const now = this.time ?? low;

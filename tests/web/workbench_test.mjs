@@ -514,10 +514,10 @@ describe("the workbench's form", () => {
     const figures = () => page.$eval("#time-figures", (node) => node.textContent);
     // Each mark's time and value, as the page drew it.
     const marks = () =>
-      page.$$eval("#time-chart [class^=mark-], #time-chart .marker", (nodes) =>
+      page.$$eval("#time-chart [class^=mark-]", (nodes) =>
         Object.fromEntries(
           nodes.map((node) => [
-            node.getAttribute("class").split(" ").pop(),
+            node.getAttribute("class"),
             {t: node.dataset.t, value: node.dataset.value, low: node.dataset.low},
           ]),
         ),
@@ -533,31 +533,65 @@ describe("the workbench's form", () => {
     assert.equal(Number(drawn["mark-peak"].value), native.peakValue);
     assert.equal(Number(drawn["mark-rise-start"].t), native.riseStart);
     assert.equal(Number(drawn["mark-rise-end"].t), native.riseEnd);
-    assert.equal(Number(drawn["mark-ts"].t), native.settlingTime);
-    assert.equal(Number(drawn["mark-tp"].t), native.peakTime);
-    assert.equal(Number(drawn["mark-final"].value), native.finalValue);
+    assert.equal(Number(drawn["mark-settled"].t), native.settlingTime);
     const change = native.finalValue - native.initialValue;
     assert.equal(Number(drawn["mark-band"].low), native.initialValue + (1 - native.band) * change);
     assert.equal(Number(drawn["mark-rise-end"].value), native.initialValue + 0.9 * change);
-    // The ticks are the chart room's, as its model gives them for the same chart.
-    const ticks = await page.evaluate(() => {
-      const read = (name) =>
-        [...document.querySelectorAll(`#time-chart .${name}`)].map((node) => [
-          Number(node.dataset.value),
-          node.textContent,
-        ]);
-      return {time: read("tick-time"), value: read("tick-value")};
+    // The chart is the chart room's layout of the same chart at the page's
+    // width: its tick labels at the model's places, the final value's guide
+    // and the tp and ts markers where the figures put them.
+    const {drawing, texts, lines} = await page.evaluate(async () => {
+      const bench = await window.workbench;
+      const read = (selector, names) =>
+        [...document.querySelectorAll(selector)].map((node) =>
+          Object.fromEntries(names.map((name) => [name, node.getAttribute(name)])),
+        );
+      return {
+        drawing: bench.timeChart.chart.drawing,
+        texts: read("#time-chart text", ["class", "x", "y"]).map((t, k) => ({
+          ...t,
+          text: document.querySelectorAll("#time-chart text")[k].textContent,
+        })),
+        lines: read("#time-chart line", ["class", "x1", "y1"]),
+      };
     });
-    const columns = Number(await page.$eval("#time-chart", (svg) => svg.dataset.columns));
-    const model = await page.evaluate(
-      (words, width) => JSON.parse(workbenchCalls.RunChartModel(words, width).out).model, // eslint-disable-line no-undef
+    const width = Number(await page.$eval("#time-chart", (svg) => svg.dataset.width));
+    const again = await page.evaluate(
+      (words, w) => JSON.parse(workbenchCalls.RunForChart(words, w).out).drawing, // eslint-disable-line no-undef
       ["step", ...circuit, "--output", "VC", "--figures-of", "VC", "--plot"],
-      columns,
+      width,
     );
-    const pairs = (axis) => axis.ticks.map((tick) => [tick.value, tick.label]);
-    assert.deepEqual(ticks.time, pairs(model.swept));
-    assert.deepEqual(ticks.value, pairs(model.panels[0].left));
-    assert.ok(ticks.time.length >= 3 && ticks.value.length >= 3);
+    assert.deepEqual(drawing, again);
+    const {model, plot} = drawing;
+    const {top, bottom} = plot.panels[0];
+    const axis = model.panels[0].left;
+    const xOf = (t) =>
+      plot.left +
+      ((t - model.swept.low) / (model.swept.high - model.swept.low)) * (plot.right - plot.left);
+    const yOf = (v) => bottom - ((v - axis.low) / (axis.high - axis.low)) * (bottom - top);
+    const swept = texts.filter((t) => t.class === "swept-tick");
+    assert.ok(swept.length >= 3, `${swept.length} time ticks`);
+    for (const t of swept) {
+      const tick = model.swept.ticks.find((k) => k.label === t.text);
+      assert.ok(tick, `"${t.text}" is no tick of the model`);
+      assert.ok(Math.abs(Number(t.x) - xOf(tick.value)) < 0.01, `${t.text} at ${t.x}`);
+    }
+    const values = texts.filter((t) => t.class === "tick");
+    assert.ok(values.length >= 3, `${values.length} value ticks`);
+    for (const t of values) {
+      const tick = axis.ticks.find((k) => k.label === t.text);
+      assert.ok(tick, `"${t.text}" is no tick of the model`);
+      assert.ok(Math.abs(Number(t.y) - 4 - yOf(tick.value)) < 0.01, `${t.text} at ${t.y}`);
+    }
+    const guide = lines.find((line) => line.class === "guide");
+    assert.ok(Math.abs(Number(guide.y1) - yOf(native.finalValue)) < 0.01);
+    const markers = lines.filter((line) => line.class === "marker").map((line) => Number(line.x1));
+    for (const t of [native.peakTime, native.settlingTime]) {
+      assert.ok(
+        markers.some((x) => Math.abs(x - xOf(t)) < 0.01),
+        `a marker at ${t} s`,
+      );
+    }
 
     // Another quantity: the current starts and ends at 0, so it has no
     // rise nor settling band, and the figures say so.

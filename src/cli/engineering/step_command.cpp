@@ -172,14 +172,17 @@ std::string FiguresJson(const TimeFigures& f, bool step) {
   return j + "}";
 }
 
-// For a page that draws the chart itself: the chart's model (as
-// chart/chart_json.h writes it), the figures as --json has them, the
-// levels the figures are read at (the 10% and 90% of the change, the edges
-// of the settling band), and the circuit's quantities, which the page
-// offers as the choice of curve.
-std::string PageChartJson(const ChartModel& model, const TimeFigures& f, bool step,
-                          const TimeResponse& response) {
-  std::string j = "{\"model\": " + ChartModelJson(model) +
+// For a page that draws the chart itself: the chart laid out `width`
+// pixels wide as the SVG places it (chart/chart_json.h, SvgDrawingJson,
+// with its model), the figures as --json has them, the levels the figures
+// are read at (the 10% and 90% of the change, the edges of the settling
+// band), and the circuit's quantities, which the page offers as the
+// choice of curve.
+std::string PageChartJson(const StepChartRequest& request, int width, const TimeFigures& f,
+                          bool step, const TimeResponse& response) {
+  const bool rightAxis = request.curves.size() != 1 && f.of != TimeQuantity::Current;
+  const ChartModel model = StepChart(request, SvgPlotColumns(rightAxis, width));
+  std::string j = "{\"drawing\": " + SvgDrawingJson(LayOutSvg(model, width), model) +
                   ",\n \"figures\": " + FiguresJson(f, step) + ",\n \"levels\": {";
   if (step && f.initialValue && f.finalValue && *f.finalValue != *f.initialValue) {
     const double y0 = *f.initialValue, change = *f.finalValue - *f.initialValue;
@@ -367,8 +370,7 @@ int StepCommand(const Invocation& words, CommandIo& io) {
     return kAllComputed;
   }
   if (plot && io.where.chartModelColumns > 0) {
-    io.out.Write(PageChartJson(StepChart(chartRequest, io.where.chartModelColumns), figures, !sine,
-                               response));
+    io.out.Write(PageChartJson(chartRequest, io.where.chartModelColumns, figures, !sine, response));
     return kAllComputed;
   }
   if (plot) {

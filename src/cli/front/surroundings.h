@@ -12,7 +12,9 @@ struct Surroundings {
   // writes the chart's model as JSON (chart/chart_json.h) for this many
   // columns, in place of the terminal's chart; `tolerance --plot QTY`
   // writes {"report": its --json report, "histogram": the histogram's
-  // model for a plot this many pixels wide}, both from one study.
+  // model for a plot this many pixels wide}, both from one study; `step
+  // --plot` writes its chart laid out this many pixels wide, with its
+  // figures (cli/engineering/step_command.cpp).
   int chartModelColumns = 0;
   // For a page that makes the chart's elements itself: when above 0,
   // `sweep --plot` and `step --plot` write the chart laid out this many

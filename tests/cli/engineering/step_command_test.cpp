@@ -158,19 +158,23 @@ TEST(StepCommand, TheChartMarksTheFinalValueAndTheFiguresTimes) {
   EXPECT_NE(plot.out.find("# overshoot 85.45 %"), std::string::npos);
 }
 
-// For the page: --plot writes the chart's model with the figures as
-// --json has them, the levels they are read at and the circuit's
-// quantities; --output picks the one curve the page shows.
-TEST(StepCommand, APageGetsTheModelTheFiguresAndTheirLevels) {
+// For the page: --plot writes the chart laid out at the page's width, with
+// its model, the figures as --json has them, the levels they are read at
+// and the circuit's quantities; --output picks the one curve the page shows.
+TEST(StepCommand, APageGetsTheDrawingTheFiguresAndTheirLevels) {
   Surroundings page;
-  page.chartModelColumns = 200;
+  page.chartModelColumns = 500;
   std::vector<std::string> words = With(kRinging, {"--plot", "--output", "VC"});
   words.insert(words.begin(), "step");
   const CommandOutcome ran = RunCommandLine(words, page);
   ASSERT_EQ(ran.status, kAllComputed) << ran.err;
   const testing::Json chart = JsonOf(ran.out);
-  const testing::Json& model = chart["model"];
-  EXPECT_EQ(model["columns"].number(), 200);
+  EXPECT_EQ(chart["drawing"]["width"].number(), 500);
+  const testing::Json& model = chart["drawing"]["model"];
+  // One column each two pixels of the plot.
+  const double plot =
+      chart["drawing"]["plot"]["right"].number() - chart["drawing"]["plot"]["left"].number();
+  EXPECT_NEAR(model["columns"].number(), plot / 2, 1);
   ASSERT_EQ(model["curves"].items().size(), 1u);
   EXPECT_EQ(model["curves"].items()[0]["symbol"].Text(), "\"VC\"");
   EXPECT_EQ(model["panels"].items()[0]["guides"].items()[0].number(), 1);  // the final value
