@@ -182,7 +182,7 @@ std::string PageChartJson(const StepChartRequest& request, int width, const Time
                           bool step, const TimeResponse& response) {
   const bool rightAxis = request.curves.size() != 1 && f.of != TimeQuantity::Current;
   const ChartModel model = StepChart(request, SvgPlotColumns(rightAxis, width));
-  std::string j = "{\"drawing\": " + SvgDrawingJson(LayOutSvg(model, width), model) +
+  std::string j = "{\"drawing\": " + ChartLayoutJson(model, width) +
                   ",\n \"figures\": " + FiguresJson(f, step) + ",\n \"levels\": {";
   if (step && f.initialValue && f.finalValue && *f.finalValue != *f.initialValue) {
     const double y0 = *f.initialValue, change = *f.finalValue - *f.initialValue;
