@@ -108,9 +108,9 @@ constexpr CommandDeclaration kCommands[] = {
      StepCommand},
 };
 
-// A value's bounds in words: "above 0 and below 100", "from 0 to 360",
-// "at least 0", or "" when it has none.
-std::string MeasureBounds(const MeasureRange& range) {
+}  // namespace
+
+std::string MeasureBoundsOf(const MeasureRange& range) {
   const bool low = std::isfinite(range.lowest), high = std::isfinite(range.highest);
   const std::string lowest = analysis::ShortestText(range.lowest);
   const std::string highest = analysis::ShortestText(range.highest);
@@ -122,6 +122,8 @@ std::string MeasureBounds(const MeasureRange& range) {
   if (high) return (range.openHighest ? "below " : "at most ") + highest;
   return "";
 }
+
+namespace {
 
 bool IsNumber(const std::string& word) {
   return word.size() > 1 && word[0] == '-' &&
@@ -285,7 +287,7 @@ std::optional<double> ReadMeasure(std::string_view name, std::string_view text,
   const bool tooHigh =
       range.openHighest ? !(read.value < range.highest) : read.value > range.highest;
   if (tooLow || tooHigh) {
-    const std::string bounds = MeasureBounds(range);
+    const std::string bounds = MeasureBoundsOf(range);
     error = what + std::string(range.noun) + (bounds.starts_with("at ") ? ", " : " ") + bounds;
     return std::nullopt;
   }
@@ -303,7 +305,7 @@ std::string HelpText(const OptionDeclaration& option) {
                                              : std::to_string(whole.fallback)) +
                                " when not given)";
   const std::string range =
-      (measure ? MeasureBounds(option.measure)
+      (measure ? MeasureBoundsOf(option.measure)
                : "from " + std::to_string(whole.lowest) + " to " + std::to_string(whole.highest)) +
       " " + fallback;
   for (const auto& [mark, text] : {std::pair{"{range}", range}, std::pair{"{default}", fallback}}) {

@@ -223,7 +223,7 @@ inline constexpr OptionDeclaration kOptions[] = {
     {.name = "--band",
      .valueName = "PCT",
      .commands = "step",
-     .help = "the settling band in percent of the change {default}",
+     .help = "the settling band in percent of the change, {range}",
      .kind = ValueKind::Measure,
      .measure = {.unit = "%",
                  .noun = "a percentage",
@@ -275,6 +275,10 @@ std::optional<std::uint64_t> ReadWholeNumber(std::string_view text, std::uint64_
 std::optional<double> ReadMeasure(std::string_view name, std::string_view text,
                                   const MeasureRange& range, std::optional<analysis::Unit> unit,
                                   std::string& error);
+
+// A value's bounds in words, as its help and refusal write them: "above 0
+// and below 100", "from 0 to 360", "at least 0"; "" when it has none.
+std::string MeasureBoundsOf(const MeasureRange& range);
 
 // The option's help as the usage text shows it, its range and default
 // written in from the declaration.

@@ -265,6 +265,13 @@ TEST(Measures, OneRuleForEveryValueWithAUnit) {
 // not given, a value past its lowest bound refused naming what it must be,
 // and its help written in whole.
 TEST(TypedOptions, EachValueWithAUnitTakesItsBoundsFromItsDeclaration) {
+  std::ifstream file(KELDRIX_SOURCE_DIR "/doc/keldrix.1");
+  ASSERT_TRUE(file) << "doc/keldrix.1";
+  std::stringstream page;
+  page << file.rdbuf();
+  std::string manual = page.str();
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
+  std::replace(manual.begin(), manual.end(), '\n', ' ');
   int measures = 0;
   for (const OptionDeclaration& option : AllOptions()) {
     if (option.kind != ValueKind::Measure) continue;
@@ -288,6 +295,29 @@ TEST(TypedOptions, EachValueWithAUnitTakesItsBoundsFromItsDeclaration) {
     }
     const std::string help = HelpText(option);
     EXPECT_EQ(help.find('{'), std::string::npos) << help;
+    // The manual page's entry (the one naming this declaration's command)
+    // gives the bounds the help shows, and a numeric default.
+    // (An entry may name two options: ".BI --from t1, --to t2".)
+    std::string entry;
+    const std::string first(option.commands.substr(0, option.commands.find(' ')));
+    for (std::size_t at = manual.find(".BI "); at != std::string::npos;
+         at = manual.find(".BI ", at + 1)) {
+      const std::string candidate = manual.substr(at, manual.find(".TP ", at) - at);
+      const std::string words = candidate.substr(0, candidate.find('('));
+      if (words.find(name + " ") != std::string::npos &&
+          candidate.find("(" + first) != std::string::npos) {
+        entry = candidate;
+      }
+    }
+    ASSERT_FALSE(entry.empty()) << name;
+    const std::string bounds = MeasureBoundsOf(range);
+    if (!bounds.empty() && help.find(bounds) != std::string::npos) {
+      EXPECT_NE(entry.find(bounds), std::string::npos) << name << ":\n" << entry;
+    }
+    if (!range.fallbackText && help.find("when not given") != std::string::npos) {
+      const std::string fallback = analysis::ShortestText(range.fallback) + " when not given";
+      EXPECT_NE(entry.find(fallback), std::string::npos) << name << ":\n" << entry;
+    }
   }
   EXPECT_GE(measures, 7);  // --from and --to twice, --phase, --at, --band
 }
