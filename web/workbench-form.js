@@ -264,8 +264,7 @@ const workbenchForm = (() => {
       let refusal = "";
       this.solved = null;
       if (Object.keys(reasons).length === 0) {
-        // The worked solution comes with the report, at the digits shown.
-        const answer = RunCommand([...words, "--json", "--steps", "--digits", String(digits)]);
+        const answer = RunCommand([...words, "--json"]);
         if (answer.status === 0 || answer.status === 1) {
           this.solved = {kind, words, report: JSON.parse(answer.out)};
         } else {
@@ -290,7 +289,7 @@ const workbenchForm = (() => {
 
       if (!this.solved) {
         this.results.Clear();
-        this.steps.Show(null);
+        this.steps.Follow(null);
         this.chart.Draw(null, "impedance", 1, 10, digits);
         this.timeChart.Draw(null);
         this.phasors.Draw(null);
@@ -300,7 +299,7 @@ const workbenchForm = (() => {
       }
       const {found, words: extra} = QuantitiesOf(this.solved.report, this.table);
       this.results.Show(found, extra, digits);
-      this.steps.Show(this.solved.report.steps);
+      this.steps.Follow(words, digits);
       this.Summarise(found, digits);
       this.studies.Follow(kind);
       this.DrawChart(kind, letters, texts, found, digits);

@@ -4,11 +4,12 @@
 // numbers put in, and the result. The page writes out the command's own
 // texts and works nothing out itself.
 "use strict";
-/* global workbenchBase */
+/* global workbenchBase, workbenchCalls */
 /* exported workbenchSteps */
 
 const workbenchSteps = (() => {
   const {Element} = workbenchBase;
+  const {RunCommand} = workbenchCalls;
 
   // The lines of one step, as the command line's text writes them.
   function StepLines(step) {
@@ -26,6 +27,24 @@ const workbenchSteps = (() => {
       this.list = list;
       this.note = note;
       this.shown = null;
+      this.request = null;
+      this.pending = false;
+    }
+
+    // Follows the circuit of `words` (solve's words; null when it has no
+    // results) at `digits`. The steps are asked for in the browser's next
+    // idle moment, after the results and charts of a keystroke are shown,
+    // and only for the last circuit typed.
+    Follow(words, digits) {
+      this.request = words ? [...words, "--json", "--steps", "--digits", String(digits)] : null;
+      if (this.pending) return;
+      this.pending = true;
+      (window.requestIdleCallback ?? setTimeout)(() => {
+        this.pending = false;
+        const answer = this.request ? RunCommand(this.request) : null;
+        const solved = answer && (answer.status === 0 || answer.status === 1);
+        this.Show(solved ? JSON.parse(answer.out).steps : null);
+      });
     }
 
     // Shows the steps, or none (`steps` null) when the circuit has no

@@ -2,6 +2,7 @@
 // quantity table in its order.
 #include "cli/engineering/solve_report.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,14 @@ std::string Remark(const CircuitAnalysis& a, QuantityId id) {
   return "";
 }
 
-std::string JsonQuantity(const CircuitAnalysis& a, const QuantityInfo& info) {
+// The quantity's JSON object; its value's text is also left in `valueText`.
+std::string JsonQuantity(const CircuitAnalysis& a, const QuantityInfo& info,
+                         std::string& valueText) {
   const Quantity& q = a[info.id];
-  std::string text = "{\"value\": " + (q.HasValue() ? analysis::ShortestText(q.value) : "null") +
-                     ", \"unit\": " + JsonString(info.unit) + ", \"fault\": " +
-                     (q.HasValue() ? "null" : JsonString(analysis::FaultName(q.fault)));
+  valueText = q.HasValue() ? analysis::ShortestText(q.value) : "null";
+  std::string text =
+      "{\"value\": " + valueText + ", \"unit\": " + JsonString(info.unit) +
+      ", \"fault\": " + (q.HasValue() ? "null" : JsonString(analysis::FaultName(q.fault)));
   // The sense is there whenever the power factor is, null with it.
   if (info.id == QuantityId::PowerFactor) {
     text += ", \"sense\": " +
@@ -156,8 +160,10 @@ void WriteSolveText(const CircuitAnalysis& a, int digits, OutputSink& out) {
 namespace {
 
 // The report's members, up to the end of its last object; the caller
-// closes the report.
-void WriteSolveJsonMembers(const CircuitAnalysis& a, OutputSink& out) {
+// closes the report. Each quantity's value as written is left in `values`
+// (the shortest text of a double is dear where the C library makes it).
+void WriteSolveJsonMembers(const CircuitAnalysis& a, OutputSink& out,
+                           std::array<std::string, analysis::kQuantityCount>& values) {
   out.Write("{\n  \"kind\": " + JsonString(analysis::KindName(a.kind)) + ",\n  \"inputs\": {");
   const char* separator = "";
   for (const InputEntry& input : InputsOf(a.kind, a.parts, true)) {
@@ -174,7 +180,8 @@ void WriteSolveJsonMembers(const CircuitAnalysis& a, OutputSink& out) {
       separator = "";
       resonanceStarted = true;
     }
-    out.Write(separator + ("    " + JsonString(info.key)) + ": " + JsonQuantity(a, info));
+    out.Write(separator + ("    " + JsonString(info.key)) + ": " +
+              JsonQuantity(a, info, values[static_cast<std::size_t>(info.id)]));
     separator = ",\n";
   }
   if (analysis::IsRlc(a.kind)) {
@@ -191,13 +198,15 @@ std::string JsonOrNull(const std::string& text) {
 }  // namespace
 
 void WriteSolveJson(const CircuitAnalysis& a, OutputSink& out) {
-  WriteSolveJsonMembers(a, out);
+  std::array<std::string, analysis::kQuantityCount> values;
+  WriteSolveJsonMembers(a, out, values);
   out.Write("\n}\n");
 }
 
 void WriteSolveJsonWithSteps(const CircuitAnalysis& a,
                              const std::vector<analysis::WorkedStep>& steps, OutputSink& out) {
-  WriteSolveJsonMembers(a, out);
+  std::array<std::string, analysis::kQuantityCount> values;
+  WriteSolveJsonMembers(a, out, values);
   out.Write(",\n  \"steps\": [");
   const char* separator = "\n";
   for (const analysis::WorkedStep& step : steps) {
@@ -206,8 +215,10 @@ void WriteSolveJsonWithSteps(const CircuitAnalysis& a,
               ", \"name\": " + JsonString(step.name) + ", \"quantity\": " +
               (step.quantity ? JsonString(analysis::InfoOf(*step.quantity).key) : "null") +
               ", \"formula\": " + JsonString(step.formula) +
-              ", \"substituted\": " + JsonOrNull(step.substituted) +
-              ", \"value\": " + (valued ? analysis::ShortestText(step.value) : "null") +
+              ", \"substituted\": " + JsonOrNull(step.substituted) + ", \"value\": " +
+              (!valued         ? std::string("null")
+               : step.quantity ? values[static_cast<std::size_t>(*step.quantity)]
+                               : analysis::ShortestText(step.value)) +
               ", \"unit\": " + JsonString(step.unit) +
               ", \"fault\": " + (valued ? "null" : JsonString(analysis::FaultName(step.fault))) +
               ", \"shown\": " + JsonString(step.shown) +
