@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/terminal/parameterized_string.h"
+
 namespace keldrix {
 namespace {
 
@@ -16,11 +18,19 @@ std::size_t CostOf(const std::string* text, int repeat) {
   return text == nullptr ? 0 : text->size() * static_cast<std::size_t>(repeat);
 }
 
+// `pattern` filled in with `first` and `second` into `out`, without the
+// curses library where it can be.
+void Expand(const ParameterizedTemplate& pattern, const std::string& text, int first, int second,
+            std::string& out) {
+  if (!pattern.FillInto(first, second, out)) out = ExpandCapability(text, first, second);
+}
+
 // Expansions of a one-parameter move for 0 .. count - 1 ("" without it).
 std::vector<std::string> ExpandAll(const std::string& pattern, int count) {
   std::vector<std::string> expanded(static_cast<std::size_t>(count));
   if (pattern.empty()) return expanded;
-  for (int n = 1; n < count; ++n) expanded[n] = ExpandCapability(pattern, n);
+  const ParameterizedTemplate filled(pattern);
+  for (int n = 1; n < count; ++n) Expand(filled, pattern, n, 0, expanded[n]);
   return expanded;
 }
 
@@ -45,19 +55,22 @@ CursorMoves::CursorMoves(const OutputCapabilities& caps)
       carriageReturn_(caps.carriageReturn) {
   if (!caps.cursorAddress.empty()) {
     address_.resize(kScreenCellCount);
+    const ParameterizedTemplate cup(caps.cursorAddress);
     for (int cell = 0; cell < kScreenCellCount; ++cell) {
-      address_[cell] = ExpandCapability(caps.cursorAddress, cell / kScreenColumnCount,
-                                        cell % kScreenColumnCount);
+      Expand(cup, caps.cursorAddress, cell / kScreenColumnCount, cell % kScreenColumnCount,
+             address_[cell]);
     }
   }
   if (!caps.columnAddress.empty()) {
-    for (int c = 0; c < kScreenColumnCount; ++c) {
-      columnAddress_.push_back(ExpandCapability(caps.columnAddress, c));
-    }
+    columnAddress_.resize(kScreenColumnCount);
+    const ParameterizedTemplate hpa(caps.columnAddress);
+    for (int c = 0; c < kScreenColumnCount; ++c)
+      Expand(hpa, caps.columnAddress, c, 0, columnAddress_[c]);
   }
   if (!caps.rowAddress.empty()) {
-    for (int r = 0; r < kScreenRowCount; ++r)
-      rowAddress_.push_back(ExpandCapability(caps.rowAddress, r));
+    rowAddress_.resize(kScreenRowCount);
+    const ParameterizedTemplate vpa(caps.rowAddress);
+    for (int r = 0; r < kScreenRowCount; ++r) Expand(vpa, caps.rowAddress, r, 0, rowAddress_[r]);
   }
   for (int cell = 0; cell < kScreenCellCount; ++cell) {
     addressCost_[cell] =
@@ -67,9 +80,20 @@ CursorMoves::CursorMoves(const OutputCapabilities& caps)
     const auto first = addressCost_.begin() + row * kScreenColumnCount;
     cheapestAddressOfRow_[row] = *std::min_element(first, first + kScreenColumnCount);
   }
+  // A column move's steps depend on its length alone: each is found once.
+  std::array<Plan, 2 * kScreenColumnCount - 1> stepped{};
+  for (int length = 1; length < kScreenColumnCount; ++length) {
+    stepped[kScreenColumnCount - 1 + length] = Stepped(right_, rightOne_, length);
+    stepped[kScreenColumnCount - 1 - length] = Stepped(left_, leftOne_, length);
+  }
   for (int from = 0; from < kScreenColumnCount; ++from) {
     for (int to = 0; to < kScreenColumnCount; ++to) {
-      const Plan plan = Horizontal(from, to);
+      Plan plan;
+      if (from == to) {
+        plan.cost = 0;
+      } else {
+        plan = AddressedIfShorter(stepped[kScreenColumnCount - 1 + to - from], to);
+      }
       horizontalCost_[from * kScreenColumnCount + to] = CostOfPlan(plan);
       horizontalKind_[from * kScreenColumnCount + to] =
           KindOf(plan, columnAddress_.empty() ? nullptr : &columnAddress_[to]);
@@ -218,7 +242,7 @@ void CursorMoves::AppendBytes(std::string& out, CursorPosition from, int row, in
       way = candidate;
     }
   };
-  if (!address_.empty()) consider(address_[row * kScreenColumnCount + column].size(), Way::Address);
+  if (!address_.empty()) consider(addressCost_[row * kScreenColumnCount + column], Way::Address);
   if (from.row >= 0) {
     const std::uint32_t vertical = verticalCost_[from.row * kScreenRowCount + row];
     const std::uint32_t fromStart = horizontalCost_[column];
@@ -318,13 +342,18 @@ CursorMoves::Plan CursorMoves::Horizontal(int from, int to) const {
     best.cost = 0;
     return best;
   }
-  best = to > from ? Stepped(right_, rightOne_, to - from) : Stepped(left_, leftOne_, from - to);
-  if (!columnAddress_.empty() && columnAddress_[to].size() < best.cost) {
-    best = Plan{};
-    best.cost = 0;
-    best.Then({&columnAddress_[to], 1});
+  return AddressedIfShorter(
+      to > from ? Stepped(right_, rightOne_, to - from) : Stepped(left_, leftOne_, from - to), to);
+}
+
+CursorMoves::Plan CursorMoves::AddressedIfShorter(Plan stepped, int to) const {
+  if (!columnAddress_.empty() && columnAddress_[to].size() < stepped.cost) {
+    Plan addressed;
+    addressed.cost = 0;
+    addressed.Then({&columnAddress_[to], 1});
+    return addressed;
   }
-  return best;
+  return stepped;
 }
 
 CursorMoves::Plan CursorMoves::Vertical(int from, int to) const {

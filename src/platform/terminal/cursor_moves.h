@@ -143,6 +143,8 @@ class CursorMoves {
 
   Plan Best(CursorPosition from, int row, int column) const;
   Plan Horizontal(int from, int to) const;
+  // The column address instead of the steps when it is shorter.
+  Plan AddressedIfShorter(Plan stepped, int to) const;
   Plan Vertical(int from, int to) const;
   // `counted[n]` moves n at once, `one` one step; the cheaper for `count`.
   static Plan Stepped(const std::vector<std::string>& counted, const std::string& one, int count);

@@ -83,15 +83,19 @@ bool FormatNumber(std::string_view pattern, std::size_t& at, int value, std::str
   return true;
 }
 
-bool Fill(std::string_view pattern, int first, int second, std::string& out) {
-  // A template without %p takes its parameters from the stack in the
-  // termcap manner, which the library sets up in its own way.
-  if (pattern.find("%p") == std::string_view::npos && pattern.find('%') != std::string_view::npos) {
-    for (std::size_t at = pattern.find('%'); at != std::string_view::npos;
-         at = pattern.find('%', at + 2)) {
-      if (at + 1 >= pattern.size() || pattern[at + 1] != '%') return false;
-    }
+// A template without %p takes its parameters from the stack in the
+// termcap manner, which the library sets up in its own way.
+bool TermcapStyle(std::string_view pattern) {
+  if (pattern.find("%p") != std::string_view::npos) return false;
+  for (std::size_t at = pattern.find('%'); at != std::string_view::npos;
+       at = pattern.find('%', at + 2)) {
+    if (at + 1 >= pattern.size() || pattern[at + 1] != '%') return true;
   }
+  return false;
+}
+
+// Fills in a template that is not termcap style.
+bool Fill(std::string_view pattern, int first, int second, std::string& out) {
   std::array<int, kParameterCount> parameters{first, second};
   Stack stack;
   std::size_t at = 0;
@@ -238,9 +242,20 @@ bool Fill(std::string_view pattern, int first, int second, std::string& out) {
 }  // namespace
 
 bool FillParameterized(std::string_view pattern, int first, int second, std::string& out) {
+  if (TermcapStyle(pattern)) return false;
   const std::size_t before = out.size();
   if (Fill(pattern, first, second, out)) return true;
   out.resize(before);
+  return false;
+}
+
+ParameterizedTemplate::ParameterizedTemplate(std::string_view pattern)
+    : pattern_(pattern), usable_(!TermcapStyle(pattern)) {}
+
+bool ParameterizedTemplate::FillInto(int first, int second, std::string& out) const {
+  out.clear();
+  if (usable_ && Fill(pattern_, first, second, out)) return true;
+  out.clear();
   return false;
 }
 

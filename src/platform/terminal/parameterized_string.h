@@ -26,4 +26,20 @@ namespace keldrix {
 // does not fill in.
 bool FillParameterized(std::string_view pattern, int first, int second, std::string& out);
 
+// One template filled in again and again (a cursor address for every
+// cell): whether it is of the termcap style is decided once.
+class ParameterizedTemplate {
+ public:
+  explicit ParameterizedTemplate(std::string_view pattern);
+  // False when the library has to fill it in (ExpandCapability).
+  bool Usable() const { return usable_; }
+  // Sets `out` to the template filled in; false when these parameters take
+  // it down a branch that this does not fill in (the library must, then).
+  bool FillInto(int first, int second, std::string& out) const;
+
+ private:
+  std::string_view pattern_;
+  bool usable_;
+};
+
 }  // namespace keldrix

@@ -99,9 +99,15 @@ TEST(FillParameterized, GivesTheLibrarysBytesForEveryTerminalOnTheMachine) {
     const auto check = [&](const char* capability, int firstCount, int secondCount) {
       const char* pattern = tigetstr(capability);
       if (pattern == nullptr || pattern == reinterpret_cast<const char*>(-1)) return;
+      const ParameterizedTemplate kept(pattern);
       for (int first = 0; first < firstCount; ++first) {
         for (int second = 0; second < secondCount; ++second) {
           const std::string own = OwnFilled(pattern, first, second);
+          std::string again = "stale";
+          ASSERT_EQ(kept.FillInto(first, second, again), own != "<refused>") << name << capability;
+          if (own != "<refused>") {
+            ASSERT_EQ(again, own) << name << " " << capability;
+          }
           if (own == "<refused>") {
             ++refused;
             return;
