@@ -145,13 +145,12 @@ void CountBracket(const double* values, std::uint64_t count, double low, double 
   }
 }
 
-// The open tasks of one column, in ascending order of their intervals,
-// which do not overlap: an edge list low0 ≤ high0 ≤ low1 ≤ … A value lies
-// inside some interval exactly when an odd number of edges are at or below
-// it, so one sweep over the column does every task at once.
+// The open tasks of one column, up to five, swept over at once: for each
+// value two comparisons an interval, without a branch, tell whether it lies
+// in any of them (intervals may overlap where a small pilot's brackets do).
 constexpr std::size_t kMostOrdered = 5;
 
-// For each of `n` ordered intervals, counts the values below its low edge
+// For each of `n` intervals, counts the values below its low edge
 // into below[k] and hands each value inside it to inside(k, v). The same
 // counts and the same values, in the same order, as ScanBracket task by
 // task. NaN is below nothing and inside nothing.
@@ -180,15 +179,17 @@ void ScanOrderedOf(const double* values, std::uint64_t count, const double* lows
   for (; r + 2 <= count; r += 2) {
     Pair v;
     std::memcpy(&v, values + r, sizeof v);
-    Masks odd = {0, 0};
+    // In [low, high): not under low, but under high. (An empty interval,
+    // low above high, may pass here; the test below leaves it out.)
+    Masks any = {0, 0};
     for (std::size_t k = 0; k < n; ++k) {
       const Masks under = v < lowPairs[k];  // -1 in each lane where true
       belowLanes[k] += under;
-      odd ^= under ^ (v < highPairs[k]);
+      any |= under ^ (v < highPairs[k]);
     }
-    if (odd[0] | odd[1]) {
+    if (any[0] | any[1]) {
       for (int lane = 0; lane < 2; ++lane) {
-        if (!odd[lane]) continue;
+        if (!any[lane]) continue;
         for (std::size_t k = 0; k < n; ++k) {
           if (v[lane] >= lows[k] && v[lane] < highs[k]) inside(k, v[lane]);
         }
@@ -315,13 +316,13 @@ struct Tally {
 // the answer's rank among them is p·n within a spread that shrinks as 1/√n
 // (and to nothing as the last rows come in), so the bracket is cut down to
 // this many standard errors around it whenever what it keeps has grown by
-// a quarter since it was last cut. What it keeps then grows as √rows, not as
+// half since it was last cut. What it keeps then grows as √rows, not as
 // the rows: a pass of 10^8 rows keeps about as much as the pilot's bracket
 // does in 10^6. A cut that proved wrong is a miss like the pilot's: one
 // more pass, the same exact answer.
 constexpr double kNarrowErrors = 5;
 constexpr std::size_t kFirstNarrowing = 256;  // values kept before the first cut
-constexpr double kNarrowGrowth = 1.25;
+constexpr double kNarrowGrowth = 1.5;
 
 // What a kept task holds from every thread's chunks, under its column's
 // lock. The threads scan against low and high, read at each chunk's start:
@@ -359,13 +360,18 @@ std::size_t CutBracket(SharedKeep& keep, double percent, const SharedColumn& col
   const double size = static_cast<double>(kept.size());
   // Ranks among the n: the answer lies above lowRank and at or below highRank.
   const double lowRank = std::floor((p - half) * n), highRank = std::ceil((p + half) * n);
+  // A cut that would let go of less than a quarter is not worth its
+  // selections (early in the pass, while n is below the pilot's rows).
+  const double remain = std::min(highRank, below + size) - std::max(lowRank, below);
+  if (remain > 0.75 * size) return 0;
+  // After each selection the values beyond the one selected are in order
+  // around it (by Precedes, so numerically too): only that side is sorted out.
   if (lowRank > below && lowRank - below < size) {
     const auto at = kept.begin() + static_cast<std::ptrdiff_t>(lowRank - below);
     std::nth_element(kept.begin(), at, kept.end(), Precedes);
     const double low = *at;
     if (low > keep.low.load(std::memory_order_relaxed)) {
-      const auto end =
-          std::partition(kept.begin(), kept.end(), [low](double v) { return v < low; });
+      const auto end = std::partition(kept.begin(), at, [low](double v) { return v < low; });
       keep.below += static_cast<std::uint64_t>(end - kept.begin());
       kept.erase(kept.begin(), end);
       keep.low.store(low, std::memory_order_relaxed);
@@ -377,7 +383,7 @@ std::size_t CutBracket(SharedKeep& keep, double percent, const SharedColumn& col
     std::nth_element(kept.begin(), last, kept.end(), Precedes);
     const double high = Above(*last);
     if (*last < kInfinity && high < keep.high.load(std::memory_order_relaxed)) {
-      kept.erase(std::partition(kept.begin(), kept.end(), [high](double v) { return v < high; }),
+      kept.erase(std::partition(last + 1, kept.end(), [high](double v) { return v < high; }),
                  kept.end());
       keep.high.store(high, std::memory_order_relaxed);
     }
@@ -424,9 +430,8 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
     if (task.mode == Mode::Done) continue;
     probes.push_back({k, task.column, task.low, task.high, task.mode == Mode::Count});
   }
-  // Columns whose open tasks lie in order are swept once for all of them;
-  // the others task by task. (Narrowing keeps them in order: each bracket
-  // only shrinks inside the one it started as.)
+  // A column's open tasks are swept once for all of them (up to five);
+  // the others, and one-value intervals, task by task.
   struct OrderedColumn {
     std::size_t column = 0, n = 0;
     std::size_t task[kMostOrdered] = {};
@@ -443,12 +448,13 @@ void RunPass(const PercentileStudy& study, const RowSource& source, std::vector<
                                probes.begin() + static_cast<std::ptrdiff_t>(end));
       std::sort(group.begin(), group.end(),
                 [](const Probe& a, const Probe& b) { return a.low < b.low; });
-      bool inOrder = !group.empty() && group.size() <= kMostOrdered;
-      for (std::size_t g = 0; inOrder && g < group.size(); ++g) {
-        inOrder = group[g].low <= group[g].high &&
-                  (g + 1 == group.size() || group[g].high <= group[g + 1].low);
-      }
-      if (inOrder) {
+      // One-value intervals (a quantity no tolerance reaches) are only
+      // counted, on their own.
+      const bool swept = !group.empty() && group.size() <= kMostOrdered &&
+                         std::none_of(group.begin(), group.end(), [&](const Probe& probe) {
+                           return tasks[probe.task].onlyBin < kBins;
+                         });
+      if (swept) {
         OrderedColumn o;
         o.column = probes[p].column;
         o.n = group.size();
