@@ -58,7 +58,9 @@ void WriteError(const std::string& text) {
 // same name, environment, folder and descriptors, so that whoever started
 // keldrix (a shell, tmux, a signal) deals with the same process.
 int BecomeTheFullScreenProgram(char* name) {
-  const std::string self = keldrix::ExecutablePath();
+  // Without /proc, the name it was started by, where that names a path.
+  std::string self = keldrix::ExecutablePath();
+  if (self.empty() && std::strchr(name, '/') != nullptr) self = name;
   const std::size_t slash = self.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : self.substr(0, slash);
   char* const arguments[] = {name, nullptr};

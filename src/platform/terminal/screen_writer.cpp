@@ -31,8 +31,7 @@ bool NeedsReset(const Rendition& from, const Rendition& to) {
 
 }  // namespace
 
-bool LookAlike(const TerminalCell& a, const TerminalCell& b) {
-  if (a == b) return true;
+bool LookAlikeBlanks(const TerminalCell& a, const TerminalCell& b) {
   if (a.glyph != U' ' || b.glyph != U' ') return false;
   const Rendition& x = a.rendition;
   const Rendition& y = b.rendition;

@@ -25,7 +25,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,8 +69,14 @@ struct TerminalCursor {
 };
 
 // True when the two cells look the same on the terminal: equal, or both
-// blanks over the same background.
-bool LookAlike(const TerminalCell& a, const TerminalCell& b);
+// blanks over the same background. Asked for many cells of every update:
+// the equal ones are told by their bytes (a cell has no padding).
+static_assert(std::has_unique_object_representations_v<TerminalCell>);
+bool LookAlikeBlanks(const TerminalCell& a, const TerminalCell& b);
+inline bool LookAlike(const TerminalCell& a, const TerminalCell& b) {
+  if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+  return LookAlikeBlanks(a, b);
+}
 
 class ScreenWriter {
  public:
