@@ -145,14 +145,9 @@ const char* workbench_err() {
 // V or F) by the command line's value syntax; "" when it can. The page
 // marks a field at once with this, before the whole circuit is solved.
 const char* workbench_value_refusal(const char* letter, const char* text) {
-  using keldrix::analysis::Unit;
-  const std::string_view name = letter;
-  // The real parts' resistances are ohms; the rest as a sweep names them.
-  const bool realPart = name == "DCR" || name == "ESR" || name == "RS";
-  const Unit unit =
-      realPart ? Unit::Ohm
-               : keldrix::analysis::SweptValueUnit(keldrix::analysis::SweptOfSymbol(name).value_or(
-                     keldrix::analysis::Swept::Frequency));
+  // Each value in the unit of its name, as a sweep of it reads it.
+  const keldrix::analysis::Unit unit = keldrix::analysis::SweptValueUnit(
+      keldrix::analysis::SweptOfSymbol(letter).value_or(keldrix::analysis::Swept::Frequency));
   Last().refusal = keldrix::analysis::ParseEngineeringValue(text, unit).refusal;
   return Last().refusal.c_str();
 }

@@ -26,7 +26,6 @@ std::optional<double> NumberOf(std::string_view text) {
 }  // namespace
 
 std::optional<cli::ChartRequest> ReadChartRequest(std::string_view lines, std::string& refusal) {
-  using analysis::Unit;
   cli::ChartRequest request;
   bool haveKind = false, markF = false;
   while (!lines.empty()) {
@@ -44,30 +43,17 @@ std::optional<cli::ChartRequest> ReadChartRequest(std::string_view lines, std::s
       }
       request.kind = *kind;
       haveKind = true;
-    } else if (name == "DCR" || name == "ESR" || name == "RS") {
-      // The real parts' resistances, as solve takes them.
-      const analysis::EngineeringValue value = analysis::ParseEngineeringValue(text, Unit::Ohm);
+    } else if (const auto swept = analysis::SweptOfSymbol(name);
+               swept && name == analysis::SweptSymbol(*swept)) {
+      // R L C V F and the real parts DCR ESR RS, each in its own unit, as
+      // a sweep of it reads it.
+      const analysis::EngineeringValue value =
+          analysis::ParseEngineeringValue(text, analysis::SweptValueUnit(*swept));
       if (!value.Read()) {
         refusal = std::string(name) + ": " + value.refusal;
         return std::nullopt;
       }
-      (name == "DCR"   ? request.parts.coilResistance
-       : name == "ESR" ? request.parts.capacitorResistance
-                       : request.parts.sourceResistance) = value.value;
-    } else if (name.size() == 1 && std::string_view("RLCVF").find(name) != std::string_view::npos) {
-      const Unit unit = analysis::SweptValueUnit(
-          analysis::SweptOfSymbol(name).value_or(analysis::Swept::Frequency));
-      const analysis::EngineeringValue value = analysis::ParseEngineeringValue(text, unit);
-      if (!value.Read()) {
-        refusal = std::string(name) + ": " + value.refusal;
-        return std::nullopt;
-      }
-      double& part = name == "R"   ? request.parts.resistance
-                     : name == "L" ? request.parts.inductance
-                     : name == "C" ? request.parts.capacitance
-                     : name == "V" ? request.parts.voltage
-                                   : request.parts.frequency;
-      part = value.value;
+      request.parts = analysis::WithSwept(request.parts, *swept, value.value);
     } else if (name == "from" || name == "to") {
       const std::optional<double> value = NumberOf(text);
       if (!value) {
