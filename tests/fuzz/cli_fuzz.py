@@ -171,7 +171,7 @@ class Grammar:
     def solve(self):
         kind = self.kind()
         words = ["solve", kind] + self.circuit(kind)
-        words += self.options(self.form() + [["--screen"], self.digits(), ["--steps"]])
+        words += self.options(self.form() + [["--screen"], self.digits(), ["--steps"], ["--phasors"]])
         return words
 
     def convert(self):

@@ -157,8 +157,6 @@ void WriteSolveText(const CircuitAnalysis& a, int digits, OutputSink& out) {
   }
 }
 
-namespace {
-
 // The report's members, up to the end of its last object; the caller
 // closes the report. Each quantity's value as written is left in `values`
 // (the shortest text of a double is dear where the C library makes it).
@@ -190,6 +188,8 @@ void WriteSolveJsonMembers(const CircuitAnalysis& a, OutputSink& out,
   }
   out.Write("\n  }");
 }
+
+namespace {
 
 std::string JsonOrNull(const std::string& text) {
   return text.empty() ? "null" : JsonString(text);

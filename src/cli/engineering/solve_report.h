@@ -21,6 +21,7 @@
 // "regime" with their words as the value.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ bool AnyFault(const analysis::CircuitAnalysis& analysis);
 
 void WriteSolveText(const analysis::CircuitAnalysis& analysis, int digits, OutputSink& out);
 void WriteSolveJson(const analysis::CircuitAnalysis& analysis, OutputSink& out);
+// WriteSolveJson's members, up to the end of its last object, for a report
+// that adds members of its own; the caller closes the report. Each
+// quantity's value as written is left in `values`.
+void WriteSolveJsonMembers(const analysis::CircuitAnalysis& analysis, OutputSink& out,
+                           std::array<std::string, analysis::kQuantityCount>& values);
 void WriteSolveCsv(const analysis::CircuitAnalysis& analysis, OutputSink& out);
 
 // The worked solution (analysis/worked_solution.h) as text, after the

@@ -10,6 +10,7 @@
 #include "chart/chart_json.h"
 #include "chart/response_chart.h"
 #include "cli/engineering/circuit_inputs.h"
+#include "cli/engineering/phasor_report.h"
 #include "cli/engineering/solve_report.h"
 #include "cli/engineering/sweep_report.h"
 #include "cli/front/command_line.h"
@@ -116,6 +117,7 @@ int SolveCommand(const Invocation& words, CommandIo& io) {
   if (words.Has("--screen")) {
     if (words.Has("--digits")) return Refuse(io, words, "--digits is not for --screen");
     if (words.Has("--steps")) return Refuse(io, words, "--steps is not for --screen");
+    if (words.Has("--phasors")) return Refuse(io, words, "--phasors is not for --screen");
     return RunScreenSolve(words, io);
   }
   std::string error;
@@ -123,6 +125,9 @@ int SolveCommand(const Invocation& words, CommandIo& io) {
   if (!ReadDigits(words, digits, error)) return Refuse(io, words, error);
   const auto circuit = ReadCircuit(words.Operands(), true, error);
   if (!circuit) return Refuse(io, words, error);
+  if (words.Has("--phasors") && words.Has("--steps")) {
+    return Refuse(io, words, "--phasors and --steps are one at a time");
+  }
   if (words.Has("--steps")) {
     if (words.Has("--csv")) return Refuse(io, words, "--steps is for the text and --json");
     analysis::WorkingValues working;
@@ -133,6 +138,16 @@ int SolveCommand(const Invocation& words, CommandIo& io) {
       WriteSolveJsonWithSteps(solved, steps, io.out);
     } else {
       WriteStepsText(solved, steps, digits, io.out);
+    }
+    return Status(AnyFault(solved));
+  }
+  if (words.Has("--phasors")) {
+    if (words.Has("--csv")) return Refuse(io, words, "--phasors is for the text and --json");
+    const analysis::CircuitAnalysis solved = analysis::Analyse(circuit->kind, circuit->parts);
+    if (words.Has("--json")) {
+      WritePhasorsJson(solved, io.out);
+    } else {
+      WritePhasorsText(solved, digits, io.out);
     }
     return Status(AnyFault(solved));
   }

@@ -91,6 +91,10 @@ inline constexpr OptionDeclaration kOptions[] = {
     {"--steps", "", "solve",
      "write the worked solution: each quantity's formula, the formula with the circuit's "
      "numbers put in, and the result (with --json, as a \"steps\" array)"},
+    {"--phasors", "", "solve",
+     "write the phasors after the report: the source, the current and each drop or branch "
+     "current, its magnitude and its angle from the source's V at 0 degrees (with --json, as "
+     "a \"phasors\" array)"},
     {.name = "--digits",
      .valueName = "N",
      .commands = "solve convert sweep design tolerance step",
