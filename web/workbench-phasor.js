@@ -13,8 +13,8 @@
 // frame is fitted around them, so none is clipped. Its width follows the
 // figure's width on the page, so that text keeps its real size on a
 // phone. A redraw reuses the elements of the last one while the circuit
-// has the same phasors, writes every text before it measures any, and
-// measures once.
+// has the same phasors, and measures its texts on a canvas in the same
+// font, which asks the page for no layout.
 "use strict";
 /* global workbenchBase, workbenchCalls */
 /* exported workbenchPhasor */
@@ -24,6 +24,7 @@ const workbenchPhasor = (() => {
   const {Phasors, Shown} = workbenchCalls;
 
   const FONT = 13; // the labels' size, in pixels of the page
+  const FONT_FAMILY = "system-ui, sans-serif";
   const LINE = 17; // a line of text
   const PAD = 34; // around the plot, for labels near its edge
   const GAP = 5; // between an arrow and its label
@@ -140,7 +141,7 @@ const workbenchPhasor = (() => {
       this.shape = shape;
       const svg = this.svg;
       svg.replaceChildren();
-      svg.setAttribute("font-family", "system-ui, sans-serif");
+      svg.setAttribute("font-family", FONT_FAMILY);
       svg.setAttribute("font-size", FONT);
       this.title = Svg("title", {}, svg);
       // Paper under the drawing, so that the downloaded file reads on any
@@ -257,7 +258,7 @@ const workbenchPhasor = (() => {
       this.svg.dataset.voltScale = scale.V;
       this.svg.dataset.ampScale = scale.A;
 
-      // Every text is written first, then all are measured at once.
+      // The texts, measured in the labels' font off the page.
       const angle = (p) => Shown(p.degrees, "°", Math.min(digits, ANGLE_DIGITS));
       arrows.forEach(({phasor}, k) => {
         const text = `${phasor.symbol} ∠${angle(phasor)}`;
@@ -273,9 +274,9 @@ const workbenchPhasor = (() => {
         if (bar.text.textContent !== text) bar.text.textContent = text;
         return {bar, length, unit};
       });
-      const widths = this.items.map((item) => item.label.getComputedTextLength());
-      const barWidths = bars.map(({bar}) => bar.text.getComputedTextLength());
-      const axisWidth = this.axisLabel.getComputedTextLength();
+      const widths = this.items.map((item) => this.TextWidth(item.label.textContent));
+      const barWidths = bars.map(({bar}) => this.TextWidth(bar.text.textContent));
+      const axisWidth = this.TextWidth(this.axisLabel.textContent);
 
       // The axis through the origin, the reference's direction.
       const axisEnd = width - PAD / 2;
@@ -373,6 +374,24 @@ const workbenchPhasor = (() => {
       this.svg.setAttribute("width", right - left);
       this.svg.setAttribute("height", bottom - top);
       this.Describe(kind, phasors, digits);
+    }
+
+    // The width of `text` in the labels' font, in pixels. A canvas measures
+    // it without laying out the page (an SVG text's own length would make
+    // the browser lay out everything the update changed before it).
+    TextWidth(text) {
+      if (!this.measure) {
+        this.measure = document.createElement("canvas").getContext("2d");
+        this.measure.font = `${FONT}px ${FONT_FAMILY}`;
+        this.widths = new Map();
+      }
+      let width = this.widths.get(text);
+      if (width === undefined) {
+        if (this.widths.size > 1000) this.widths.clear();
+        width = this.measure.measureText(text).width;
+        this.widths.set(text, width);
+      }
+      return width;
     }
 
     // An arrowhead at `to`, pointing along the arrow; shorter on a short arrow.
