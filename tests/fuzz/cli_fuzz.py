@@ -187,8 +187,12 @@ class Grammar:
 
     def sweep(self):
         kind = self.kind()
-        vary = self.pick([None, None, "R", "L", "C", "V"] + ([] if self.clean else ["F", "X"]))
+        vary = self.pick([None, None, "R", "L", "C", "V", "DCR", "ESR", "RS"] +
+                         ([] if self.clean else ["F", "X"]))
         words = ["sweep", kind] + self.circuit(kind, leave_out=vary or "F")
+        if vary in ("DCR", "ESR", "RS") and self.clean:  # the swept resistance is not given
+            given = (f"{vary}=", "QL=") if vary == "DCR" else (f"{vary}=",)
+            words = [w for w in words if not w.startswith(given)]
         if vary:
             words += ["--vary", vary]
             if not any(w.startswith("F=") for w in words):
