@@ -339,7 +339,15 @@ DesignOutcome DesignSeries(Kind kind, const DesignGiven& given, const WellPosedD
     return DesignCircuit(kind, ideal);
   };
   DesignOutcome outcome = design(ValueOf(given, In::L));
-  if (!outcome.design) return outcome;
+  if (!outcome.design) {
+    // The ideal design's R stands for R and the losses: say so.
+    const double sum = losses(ValueOf(given, In::L));
+    if (HasResistor(kind) && sum > 0 && outcome.refusal.find("R = ") != std::string::npos) {
+      outcome.refusal += " (R there is R + " + NamesOf(kind, given, !atTerminals) + " = " +
+                         Number(r + sum) + " Ω)";
+    }
+    return outcome;
+  }
   if (given[In::QL] && (row.found & L)) {
     auto gap = [&](double inductance, DesignOutcome& out) {
       out = design(inductance);

@@ -213,6 +213,9 @@ TEST(RealPartsDesign, TargetsTheRealPartsPutOutOfReachAreRefusedWithTheReason) {
       {Kind::ParallelRL, DesignGiven{}.Set(In::FC, 1e3).Set(In::R, 10).Set(In::DCR, 1),
        "FC of parallel-rl is where R equals the reactance, which DCR no longer gives: give Z and "
        "PHASE at F instead"},
+      {Kind::SeriesRL, DesignGiven{}.Set(In::Z, 40).Set(In::F, 1e3).Set(In::R, 30).Set(In::DCR, 20),
+       "Z = 40 Ω is not above R = 50 Ω: a series L can only raise the impedance (R there is R + "
+       "DCR = 50 Ω)"},
       {Kind::SeriesRC, DesignGiven{}.Set(In::FC, 1e3).Set(In::R, 10).Set(In::DCR, 1),
        "DCR: a series-rc circuit has no coil"},
       {Kind::SeriesRLC,
