@@ -228,7 +228,8 @@ std::string Unreached(Kind kind, const DesignGiven& given, const Components& par
   std::string nearest;
   for (const AchievedTarget& t : AchievedTargets(kind, given, parts)) {
     if (!nearest.empty()) nearest += ", ";
-    nearest += std::string(InfoOf(t.target).name) + " = " + Number(t.achieved);
+    nearest += std::string(InfoOf(t.target).name) + " = " +
+               (std::isfinite(t.achieved) ? Number(t.achieved) : std::string("none"));
   }
   if (!nearest.empty()) text += " (the nearest parts found give " + nearest + ")";
   return text;
