@@ -322,14 +322,21 @@ TEST(TypedOptions, EachValueWithAUnitTakesItsBoundsFromItsDeclaration) {
   EXPECT_GE(measures, 7);  // --from and --to twice, --phase, --at, --band
 }
 
-// Each word of a choice is one the command knows how to take.
+// Each word of a choice is one the command knows how to take, and the
+// usage text offers it (in the value's name, "R|L|C|V", or in the help).
 TEST(TypedOptions, EveryChoiceNamesWhatTheAnalysisKnows) {
   for (const OptionDeclaration& option : AllOptions()) {
     if (option.kind != ValueKind::Choice) continue;
     std::string_view words = option.choices;
     ASSERT_FALSE(words.empty()) << option.name;
+    const std::string offered = "|" + std::string(option.valueName) + "| " + HelpText(option);
     while (!words.empty()) {
       const std::string_view word = words.substr(0, words.find(' '));
+      const std::string shown(word);
+      EXPECT_TRUE(offered.find("|" + shown + "|") != std::string::npos ||
+                  offered.find(" " + shown + ",") != std::string::npos ||
+                  offered.find(" " + shown + " ") != std::string::npos)
+          << option.name << " " << word << ": " << offered;
       if (option.name == "--vary") {
         const auto swept = analysis::SweptOfSymbol(word);
         EXPECT_TRUE(swept && *swept != analysis::Swept::Frequency) << word;
