@@ -18,11 +18,9 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/quantity.h"
 #include "analysis/tolerance.h"
-#include "cli/engineering/circuit_inputs.h"
 #include "cli/front/command_line.h"
 #include "cli/front/option_table.h"
 #include "web/workbench_chart.h"
-#include "web/workbench_phasors.h"
 #include "web/workbench_study.h"
 
 namespace {
@@ -38,7 +36,6 @@ struct LastOutcome {
   std::string studyJson;
   std::vector<double> numbers;
   std::string text;
-  std::string phasors;
 };
 
 LastOutcome& Last() {
@@ -265,17 +262,6 @@ const double* workbench_curves_at(const char* lines, double frequency) {
   if (!request) return nullptr;
   Last().numbers = keldrix::web::CurvesAt(*request, frequency);
   return Last().numbers.data();
-}
-
-// The phasor diagram's numbers (web/workbench_phasors.h) for the circuit
-// that `lines` name as solve's words do ("series-rlc", "R=100", ...), read
-// by the command line's own reading so that they are solve's numbers.
-const char* workbench_phasors(const char* lines) {
-  std::string error;
-  const auto circuit = keldrix::cli::ReadCircuit(WordsOfLines(lines), true, error);
-  Last().phasors = circuit ? keldrix::web::PhasorsJson(circuit->kind, circuit->parts)
-                           : keldrix::web::PhasorsRefusalJson(error);
-  return Last().phasors.c_str();
 }
 
 int workbench_numbers_count() {

@@ -148,13 +148,6 @@ const workbenchCalls = (() => {
     );
   }
 
-  // The circuit's phasors for solve's words after "solve" (the kind, then
-  // NAME=VALUE): {kind, phasors: [...]} or {refusal} (see workbench_phasors).
-  function Phasors(words) {
-    const lines = words.map((word) => word.replace(/[\r\n]/g, " ")).join("\n");
-    return JSON.parse(engine.ccall("workbench_phasors", "string", ["string"], [lines]));
-  }
-
   // ---- Numbers for people ---------------------------------------------------
 
   // The minus sign as the command line writes it.
@@ -288,7 +281,6 @@ const workbenchCalls = (() => {
     RunForLayout,
     ChartDrawing,
     CurvesAt,
-    Phasors,
     MINUS,
     Shown,
     Precise,

@@ -264,7 +264,8 @@ const workbenchForm = (() => {
       let refusal = "";
       this.solved = null;
       if (Object.keys(reasons).length === 0) {
-        const answer = RunCommand([...words, "--json"]);
+        // The phasors come in the same report, for the phasor diagram.
+        const answer = RunCommand([...words, "--json", "--phasors"]);
         if (answer.status === 0 || answer.status === 1) {
           this.solved = {kind, words, report: JSON.parse(answer.out)};
         } else {
@@ -304,7 +305,7 @@ const workbenchForm = (() => {
       this.studies.Follow(kind);
       this.DrawChart(kind, letters, texts, found, digits);
       this.timeChart.Draw(kind, letters, texts, digits);
-      this.phasors.Draw(kind, words, digits);
+      this.phasors.Draw(kind, this.solved.report, digits);
     }
 
     // The compact line of the main results (shown on a phone, where the

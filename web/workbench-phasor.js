@@ -1,5 +1,6 @@
-// The workbench's phasor diagram: the circuit's phasors as the engine
-// computes them (workbench_phasors: the analysis's own complex values),
+// The workbench's phasor diagram: the circuit's phasors as `solve --json
+// --phasors` writes them beside its results (the analysis's own complex
+// values, in the same report as the numbers the page shows),
 // drawn to scale relative to the source V∠0°, which lies along the axis.
 // Voltages and currents are each on a scale of their own, shown by a bar
 // of a round length. A series circuit's drops are drawn head to tail from
@@ -21,7 +22,7 @@
 
 const workbenchPhasor = (() => {
   const {Svg, KindTitle} = workbenchBase;
-  const {Phasors, Shown} = workbenchCalls;
+  const {Shown} = workbenchCalls;
 
   const FONT = 13; // the labels' size, in pixels of the page
   const FONT_FAMILY = "system-ui, sans-serif";
@@ -183,11 +184,13 @@ const workbenchPhasor = (() => {
       });
     }
 
-    // Draws the circuit's phasors (`words`: solve's words, the command's
-    // name first), or clears the diagram when there are none (`words` null).
-    Draw(kind, words, digits) {
-      this.last = kind === null ? null : [kind, words, digits];
-      const answer = kind === null ? null : Phasors(words.slice(1));
+    // Draws the phasors of `report` (what solve --json --phasors wrote for
+    // the circuit of `kind`), or clears the diagram when there is none
+    // (`kind` null).
+    Draw(kind, report, digits) {
+      this.last = kind === null ? null : [kind, report, digits];
+      const answer =
+        kind === null ? null : {phasors: report.phasors, refusal: report.phasorRefusal ?? ""};
       if (answer?.phasors && answer.phasors.every((p) => p.magnitude === 0)) {
         answer.refusal = "with the source at 0 V every phasor has length zero";
       }

@@ -1,7 +1,7 @@
 // The workbench's phasor diagram in the installed Chromium: every arrow's
-// length and angle in the SVG are the engine's phasor to the drawing's
-// precision, the engine's magnitudes are `keldrix solve --json`'s numbers
-// to the bit, a series circuit's drops chain head to tail to the terminal
+// length and angle in the SVG are the engine's phasor (`solve --json
+// --phasors` in the page's engine) to the drawing's precision, its
+// magnitudes are the native `keldrix solve --json`'s numbers to the bit, a series circuit's drops chain head to tail to the terminal
 // voltage (a parallel one's branch currents to the current), the labels
 // neither collide nor leave the picture on a desktop or a phone, and the
 // diagram follows typing with the same elements.
@@ -120,10 +120,15 @@ async function Drawn(page) {
   });
 }
 
-// The engine's phasors for solve's words (after "solve").
+// The engine's phasors for solve's words (after "solve"): solve --json
+// --phasors run by the page's engine.
 async function EnginePhasors(page, words) {
   // Run in the page, where workbenchCalls is a global of its scripts.
-  return page.evaluate((w) => workbenchCalls.Phasors(w), words);
+  const out = await page.evaluate(
+    (w) => workbenchCalls.RunCommand(["solve", ...w, "--json", "--phasors"]).out,
+    words,
+  );
+  return JSON.parse(out);
 }
 
 function Words(query) {
@@ -232,7 +237,11 @@ describe("the phasor diagram", () => {
             continue;
           }
           if (p.role === "sourceDrop") continue; // I·RS: no quantity of the report
-          assert.equal(p.magnitude, native[p.key], `${where} ${p.symbol} against solve --json`);
+          assert.equal(
+            p.magnitude,
+            native[p.quantity],
+            `${where} ${p.symbol} against solve --json`,
+          );
         }
         const drawn = await Drawn(page);
         assert.equal(drawn.hidden, false, where);
