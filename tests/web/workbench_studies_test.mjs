@@ -189,8 +189,13 @@ describe("the studies for a screen reader", () => {
     );
     await new Promise((resolve) => setTimeout(resolve, 1200));
     assert.deepEqual(await spoken(), []);
-    // Its own target: once, after the pause, with the parts found.
-    await TypeInto(page, "target-F0", "2.5k");
+    // Its own target: once, after the pause, with the parts found. The
+    // value arrives as one edit (a paste), so that a slow machine's gaps
+    // between typed keys cannot make two pauses of it.
+    await page.$eval("#target-F0", (field) => {
+      field.value = "2.5k";
+      field.dispatchEvent(new Event("input", {bubbles: true}));
+    });
     await page.waitForFunction(() => window.spoken.length > 0);
     await new Promise((resolve) => setTimeout(resolve, 1200));
     const [designed, ...more] = await spoken();
@@ -279,10 +284,14 @@ describe("the studies' refusals", () => {
     const coil = (table) => table.find((row) => row[0].endsWith(" L"))[1];
     await TypeInto(page, "field-DCR", "");
     await TypeInto(page, "field-RS", "");
+    // The design follows the circuit in the browser's next idle moment:
+    // wait for its table without the real parts (their names are the
+    // rows' headings).
     await page.waitForFunction(
       () =>
-        ![...document.querySelectorAll("#design-results td")].some((td) =>
-          td.textContent.endsWith(" RS"),
+        document.querySelector("#design-results th[scope=row]") &&
+        ![...document.querySelectorAll("#design-results th[scope=row]")].some((th) =>
+          th.textContent.endsWith(" RS"),
         ),
     );
     assert.notEqual(coil(await rows()), coil(real));
