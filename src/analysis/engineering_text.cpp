@@ -260,23 +260,53 @@ void AppendShortestText(std::string& out, double value) {
 
 namespace {
 
+// Whether `candidate` × 10^`scale` reads back to `magnitude`. Where the
+// candidate is a double exactly (below 2^53) and the power of ten too, the
+// one multiplication or division is correctly rounded, as strtod is, and
+// gives its answer without the C library's long-double arithmetic (slow in
+// WebAssembly, where a long double is emulated); otherwise strtod decides.
+bool ReadsBack(unsigned long long candidate, int scale, double magnitude) {
+  constexpr unsigned long long kExactWhole = 1ULL << 53;
+  if (candidate < kExactWhole && scale >= -kLargestExactPower && scale <= kLargestExactPower) {
+    const auto whole = static_cast<double>(candidate);
+    const double read = scale >= 0 ? whole * kExactPowers[scale] : whole / kExactPowers[-scale];
+    return read == magnitude;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%llue%d", candidate, scale);
+  return std::strtod(text, nullptr) == magnitude;
+}
+
 // The `count`-digit decimal that reads back to `magnitude`, as its digits
 // and the power of ten of its last one: printf's nearest, or where that
 // misses (just above a power of two, where the doubles below lie closer)
 // the one next to it; nothing when no `count`-digit decimal reads back.
+// Up to 15 digits the nearest comes from RoundToSignificant (printf's
+// rounding, mostly without printf); 17 digits always read back, so the
+// nearest of 17 is taken without reading it back.
 std::optional<std::pair<unsigned long long, int>> DigitsThatReadBack(double magnitude, int count) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-  const char* e = std::strchr(text, 'e');
-  std::string nearest(text, static_cast<std::size_t>(e - text));
-  nearest.erase(std::remove(nearest.begin(), nearest.end(), '.'), nearest.end());
-  const int scale = std::atoi(e + 1) - (count - 1);
-  const unsigned long long middle = std::strtoull(nearest.c_str(), nullptr, 10);
+  unsigned long long middle = 0;
+  int scale = 0;
+  if (count <= kMostDigits) {
+    const SignificantDigits rounded = RoundToSignificant(magnitude, count);
+    for (int k = 0; k < rounded.count; ++k) {
+      middle = middle * 10 + static_cast<unsigned long long>(rounded.digits[k] - '0');
+    }
+    scale = rounded.exponent - (count - 1);
+  } else {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+    const char* e = std::strchr(text, 'e');
+    for (const char* at = text; at < e; ++at) {
+      if (*at != '.') middle = middle * 10 + static_cast<unsigned long long>(*at - '0');
+    }
+    scale = std::atoi(e + 1) - (count - 1);
+    if (count >= 17) return std::make_pair(middle, scale);
+  }
   for (const long long step : {0LL, -1LL, 1LL}) {
     const unsigned long long candidate = middle + static_cast<unsigned long long>(step);
     if (candidate == 0) continue;
-    std::snprintf(text, sizeof text, "%llue%d", candidate, scale);
-    if (std::strtod(text, nullptr) == magnitude) return std::make_pair(candidate, scale);
+    if (ReadsBack(candidate, scale, magnitude)) return std::make_pair(candidate, scale);
   }
   return std::nullopt;
 }
@@ -286,19 +316,21 @@ std::optional<std::pair<unsigned long long, int>> DigitsThatReadBack(double magn
 std::string ShortestTextByPrintf(double value) {
   // The fewest significant digits d1 d2 ... dn, value = d1.d2...dn × 10^exponent,
   // that read back. A count that reads back stays enough with one digit
-  // more (a zero appended), so the fewest is found by halving; a computed
-  // value mostly needs 16 or 17, which are tried first.
+  // more (a zero appended), so the fewest is found by halving; 15 is tried
+  // first (no printf up to there), then a computed value's usual 16 or 17.
   constexpr int kMostSignificant = 17;  // always enough for a double
   const double magnitude = std::fabs(value);
-  std::string digits = "0";
-  int exponent = 0;
-  char text[48];
+  char digits[24] = {'0'};
+  int count = 1, exponent = 0;
   if (magnitude != 0) {
     std::optional<std::pair<unsigned long long, int>> found;
     int fewest = 1, most = kMostSignificant;
-    if (auto sixteen = DigitsThatReadBack(magnitude, kMostSignificant - 1)) {
+    if (auto fifteen = DigitsThatReadBack(magnitude, kMostDigits)) {
+      found = fifteen;
+      most = kMostDigits;
+    } else if (auto sixteen = DigitsThatReadBack(magnitude, kMostSignificant - 1)) {
       found = sixteen;
-      most = kMostSignificant - 1;
+      fewest = most = kMostSignificant - 1;
     } else {
       fewest = kMostSignificant;
     }
@@ -312,33 +344,68 @@ std::string ShortestTextByPrintf(double value) {
       }
     }
     if (!found) found = DigitsThatReadBack(magnitude, kMostSignificant);
-    digits = std::to_string(found->first);
-    exponent = found->second + static_cast<int>(digits.size()) - 1;
+    char reversed[24];
+    int length = 0;
+    for (unsigned long long whole = found->first; whole > 0; whole /= 10) {
+      reversed[length++] = static_cast<char>('0' + whole % 10);
+    }
+    for (int k = 0; k < length; ++k) digits[k] = reversed[length - 1 - k];
+    count = length;
+    exponent = found->second + length - 1;
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (count > 1 && digits[count - 1] == '0') --count;
 
-  const std::string sign = std::signbit(value) ? "-" : "";
-  const int count = static_cast<int>(digits.size());
-  std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  const std::string scientific =
-      sign + digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + text;
-  std::string fixed;
-  if (exponent < 0) {
-    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  // Written in a buffer of its own, not built of strings: the web page's
+  // chart writes thousands of these a keystroke.
+  const bool negative = std::signbit(value);
+  const int power = std::abs(exponent);
+  // "-d.ddde+XX": printf's exponent has a sign and at least two digits.
+  const int powerDigits = power >= 100 ? 3 : 2;
+  const int scientificSize = (negative ? 1 : 0) + count + (count > 1 ? 1 : 0) + 2 + powerDigits;
+  const int fixedSize = (negative ? 1 : 0) + (exponent < 0            ? 2 + (-exponent - 1) + count
+                                              : exponent + 1 >= count ? exponent + 1
+                                                                      : count + 1);
+  char text[kTextSize + 340];
+  char* at = text;
+  if (negative) *at++ = '-';
+  if (fixedSize > scientificSize) {
+    *at++ = digits[0];
+    if (count > 1) {
+      *at++ = '.';
+      std::memcpy(at, digits + 1, static_cast<std::size_t>(count - 1));
+      at += count - 1;
+    }
+    *at++ = 'e';
+    *at++ = exponent < 0 ? '-' : '+';
+    if (powerDigits == 3) *at++ = static_cast<char>('0' + power / 100);
+    *at++ = static_cast<char>('0' + power / 10 % 10);
+    *at++ = static_cast<char>('0' + power % 10);
+  } else if (exponent < 0) {
+    *at++ = '0';
+    *at++ = '.';
+    std::memset(at, '0', static_cast<std::size_t>(-exponent - 1));
+    at += -exponent - 1;
+    std::memcpy(at, digits, static_cast<std::size_t>(count));
+    at += count;
   } else if (exponent + 1 >= count) {
     // A whole number is written with all its digits, as to_chars does:
-    // 2^55 is 36028797018963968, not 36028797018963970.
-    fixed = std::string(static_cast<std::size_t>(exponent + 1), '0');
-    if (fixed.size() <= scientific.size()) {
-      std::snprintf(text, sizeof text, "%.0f", magnitude);
-      fixed = text;
+    // 2^55 is 36028797018963968, not 36028797018963970. Below 2^53 it
+    // converts to an integer exactly.
+    if (magnitude < 9007199254740992.0) {
+      const std::string whole = std::to_string(static_cast<unsigned long long>(magnitude));
+      std::memcpy(at, whole.data(), whole.size());
+      at += whole.size();
+    } else {
+      at += std::snprintf(at, 340, "%.0f", magnitude);
     }
   } else {
-    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-            digits.substr(static_cast<std::size_t>(exponent + 1));
+    std::memcpy(at, digits, static_cast<std::size_t>(exponent + 1));
+    at += exponent + 1;
+    *at++ = '.';
+    std::memcpy(at, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+    at += count - exponent - 1;
   }
-  fixed = sign + fixed;
-  return fixed.size() <= scientific.size() ? fixed : scientific;
+  return std::string(text, static_cast<std::size_t>(at - text));
 }
 
 }  // namespace keldrix::analysis

@@ -45,6 +45,15 @@ TEST(ShortestTextByPrintf, WritesWhatToCharsWrites) {
   // And values of the kind a circuit gives.
   std::uniform_real_distribution<double> decades(-12, 9);
   for (int k = 0; k < 20000; ++k) values.push_back(std::pow(10.0, decades(random)));
+  // Short decimals, which read back in 15 digits or fewer: places in
+  // pixels to a hundredth, whole numbers, and a few digits at any scale.
+  std::uniform_int_distribution<long long> hundredths(-10000000, 10000000), few(1, 999999);
+  std::uniform_int_distribution<int> scales(-30, 30);
+  for (int k = 0; k < 20000; ++k) {
+    values.push_back(std::round(static_cast<double>(hundredths(random))) / 100);
+    values.push_back(static_cast<double>(hundredths(random)));
+    values.push_back(static_cast<double>(few(random)) * std::pow(10.0, scales(random)));
+  }
   int differing = 0;
   for (const double value : values) {
     const std::string expected = ToChars(value);
