@@ -19,8 +19,23 @@ constexpr int kFinestLandmarkStep = -8, kWidestLandmarkStep = 3;
 constexpr int kSearchSteps = 30;
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// The samples of one span, in order and without repeats.
-std::vector<double> SamplesOf(const ChartSampling& chart, int column) {
+// Every landmark's samples, in order: each span keeps those inside it.
+// Worked out once for the chart, not again for each of its columns.
+std::vector<double> LandmarkSamplesOf(const ChartSampling& chart) {
+  std::vector<double> at;
+  for (const Landmark& landmark : chart.landmarks) {
+    for (const double value : LandmarkSamples(landmark)) {
+      if (value == value) at.push_back(value);  // no span keeps a NaN
+    }
+  }
+  std::sort(at.begin(), at.end());
+  return at;
+}
+
+// The samples of one span, in order and without repeats; `landmarks` is
+// LandmarkSamplesOf(chart).
+std::vector<double> SamplesOf(const ChartSampling& chart, int column,
+                              const std::vector<double>& landmarks) {
   const double low = ColumnEdge(chart, column), high = ColumnEdge(chart, column + 1);
   std::vector<double> at;
   at.push_back(low);
@@ -29,12 +44,8 @@ std::vector<double> SamplesOf(const ChartSampling& chart, int column) {
     at.push_back(ValueAtShare(chart.from, chart.to, chart.spacing, share));
   }
   at.push_back(high);
-  auto keep = [&](double value) {
-    if (value >= low && value <= high) at.push_back(value);
-  };
-  for (const Landmark& landmark : chart.landmarks) {
-    for (const double value : LandmarkSamples(landmark)) keep(value);
-  }
+  at.insert(at.end(), std::lower_bound(landmarks.begin(), landmarks.end(), low),
+            std::upper_bound(landmarks.begin(), landmarks.end(), high));
   std::sort(at.begin(), at.end());
   at.erase(std::unique(at.begin(), at.end()), at.end());
   return at;
@@ -130,9 +141,10 @@ std::vector<std::vector<ColumnRange>> SampleColumns(const ChartSampling& chart,
   std::vector<double> grid;
   std::vector<std::size_t> offAxis;
   std::vector<std::size_t> first(static_cast<std::size_t>(chart.columns) + 1);
+  const std::vector<double> landmarks = LandmarkSamplesOf(chart);
   for (int column = 0; column < chart.columns; ++column) {
     first[static_cast<std::size_t>(column)] = grid.size();
-    const std::vector<double> at = SamplesOf(chart, column);
+    const std::vector<double> at = SamplesOf(chart, column, landmarks);
     grid.insert(grid.end(), at.begin(), at.end());
     for (const int step : {-1, 1}) {
       const double share =
