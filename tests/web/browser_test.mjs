@@ -195,8 +195,15 @@ describe("the page as the program", {concurrency: 4}, () => {
         first = await clock();
       }
       assert.match(first, /\d?\d:\d\d:\d\d/);
-      await sleep(1200);
-      assert.notEqual(await clock(), first, "the clock did not move on");
+      // The next second shows without a key. It is waited for, not slept
+      // for: on a busy machine the page's tick may come late, and how late
+      // is not what this test is about (the tick clock's own tests are).
+      let next = first;
+      for (let i = 0; i < 200 && next === first; ++i) {
+        await sleep(50);
+        next = await clock();
+      }
+      assert.notEqual(next, first, "the clock did not move on");
     }));
 
   test("a series and a parallel circuit typed in give replay's results", () =>
